@@ -1,0 +1,53 @@
+#include "engine/core/application.h"
+
+namespace engine {
+
+Application::Application(std::unique_ptr<TimeSource> timeSource, uint64_t seed)
+    : timeSource_(std::move(timeSource)), scene_(SceneMode::Live, seed) {}
+
+void Application::RunFrame() {
+  Clock& clock = scene_.clock();
+  clock.BeginFrame(timeSource_->NextFrameDelta());
+  if (inputHook_) inputHook_();
+  scene_.RunInput();
+  // The step is read again before each step, so a change made during one applies to the next.
+  while (clock.TakeFixedStep())
+    scene_.RunFixedStep(clock.fixedDeltaTime());
+  clock.EndFixedSteps();
+  scene_.RunStartsAndUpdates();
+  scene_.RunRoutinesAndSystems();
+  scene_.RunLateUpdates();
+  scene_.RunEndOfFrame();
+  if (renderHook_) renderHook_();
+}
+
+void Application::RunFrames(int64_t count) {
+  for (int64_t i = 0; i < count && !quitting_; ++i)
+    RunFrame();
+}
+
+void Application::RunSeconds(double seconds) {
+  const double end = scene_.clock().unscaledTime() + seconds - 1e-9;
+  while (scene_.clock().unscaledTime() < end && !quitting_)
+    RunFrame();
+}
+
+void Application::Pause() {
+  if (paused_) return;
+  paused_ = true;
+  scene_.SendApplicationPause(true);
+}
+
+void Application::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  scene_.SendApplicationPause(false);
+}
+
+void Application::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  scene_.SendApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+// The frame loop. One frame:
+//   1. the front end's input hook, then the scene's input phase (UI events);
+//   2. fixed steps while the game-time accumulator allows: FixedUpdate, then the systems'
+//      step (physics and its contact callbacks);
+//   3. Start of newly active components, then Update;
+//   4. routines waiting for a frame, time or a condition; the systems' frame update (tweens);
+//   5. LateUpdate;
+//   6. end-of-frame routines, the destroy queue, then the render hook.
+class Application {
+ public:
+  explicit Application(std::unique_ptr<TimeSource> timeSource, uint64_t seed = 0);
+
+  Scene& scene() { return scene_; }
+  Clock& clock() { return scene_.clock(); }
+
+  void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
+  void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+
+  void RunFrame();
+  void RunFrames(int64_t count);
+  // Frames until `seconds` of real time have passed (with a fixed source: exact frame counts).
+  void RunSeconds(double seconds);
+
+  // What a phone sends when the game goes to the background, comes back, or ends.
+  void Pause();
+  void Resume();
+  void Quit();
+  bool paused() const { return paused_; }
+  bool quitting() const { return quitting_; }
+
+ private:
+  std::unique_ptr<TimeSource> timeSource_;
+  Scene scene_;
+  std::function<void()> inputHook_;
+  std::function<void()> renderHook_;
+  bool paused_ = false;
+  bool quitting_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+
+// Index:
+//   CloneMap     - originals to copies while an object tree is copied
+//   LoadContext  - what a field needs while it is read from authored JSON
+//   FieldInfo, OperationInfo, TypeInfo - one registered type
+//   TypeRegistry - every registered type, by C++ type and by name
+//   ENGINE_TYPE / ENGINE_REGISTER - how a type declares and registers itself
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Object;
+struct TypeInfo;
+
+// Originals mapped to their copies (objects, transforms and components) while a tree is
+// copied; references to anything outside the copied tree keep their target.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) { map_[original] = copy; }
+  Object* Find(const Object* original) const {
+    auto it = map_.find(original);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> map_;
+};
+
+// The reader of one authored file. A field reports a bad value with Fail, which names the file
+// and the JSON pointer of the value being read; Scope keeps that pointer current.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+
+  // Reports a bad value at the current pointer; never returns (the loader's Raise throws).
+  [[noreturn]] void Fail(const std::string& message) {
+    Raise(message);
+    std::abort();
+  }
+  // A reference inside the same template, by a path of child names from the template root
+  // ("" is the root). `componentType` is null for a reference to the object or its transform.
+  // Resolved once the whole template exists; `assign` receives the target.
+  virtual void ResolveLater(std::string path, const TypeInfo* componentType,
+                            std::function<void(Object*)> assign) = 0;
+  // A template's root object or a data asset, by its path under assets/.
+  virtual Object* LoadAsset(const std::string& assetPath) = 0;
+
+  // The JSON pointer of the value being read, e.g. "/children/0/components/1/speed".
+  std::string Pointer() const;
+
+  class Scope {
+   public:
+    Scope(LoadContext& context, std::string token) : context_(context) {
+      context_.pointer_.push_back(std::move(token));
+    }
+    Scope(LoadContext& context, size_t index) : Scope(context, std::to_string(index)) {}
+    ~Scope() { context_.pointer_.pop_back(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LoadContext& context_;
+  };
+
+ protected:
+  // Ends the load of the file with an error naming it, Pointer() and `message`; must throw.
+  virtual void Raise(const std::string& message) = 0;
+
+ private:
+  std::vector<std::string> pointer_;
+};
+
+// The argument of an editor-bound call or an animation event.
+using OperationArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(const nlohmann::json&, void* instance, LoadContext&)> load;
+  std::function<void(const void* instance, nlohmann::json&)> store;
+  std::function<void(const void* original, void* copy, const CloneMap&)> copy;
+};
+
+struct OperationInfo {
+  std::string name;
+  size_t argIndex = 0;  // the OperationArg alternative it takes; 0 for none
+  std::function<void(Object& target, const OperationArg& arg)> invoke;
+};
+
+enum class TypeKind { Component, Asset, Record };
+
+struct TypeInfo {
+  std::string name;
+  TypeKind kind = TypeKind::Record;
+  std::type_index cppType = typeid(void);
+  const TypeInfo* base = nullptr;
+  // Creates a component or an asset with its construction defaults; empty for abstract types
+  // and records.
+  std::function<std::unique_ptr<Object>()> create;
+  std::function<bool(const Object&)> isInstance;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  // Fields of the bases first, then this type's own.
+  template <class Fn>
+  void ForEachField(Fn&& fn) const {
+    if (base) base->ForEachField(fn);
+    for (const FieldInfo& field : fields)
+      fn(field);
+  }
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+  bool IsA(const TypeInfo& other) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class TypeRegistry {
+ public:
+  // The type's description, built from its Reflect the first time it is asked for.
+  template <class T>
+  static const TypeInfo& Get();
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<const TypeInfo*> All();
+
+ private:
+  static void Add(const TypeInfo& info);
+};
+
+}  // namespace engine
+
+// Inside a registered class: names the type and declares its Reflect, which lists the fields
+// that authored data fills and copies carry over, and the operations events may call.
+#define ENGINE_TYPE(T)                              \
+ public:                                            \
+  using ReflectedSelf = T;                          \
+  static constexpr std::string_view kTypeName = #T; \
+  static void Reflect(::engine::TypeBuilder<T>& type)
+
+// After the class, in its namespace: makes the type known by name before main starts, so
+// authored files can name it.
+#define ENGINE_REGISTER(T) \
+  inline const ::engine::TypeInfo& engine_registered_##T = ::engine::TypeRegistry::Get<T>();

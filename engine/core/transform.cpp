@@ -1,0 +1,223 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+Transform& Transform::root() {
+  Transform* at = this;
+  while (at->parent_)
+    at = at->parent_;
+  return *at;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* at = this; at; at = at->parent_)
+    if (at == &ancestor) return true;
+  return false;
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+  } else {
+    owner_->scene().RemoveRoot(*this);
+  }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) {
+    LogError("Transform.SetParent: \"" + owner_->name() +
+             "\" cannot become a child of its own descendant");
+    return;
+  }
+  if (parent && &parent->owner_->scene() != &owner_->scene()) {
+    LogError("Transform.SetParent: \"" + owner_->name() +
+             "\" and its new parent are in different scenes");
+    return;
+  }
+  const bool wasActive = owner_->activeInHierarchy();
+  const glm::vec3 worldPosition = position();
+  const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = lossyScale();
+
+  DetachFromParent();
+  parent_ = parent;
+  if (parent)
+    parent->children_.push_back(this);
+  else
+    owner_->scene().AddRoot(*this);
+
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPosition, worldRotation);
+    glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+      localScale_[axis] =
+          parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+  }
+
+  const bool isActive = owner_->activeInHierarchy();
+  if (wasActive && !isActive) owner_->scene().Deactivate(*owner_);
+  if (!wasActive && isActive) owner_->scene().Activate(*owner_);
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots();
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots_;
+  SetSiblingIndex(static_cast<int>(siblings.size()));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty()) continue;
+    const Transform* next = nullptr;
+    for (const Transform* child : at->children_) {
+      if (child->owner_->name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEulerDegrees(localRotation_);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = FromEulerDegrees(degrees);
+}
+
+glm::vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+  rotation = glm::normalize(rotation);
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+glm::vec3 Transform::eulerAngles() const {
+  return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(FromEulerDegrees(degrees));
+}
+
+void Transform::SetForward(glm::vec3 direction) {
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  SetRotation(LookRotation(direction, glm::vec3(0, 1, 0)));
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
+  glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * point);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
+  glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
+  glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  glm::vec3 result;
+  for (int axis = 0; axis < 3; ++axis)
+    result[axis] = localScale_[axis] != 0.0f ? unrotated[axis] / localScale_[axis] : 0.0f;
+  return result;
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const {
+  return glm::inverse(rotation()) * direction;
+}
+
+glm::vec3 Transform::TransformVector(glm::vec3 vector) const {
+  glm::vec3 inParent = localRotation_ * (localScale_ * vector);
+  return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const {
+  glm::vec3 inParent = parent_ ? parent_->InverseTransformVector(vector) : vector;
+  glm::vec3 unrotated = glm::inverse(localRotation_) * inParent;
+  glm::vec3 result;
+  for (int axis = 0; axis < 3; ++axis)
+    result[axis] = localScale_[axis] != 0.0f ? unrotated[axis] / localScale_[axis] : 0.0f;
+  return result;
+}
+
+void Transform::Translate(glm::vec3 offset, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
+  glm::quat turn = FromEulerDegrees(eulerDegrees);
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * turn);
+  else
+    SetRotation(turn * rotation());
+}
+
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+  if (glm::dot(axis, axis) < 1e-12f) return;
+  glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+  glm::vec3 direction = target - position();
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  SetRotation(LookRotation(direction, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object.h"
+#include "engine/math/rotation.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of an object relative to its parent, and the object's place in
+// the hierarchy. Y is up, +Z is forward and +X is right, as in the authored data.
+class Transform : public Object {
+ public:
+  GameObject& gameObject() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_[index]; }
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  // A descendant by a path of child names separated by '/', e.g. "Body/Head". Empty when missing.
+  Transform* Find(std::string_view path) const;
+
+  // Local pose.
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  glm::vec3 localEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(glm::vec3 degrees);
+
+  // World pose.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(glm::vec3 position);
+  void SetRotation(glm::quat rotation);
+  void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+  glm::vec3 eulerAngles() const;  // degrees
+  void SetEulerAngles(glm::vec3 degrees);
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  // Turns the object so +Z points along `direction`; a zero direction keeps the rotation.
+  void SetForward(glm::vec3 direction);
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::vec3 TransformPoint(glm::vec3 point) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 point) const;
+  // Directions are rotated only; vectors are rotated and scaled.
+  glm::vec3 TransformDirection(glm::vec3 direction) const { return rotation() * direction; }
+  glm::vec3 InverseTransformDirection(glm::vec3 direction) const;
+  glm::vec3 TransformVector(glm::vec3 vector) const;
+  glm::vec3 InverseTransformVector(glm::vec3 vector) const;
+
+  void Translate(glm::vec3 offset, Space relativeTo = Space::Self);
+  void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+  void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+  // Turns +Z toward `target`; looking at its own position keeps the rotation.
+  void LookAt(glm::vec3 target, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  Transform(GameObject& owner, std::shared_ptr<void> life)
+      : Object(std::move(life)), owner_(&owner) {}
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
