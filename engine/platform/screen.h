@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/scene_system.h"
+
+namespace engine {
+
+// The screen the game is shown on and the display settings the game asks for. The front end
+// sets the size and honours the rest (frame-rate cap, vsync, keeping the display awake).
+class Screen : public SceneSystem {
+ public:
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSleepSetting = -2;
+
+  explicit Screen(Scene&) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void SetSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+  }
+  float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+
+  int sleepTimeout() const { return sleepTimeout_; }
+  void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
+  // Frames per second the game wants at most; 0 or less means no cap.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
+  int vSyncCount() const { return vSyncCount_; }
+  void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
+  // Bytes of system memory of the device, in megabytes.
+  int systemMemoryMegabytes() const { return systemMemoryMegabytes_; }
+  void SetSystemMemoryMegabytes(int megabytes) { systemMemoryMegabytes_ = megabytes; }
+
+ private:
+  int width_ = 540;
+  int height_ = 960;
+  int sleepTimeout_ = kSystemSleepSetting;
+  int targetFrameRate_ = -1;
+  int vSyncCount_ = 1;
+  int systemMemoryMegabytes_ = 4096;
+};
+
+}  // namespace engine
