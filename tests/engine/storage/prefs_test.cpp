@@ -1,0 +1,263 @@
+#include "engine/storage/prefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "tests/engine/storage/storage_test_support.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Entries;
+using test::LogCapture;
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  fs::path PrefsFile() const { return folder_ / "prefs.json"; }
+
+  TempFolder folder_;
+  LogCapture log_;
+};
+
+TEST_F(PreferenceStoreTest, EveryTypeSurvivesAReopen) {
+  {
+    PreferenceStore store(folder_.path());
+    store.SetInt("Level", 12);
+    store.SetInt("min", std::numeric_limits<int32_t>::min());
+    store.SetInt("max", std::numeric_limits<int32_t>::max());
+    store.SetFloat("Coins", 1250.5f);
+    store.SetFloat("whole", 1.0f);
+    store.SetString("version", "1.4.2");
+    store.SetString("empty", "");
+    store.SetString("unicode", "Что-то \"quoted\"\n");
+    ASSERT_TRUE(store.Save().ok());
+  }
+  PreferenceStore store(folder_.path());
+  EXPECT_EQ(store.GetInt("Level", 0), 12);
+  EXPECT_EQ(store.GetInt("min", 0), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.GetInt("max", 0), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store.GetFloat("Coins", 0), 1250.5f);
+  EXPECT_EQ(store.GetString("version", ""), "1.4.2");
+  EXPECT_TRUE(store.HasKey("empty"));
+  EXPECT_EQ(store.GetString("empty", "default"), "");
+  EXPECT_EQ(store.GetString("unicode", ""), "Что-то \"quoted\"\n");
+  // A float that happens to be whole must stay a float, not come back as an int.
+  EXPECT_EQ(store.GetFloat("whole", 0), 1.0f);
+  EXPECT_EQ(store.GetInt("whole", -7), -7);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, FloatsReadBackBitForBit) {
+  const float values[] = {0.1f,
+                          1e-38f,
+                          3.4e38f,
+                          -0.0f,
+                          0.0f,
+                          1.0f / 3.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  {
+    PreferenceStore store(folder_.path());
+    for (size_t i = 0; i < std::size(values); ++i)
+      store.SetFloat(std::to_string(i), values[i]);
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(store.Save().ok());
+  }
+  PreferenceStore store(folder_.path());
+  for (size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(std::to_string(i), 42.0f)),
+              std::bit_cast<uint32_t>(values[i]));
+  }
+  EXPECT_TRUE(std::isnan(store.GetFloat("nan", 0)));
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
+  PreferenceStore store(folder_.path());
+  store.SetInt("int", 5);
+  store.SetFloat("float", 2.5f);
+  store.SetString("string", "text");
+
+  EXPECT_EQ(store.GetInt("absent", 9), 9);
+  EXPECT_EQ(store.GetFloat("absent", 9.5f), 9.5f);
+  EXPECT_EQ(store.GetString("absent", "fallback"), "fallback");
+
+  EXPECT_EQ(store.GetFloat("int", -1.5f), -1.5f);
+  EXPECT_EQ(store.GetString("int", "d"), "d");
+  EXPECT_EQ(store.GetInt("float", -1), -1);
+  EXPECT_EQ(store.GetString("float", "d"), "d");
+  EXPECT_EQ(store.GetInt("string", -1), -1);
+  EXPECT_EQ(store.GetFloat("string", -1.5f), -1.5f);
+
+  // Setting a key with another type replaces the old value and its type.
+  store.SetString("int", "now text");
+  EXPECT_EQ(store.GetInt("int", -1), -1);
+  EXPECT_EQ(store.GetString("int", ""), "now text");
+}
+
+TEST_F(PreferenceStoreTest, DeletionsPersistAndUnsavedChangesAreLost) {
+  {
+    PreferenceStore store(folder_.path());
+    store.SetInt("keep", 1);
+    store.SetInt("drop", 2);
+    ASSERT_TRUE(store.Save().ok());
+    store.DeleteKey("drop");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("drop"));
+    ASSERT_TRUE(store.Save().ok());
+    store.SetInt("unsaved", 3);
+  }
+  {
+    PreferenceStore store(folder_.path());
+    EXPECT_TRUE(store.HasKey("keep"));
+    EXPECT_FALSE(store.HasKey("drop"));
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("keep"));
+    ASSERT_TRUE(store.Save().ok());
+  }
+  PreferenceStore store(folder_.path());
+  EXPECT_FALSE(store.HasKey("keep"));
+}
+
+TEST_F(PreferenceStoreTest, SaveWritesOnlyWhenSomethingChanged) {
+  PreferenceStore store(folder_.path());
+  EXPECT_FALSE(fs::exists(PrefsFile())) << "opening must not create the file";
+  ASSERT_TRUE(store.Save().ok());
+  EXPECT_FALSE(fs::exists(PrefsFile())) << "nothing changed yet";
+
+  store.SetFloat("zero", 0.0f);
+  ASSERT_TRUE(store.Save().ok());
+  ASSERT_TRUE(fs::exists(PrefsFile()));
+
+  // A removed file is only written again once a value really changes.
+  fs::remove(PrefsFile());
+  store.SetFloat("zero", 0.0f);
+  store.DeleteKey("absent");
+  ASSERT_TRUE(store.Save().ok());
+  EXPECT_FALSE(fs::exists(PrefsFile()));
+
+  store.SetFloat("zero", -0.0f);
+  ASSERT_TRUE(store.Save().ok());
+  EXPECT_TRUE(fs::exists(PrefsFile()));
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveNamesTheFileAndIsRetried) {
+  const fs::path missing = folder_ / "not-yet";
+  PreferenceStore store(missing);
+  store.SetInt("Level", 3);
+  Status failed = store.Save();
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find((missing / "prefs.json").string()), std::string::npos)
+      << failed.error();
+
+  fs::create_directory(missing);
+  ASSERT_TRUE(store.Save().ok());
+  EXPECT_EQ(PreferenceStore(missing).GetInt("Level", 0), 3);
+}
+
+struct CorruptCase {
+  const char* content;
+  const char* named;  // the member (JSON pointer) or the problem the warning must mention
+};
+
+TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeptAndReported) {
+  const CorruptCase cases[] = {
+      {"{\"Level\": {\"int\": 1}", "not valid JSON"},
+      {"", "not valid JSON"},
+      {"[1, 2]", "whole file"},
+      {"{\"Level\": 5}", "\"/Level\""},
+      {"{\"Level\": {}}", "\"/Level\""},
+      {"{\"Level\": {\"int\": 1.5}}", "\"/Level\""},
+      {"{\"Level\": {\"int\": 4294967296}}", "\"/Level\""},
+      {"{\"Level\": {\"int\": 1, \"float\": 1.0}}", "\"/Level\""},
+      {"{\"Music\": {\"bool\": true}}", "\"/Music\""},
+      {"{\"Coins\": {\"float\": 1e300}}", "\"/Coins\""},
+      {"{\"Coins\": {\"float\": \"lots\"}}", "\"/Coins\""},
+      {"{\"version\": {\"string\": 3}}", "\"/version\""},
+      {"{\"ok\": {\"int\": 1}, \"a/b~c\": {\"int\": null}}", "\"/a~1b~0c\""},
+  };
+  for (const CorruptCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    TempFolder folder;
+    LogCapture log;
+    WriteText(folder / "prefs.json", c.content);
+
+    PreferenceStore store(folder.path());
+    EXPECT_FALSE(store.HasKey("Level"));
+    EXPECT_FALSE(store.HasKey("ok"));
+    EXPECT_FALSE(fs::exists(folder / "prefs.json"));
+    EXPECT_EQ(ReadText(folder / "prefs.json.corrupt"), c.content);
+
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    const std::string& warning = log.lines()[0].text;
+    EXPECT_NE(warning.find((folder / "prefs.json").string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.named), std::string::npos) << warning;
+  }
+}
+
+TEST_F(PreferenceStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {
+  for (const char* content : {"first", "second", "third"}) {
+    WriteText(PrefsFile(), content);
+    PreferenceStore store(folder_.path());
+  }
+  EXPECT_EQ(ReadText(folder_ / "prefs.json.corrupt"), "first");
+  EXPECT_EQ(ReadText(folder_ / "prefs.json.corrupt.1"), "second");
+  EXPECT_EQ(ReadText(folder_ / "prefs.json.corrupt.2"), "third");
+
+  // The store works normally after starting empty, and the copies stay.
+  PreferenceStore store(folder_.path());
+  store.SetInt("Level", 4);
+  ASSERT_TRUE(store.Save().ok());
+  EXPECT_EQ(PreferenceStore(folder_.path()).GetInt("Level", 0), 4);
+  EXPECT_EQ(Entries(folder_.path()),
+            (std::set<std::string>{"prefs.json", "prefs.json.corrupt", "prefs.json.corrupt.1",
+                                   "prefs.json.corrupt.2"}));
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileIsNeverSavedOver) {
+  // A folder where the file should be cannot be read, nor moved aside as corrupt.
+  fs::create_directory(PrefsFile());
+  WriteText(PrefsFile() / "inside", "precious");
+
+  PreferenceStore store(folder_.path());
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_EQ(log_.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log_.lines()[0].text.find(PrefsFile().string()), std::string::npos);
+
+  store.SetInt("Level", 1);
+  Status status = store.Save();
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.error().find(PrefsFile().string()), std::string::npos) << status.error();
+  EXPECT_EQ(ReadText(PrefsFile() / "inside"), "precious");
+}
+
+TEST_F(PreferenceStoreTest, FileWithoutReadPermissionIsNeverSavedOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  WriteText(PrefsFile(), "{\"Level\": {\"int\": 9}}");
+  fs::permissions(PrefsFile(), fs::perms::none);
+
+  PreferenceStore store(folder_.path());
+  store.SetInt("Level", 1);
+  EXPECT_FALSE(store.Save().ok());
+  fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadText(PrefsFile()), "{\"Level\": {\"int\": 9}}");
+}
+
+}  // namespace
+}  // namespace engine
