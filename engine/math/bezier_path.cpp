@@ -167,6 +167,8 @@ BezierPath::Location BezierPath::Locate(float normalizedT, int accuracy) const {
   float hi = hi0;
   for (int i = 0; i < accuracy; ++i) {
     const float error = curve.Length(lo0, u) - wanted;
+    // Far below anything visible; the remaining steps would only polish rounding noise.
+    if (std::abs(error) <= 1e-5f * stepLength) break;
     if (error > 0.0f) {
       hi = u;
     } else {

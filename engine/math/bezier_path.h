@@ -79,7 +79,7 @@ class BezierPath {
   glm::vec3 GetTangent(float normalizedT) const;
   Segment GetSegmentAt(float normalizedT) const;
   // The extra data of the piece's two points as rotations, blended by spherical interpolation
-  // along the shorter arc. Zero extra data counts as no rotation.
+  // along the shorter arc with the piece's local t. Zero extra data counts as no rotation.
   glm::quat GetExtraDataRotation(float normalizedT) const;
 
   // Advances `normalizedT` so the point travels `deltaMovement` units along the curve
