@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Waits and delays count as reached within this much of their time, so that a delay of 0.1 s
+// at 0.02 s frames ends on the fifth frame despite float steps.
+inline constexpr double kTimeTolerance = 1e-6;
+
 // The application's clocks: game time, scaled by the time scale (slow motion), and real time,
 // unscaled. Inside a physics step deltaTime() is the fixed step, as in every engine the game's
 // code was written against. Nothing in the game reads the wall clock directly.

@@ -147,7 +147,7 @@ class TypeRegistry {
  public:                                            \
   using ReflectedSelf = T;                          \
   static constexpr std::string_view kTypeName = #T; \
-  static void Reflect(::engine::TypeBuilder<T>& type)
+  static void Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
 // After the class, in its namespace: makes the type known by name before main starts, so
 // authored files can name it.

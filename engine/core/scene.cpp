@@ -205,7 +205,7 @@ void Scene::FreeDueObjects() {
   for (int round = 0; round < 64; ++round) {
     std::vector<PendingDestroy> due;
     for (size_t i = 0; i < pendingDestroy_.size();) {
-      if (pendingDestroy_[i].dueTime <= clock_.time() || !live()) {
+      if (pendingDestroy_[i].dueTime <= clock_.time() + kTimeTolerance || !live()) {
         due.push_back(std::move(pendingDestroy_[i]));
         pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
       } else {

@@ -206,10 +206,11 @@ bool RoutineScheduler::IsDue(const Entry& entry, WaitKind phaseKind) const {
     case WaitKind::NextFrame:
       return promise.waitFrame < clock_.frameCount();
     case WaitKind::GameSeconds:
-      return promise.waitFrame < clock_.frameCount() && clock_.time() >= promise.waitUntilTime;
+      return promise.waitFrame < clock_.frameCount() &&
+             clock_.time() + kTimeTolerance >= promise.waitUntilTime;
     case WaitKind::RealSeconds:
       return promise.waitFrame < clock_.frameCount() &&
-             clock_.unscaledTime() >= promise.waitUntilTime;
+             clock_.unscaledTime() + kTimeTolerance >= promise.waitUntilTime;
     case WaitKind::Until:
       return promise.waitFrame < clock_.frameCount() && promise.predicate();
     default:
