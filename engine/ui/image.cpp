@@ -1,0 +1,11 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+}  // namespace engine

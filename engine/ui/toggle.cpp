@@ -1,0 +1,33 @@
+#include "engine/ui/toggle.h"
+
+namespace engine {
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  SetIsOnWithoutNotify(on);
+  onValueChanged_.Invoke(isOn_);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  ShowState();
+}
+
+void Toggle::SetGraphic(Graphic* graphic) {
+  graphic_ = graphic;
+  ShowState();
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::OnEnable() {
+  ShowState();
+}
+
+void Toggle::ShowState() {
+  if (Graphic* mark = graphic_.Get()) mark->SetEnabled(isOn_);
+}
+
+}  // namespace engine
