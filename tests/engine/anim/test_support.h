@@ -1,0 +1,61 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/codec.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+
+namespace engine::testing {
+
+// Reads authored JSON into one asset or record, the way the asset loader does, for data that
+// holds no references. A bad value throws with the JSON pointer of the value.
+class JsonFields : public LoadContext {
+ public:
+  template <class T>
+  void Into(const nlohmann::json& j, T& target) {
+    if constexpr (std::is_base_of_v<Object, T>)
+      LoadFields(j, TypeRegistry::Get<T>(), static_cast<Object*>(&target), *this);
+    else
+      LoadFields(j, TypeRegistry::Get<T>(), &target, *this);
+  }
+
+  void ResolveLater(std::string, const TypeInfo*, std::function<void(Object*)>) override {
+    Fail("references are not used in this test");
+  }
+  Object* LoadAsset(const std::string&) override { Fail("assets are not used in this test"); }
+
+ protected:
+  void Raise(const std::string& message) override {
+    throw std::runtime_error(Pointer() + ": " + message);
+  }
+};
+
+// Collects warnings and errors while alive.
+class LogCapture {
+ public:
+  LogCapture() {
+    SetLogSink([this](LogLevel level, std::string_view message) {
+      if (level != LogLevel::Info) lines.emplace_back(message);
+    });
+  }
+  ~LogCapture() { ResetLogSink(); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  int Count(std::string_view fragment) const {
+    int count = 0;
+    for (const std::string& line : lines)
+      if (line.find(fragment) != std::string::npos) ++count;
+    return count;
+  }
+
+  std::vector<std::string> lines;
+};
+
+}  // namespace engine::testing
