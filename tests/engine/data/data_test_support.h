@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/layers.h"
+
+namespace engine::datatest {
+
+inline std::filesystem::path FixturesRoot() {
+  return std::filesystem::path(GRAVERUN_SOURCE_DIR) / "tests/engine/data/fixtures";
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh assets folder under the system temp folder, removed afterwards.
+class TempAssets {
+ public:
+  TempAssets() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "graverun-data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temp folder";
+    root_ = pattern;
+  }
+  ~TempAssets() {
+    std::error_code error;
+    std::filesystem::remove_all(root_, error);
+  }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  void Write(std::string_view path, std::string_view text) const {
+    const std::filesystem::path file = root_ / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  // Copies every fixture file, so mutated copies can still reach the others.
+  void CopyFixtures() const {
+    std::filesystem::copy(FixturesRoot(), root_,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Fixture files name layer 8 "Enemies".
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Layers::SetName(8, "Enemies"); }
+  void TearDown() override { Layers::ResetNames(); }
+};
+
+}  // namespace engine::datatest
