@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@
 
 namespace engine::testing {
 
-// Reads authored JSON into one asset or record, the way the asset loader does, for data that
-// holds no references. A bad value throws with the JSON pointer of the value.
+// Reads authored JSON into one asset, component or record, the way the asset loader does.
+// References to assets are looked up in `assets`; references by path are not supported. A bad
+// value throws with the JSON pointer of the value.
 class JsonFields : public LoadContext {
  public:
+  std::map<std::string, Object*> assets;
+
   template <class T>
   void Into(const nlohmann::json& j, T& target) {
     if constexpr (std::is_base_of_v<Object, T>)
@@ -26,9 +30,13 @@ class JsonFields : public LoadContext {
   }
 
   void ResolveLater(std::string, const TypeInfo*, std::function<void(Object*)>) override {
-    Fail("references are not used in this test");
+    Fail("references by path are not supported in this test");
   }
-  Object* LoadAsset(const std::string&) override { Fail("assets are not used in this test"); }
+  Object* LoadAsset(const std::string& assetPath) override {
+    auto it = assets.find(assetPath);
+    if (it == assets.end()) Fail("no asset \"" + assetPath + "\" in this test");
+    return it->second;
+  }
 
  protected:
   void Raise(const std::string& message) override {

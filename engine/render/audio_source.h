@@ -1,0 +1,99 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+// One sound started by an audio source, as the record of what was played.
+struct AudioPlay {
+  std::string clip;
+  float volume = 1.0f;  // the source's volume, times the one-shot's scale
+  float pitch = 1.0f;
+  bool oneShot = false;
+  double realTime = 0.0;  // the clock's unscaled time when it started
+};
+
+// A sound emitter. The game has no audio output of its own yet, so a source is silent: it
+// keeps time as a player would, ending a clip after its length (from the scene's AudioClips)
+// divided by the pitch, and records what it was asked to play. Like every engine's audio it
+// runs in real time: slow motion and a zero time scale do not stretch sounds.
+//
+// `clip` is the clip Play starts; PlayOneShot layers other clips on top without touching it.
+// isPlaying holds while the clip or any one-shot still sounds. Stop silences all of them, and
+// so does disabling the source or deactivating its object.
+class AudioSource : public Component {
+  ENGINE_TYPE(AudioSource) {
+    type.Field("clip", &AudioSource::clip_)
+        .Field("volume", &AudioSource::volume_)
+        .Field("pitch", &AudioSource::pitch_)
+        .Field("loop", &AudioSource::loop_)
+        .Field("mute", &AudioSource::mute_)
+        .Field("playOnAwake", &AudioSource::playOnAwake_);
+  }
+
+  // The most recent plays kept in playHistory(); playCount() counts all of them.
+  static constexpr size_t kHistoryLength = 64;
+
+  // Starts `clip` from its beginning, restarting it if it plays. A source without a clip, or on
+  // an inactive object, plays nothing (the latter with a warning).
+  void Play();
+  void PlayOneShot(std::string clip, float volumeScale = 1.0f);
+  void Stop();
+  bool isPlaying() const { return playing_ || !oneShots_.empty(); }
+  // Seconds into `clip`.
+  float time() const { return time_; }
+
+  const std::string& clip() const { return clip_; }
+  void SetClip(std::string clip) { clip_ = std::move(clip); }
+  float volume() const { return volume_; }
+  void SetVolume(float volume) { volume_ = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume; }
+  float pitch() const { return pitch_; }
+  void SetPitch(float pitch) { pitch_ = pitch; }
+  bool loop() const { return loop_; }
+  void SetLoop(bool loop) { loop_ = loop; }
+  bool mute() const { return mute_; }
+  void SetMute(bool mute) { mute_ = mute; }
+  bool playOnAwake() const { return playOnAwake_; }
+  void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+
+  const std::deque<AudioPlay>& playHistory() const { return history_; }
+  int playCount() const { return playCount_; }
+  void ClearPlayHistory() {
+    history_.clear();
+    playCount_ = 0;
+  }
+
+  // One step of `realSeconds`; the AudioSystem calls it each frame.
+  void Advance(float realSeconds);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool CanPlay(const std::string& clip, const char* call);
+  float ClipLength(const std::string& clip);
+  void Record(const std::string& clip, float volume, bool oneShot);
+
+  std::string clip_;
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+  bool loop_ = false;
+  bool mute_ = false;
+  bool playOnAwake_ = false;
+
+  bool playing_ = false;
+  float time_ = 0.0f;
+  float length_ = 0.0f;
+  std::vector<float> oneShots_;  // clip seconds left of each layered one-shot
+  std::deque<AudioPlay> history_;
+  int playCount_ = 0;
+};
+ENGINE_REGISTER(AudioSource)
+
+}  // namespace engine

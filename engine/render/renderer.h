@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/material.h"
+#include "engine/render/material_slot.h"
+
+namespace engine {
+
+// The built-in shapes a renderer can draw instead of a mesh asset, each of unit size centred on
+// the object (the plane 10 by 10 units facing +Y, the quad 1 by 1 facing -Z).
+enum class PrimitiveMesh { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
+ENGINE_ENUM(PrimitiveMesh, None, Box, Sphere, Capsule, Cylinder, Plane, Quad)
+
+// What every drawn mesh has: the mesh (a primitive, or a mesh asset by name when the primitive
+// is None), one material per sub-mesh and the lighting switches. A disabled renderer is not
+// drawn. Nothing here draws: the window's renderer reads these properties each frame.
+class Renderer : public Component {
+  ENGINE_TYPE(Renderer) {
+    type.Field("primitive", &Renderer::primitive_)
+        .Field("mesh", &Renderer::mesh_)
+        .Field("materials", &Renderer::materials_)
+        .Field("castShadows", &Renderer::castShadows_)
+        .Field("receiveShadows", &Renderer::receiveShadows_)
+        .Field("useLightProbes", &Renderer::useLightProbes_)
+        .Field("useReflectionProbes", &Renderer::useReflectionProbes_)
+        .Field("dynamicOcclusion", &Renderer::dynamicOcclusion_);
+  }
+
+  PrimitiveMesh primitive() const { return primitive_; }
+  void SetPrimitive(PrimitiveMesh primitive) { primitive_ = primitive; }
+  // The mesh asset drawn when the primitive is None.
+  const std::string& meshName() const { return mesh_; }
+  // Draws the named mesh asset (and no primitive).
+  void SetMesh(std::string meshName) {
+    mesh_ = std::move(meshName);
+    primitive_ = PrimitiveMesh::None;
+  }
+
+  // The materials as assigned, shared with whoever else holds them. Null when none is set.
+  Material* sharedMaterial() const;
+  void SetSharedMaterial(Material* material);
+  std::vector<Material*> sharedMaterials() const;
+  void SetSharedMaterials(const std::vector<Material*>& materials);
+  int materialCount() const { return static_cast<int>(materials_.size()); }
+
+  // This renderer's own copy of its first material. The first call copies the shared material
+  // (a default one when none is set) and draws with the copy from then on; later calls return
+  // the same copy. The shared material stays unchanged.
+  Material& material();
+  // Own copies of every material, made as material() makes the first.
+  std::vector<Material*> materials();
+
+  bool castShadows() const { return castShadows_; }
+  void SetCastShadows(bool cast) { castShadows_ = cast; }
+  bool receiveShadows() const { return receiveShadows_; }
+  void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+  bool useLightProbes() const { return useLightProbes_; }
+  void SetUseLightProbes(bool use) { useLightProbes_ = use; }
+  bool useReflectionProbes() const { return useReflectionProbes_; }
+  void SetUseReflectionProbes(bool use) { useReflectionProbes_ = use; }
+  bool dynamicOcclusion() const { return dynamicOcclusion_; }
+  void SetDynamicOcclusion(bool occlusion) { dynamicOcclusion_ = occlusion; }
+
+ protected:
+  Renderer() = default;
+
+ private:
+  Material& OwnCopy(size_t index);
+
+  PrimitiveMesh primitive_ = PrimitiveMesh::None;
+  std::string mesh_;
+  std::vector<MaterialSlot> materials_;
+  // Which slots hold a copy this renderer made; not carried into copies of the object, whose
+  // renderers make their own copies when they ask.
+  std::vector<bool> ownCopy_;
+  bool castShadows_ = true;
+  bool receiveShadows_ = true;
+  bool useLightProbes_ = true;
+  bool useReflectionProbes_ = true;
+  bool dynamicOcclusion_ = true;
+};
+ENGINE_REGISTER(Renderer)
+
+// A rigid mesh drawn at its object's transform.
+class MeshRenderer : public Renderer {
+  ENGINE_TYPE(MeshRenderer) { type.Base<Renderer>(); }
+};
+ENGINE_REGISTER(MeshRenderer)
+
+// A mesh deformed by a skeleton: each vertex follows the bones it is weighted to. The mesh's
+// bind pose lists its bones in the order of `bones`; `rootBone` anchors its bounds.
+class SkinnedMeshRenderer : public Renderer {
+  ENGINE_TYPE(SkinnedMeshRenderer) {
+    type.Base<Renderer>()
+        .Field("rootBone", &SkinnedMeshRenderer::rootBone_)
+        .Field("bones", &SkinnedMeshRenderer::bones_);
+  }
+
+  Transform* rootBone() const { return rootBone_.Get(); }
+  void SetRootBone(Transform* bone) { rootBone_ = Ref<Transform>(bone); }
+  const std::vector<Ref<Transform>>& bones() const { return bones_; }
+  void SetBones(std::vector<Ref<Transform>> bones) { bones_ = std::move(bones); }
+
+ private:
+  Ref<Transform> rootBone_;
+  std::vector<Ref<Transform>> bones_;
+};
+ENGINE_REGISTER(SkinnedMeshRenderer)
+
+}  // namespace engine
