@@ -6,6 +6,8 @@ packages=(
   g++ cmake make pkg-config
   libglm-dev nlohmann-json3-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl1
 )
 
 missing=()
