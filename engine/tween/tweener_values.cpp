@@ -15,24 +15,24 @@ bool IsRotation(Property property) {
 }
 
 glm::vec4 ReadCurrent(Slot& slot) {
-  Transform& transform = *slot.transform;
+  const Transform* transform = slot.transform;
   switch (slot.property) {
     case Property::Custom:
       return slot.get();
     case Property::CustomAlpha:
       return glm::vec4(slot.get().a, 0.0f, 0.0f, 0.0f);
     case Property::Position:
-      return glm::vec4(transform.position(), 0.0f);
+      return glm::vec4(transform->position(), 0.0f);
     case Property::LocalPosition:
     case Property::PunchPosition:
-      return glm::vec4(transform.localPosition(), 0.0f);
+      return glm::vec4(transform->localPosition(), 0.0f);
     case Property::LocalScale:
     case Property::PunchScale:
-      return glm::vec4(transform.localScale(), 0.0f);
+      return glm::vec4(transform->localScale(), 0.0f);
     case Property::EulerBy:
-      return glm::vec4(transform.eulerAngles(), 0.0f);
+      return glm::vec4(transform->eulerAngles(), 0.0f);
     case Property::LocalEulerBy:
-      return glm::vec4(transform.localEulerAngles(), 0.0f);
+      return glm::vec4(transform->localEulerAngles(), 0.0f);
     default:
       return glm::vec4(0.0f);
   }

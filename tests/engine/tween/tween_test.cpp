@@ -370,6 +370,20 @@ TEST_F(TweenTest, TweenMayKillItselfFromItsOwnUpdate) {
   EXPECT_EQ(journal, (std::vector<std::string>{"kill"}));
 }
 
+TEST_F(TweenTest, TweenMayCompleteItselfFromItsOwnUpdate) {
+  TweenHandle handle = TweenValue(10.0f, 1.0f);
+  int updates = 0;
+  handle.OnUpdate([&] {
+    ++updates;
+    handle.Complete();
+  });
+  handle.OnComplete(Note("complete")).OnKill(Note("kill"));
+  app->RunFrames(4);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(value, 10.0f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"complete", "kill"}));
+}
+
 TEST_F(TweenTest, CompletionMayStartTheNextTweenOnTheSameTarget) {
   TweenValue(10.0f, 0.5f).OnComplete([&] {
     EXPECT_EQ(tweens.Kill(holder), 0);  // the finishing tween is no longer counted
