@@ -66,6 +66,11 @@ OperationArg LoadArg(const nlohmann::json& j, size_t argIndex, LoadContext& cont
 }  // namespace
 
 void Codec<BoundEvent>::Load(const nlohmann::json& j, BoundEvent& value, LoadContext& context) {
+  // A stored record writes events as null: no authored calls.
+  if (j.is_null()) {
+    value.authoredCalls().clear();
+    return;
+  }
   if (!j.is_array()) context.Fail("expected a list of calls, found " + JsonKindName(j));
   auto& calls = value.authoredCalls();
   calls.assign(j.size(), {});

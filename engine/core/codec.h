@@ -51,6 +51,7 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
     : PlainCopy<T> {
   static void Load(const nlohmann::json& j, T& value, LoadContext& context) {
+    if (j.is_number_float()) context.Fail("expected a whole number, found " + j.dump());
     if (!j.is_number_integer()) context.Fail("expected a whole number, found " + JsonKindName(j));
     if (j.is_number_unsigned()) {
       uint64_t number = j.get<uint64_t>();
@@ -74,7 +75,9 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
   static void Load(const nlohmann::json& j, T& value, LoadContext& context) {
     if (!j.is_number()) context.Fail("expected a number, found " + JsonKindName(j));
     double number = j.get<double>();
-    if (!std::isfinite(static_cast<T>(number))) context.Fail("number out of range");
+    if (!std::isfinite(number) ||
+        std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+      context.Fail("number out of range");
     value = static_cast<T>(number);
   }
   static void Store(const T& value, nlohmann::json& j) { j = value; }

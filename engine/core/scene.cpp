@@ -302,14 +302,24 @@ void Scene::ForEachUpdating(Fn&& fn) {
   }
 }
 
+// A system created during a phase (the first animator enabled from a callback) joins from the
+// next phase on; walking a copy keeps the walk valid while the list grows.
+std::vector<SceneSystem*> Scene::SystemsSnapshot() const {
+  std::vector<SceneSystem*> snapshot;
+  snapshot.reserve(systems_.size());
+  for (const auto& system : systems_)
+    snapshot.push_back(system.get());
+  return snapshot;
+}
+
 void Scene::RunInput() {
-  for (auto& system : systems_)
+  for (SceneSystem* system : SystemsSnapshot())
     system->OnInput();
 }
 
 void Scene::RunFixedStep(float step) {
   ForEachUpdating([](Component& component) { component.FixedUpdate(); });
-  for (auto& system : systems_)
+  for (SceneSystem* system : SystemsSnapshot())
     system->OnFixedStep(step);
 }
 
@@ -328,19 +338,19 @@ void Scene::RunStartsAndUpdates() {
 
 void Scene::RunRoutinesAndSystems() {
   routines_.ResumeFramePhase();
-  for (auto& system : systems_)
+  for (SceneSystem* system : SystemsSnapshot())
     system->OnFrameUpdate();
 }
 
 void Scene::RunLateUpdates() {
   ForEachUpdating([](Component& component) { component.LateUpdate(); });
-  for (auto& system : systems_)
+  for (SceneSystem* system : SystemsSnapshot())
     system->OnLateUpdate();
 }
 
 void Scene::RunEndOfFrame() {
   routines_.ResumeEndOfFramePhase();
-  for (auto& system : systems_)
+  for (SceneSystem* system : SystemsSnapshot())
     system->OnEndOfFrame();
   FreeDueObjects();
 }

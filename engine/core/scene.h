@@ -125,6 +125,7 @@ class Scene {
   void FreeComponent(Component& component);
   template <class Fn>
   void ForEachUpdating(Fn&& fn);
+  std::vector<SceneSystem*> SystemsSnapshot() const;
 
   struct PendingDestroy {
     Ref<Object> target;

@@ -174,3 +174,31 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+struct LateSystem : SceneSystem {
+  explicit LateSystem(Scene&) {}
+  int frames = 0;
+  void OnFrameUpdate() override { ++frames; }
+};
+
+struct EagerSystem : SceneSystem {
+  explicit EagerSystem(Scene& scene) : scene(scene) {}
+  Scene& scene;
+  void OnFrameUpdate() override { scene.GetSystem<LateSystem>(); }
+};
+
+TEST(SceneSystems, ASystemCreatedDuringAPhaseJoinsFromTheNextOne) {
+  auto app = MakeApp();
+  app->scene().GetSystem<EagerSystem>();
+  app->RunFrame();
+  ASSERT_NE(app->scene().FindSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(app->scene().FindSystem<LateSystem>()->frames, 0);
+  app->RunFrame();
+  EXPECT_EQ(app->scene().FindSystem<LateSystem>()->frames, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -93,7 +93,10 @@ TEST(RecordJson, MissingFieldsKeepDefaultsAndBadOnesNameTheLabelAndPointer) {
   const Case cases[] = {
       {nlohmann::json::parse(R"({"damages": [{"faction": "Ghost"}]})"),
        R"(save:Pistol: /damages/0/faction: unknown value "Ghost")"},
-      {nlohmann::json::parse(R"({"ammo": 1.5})"), "save:Pistol: /ammo: expected a whole number"},
+      {nlohmann::json::parse(R"({"ammo": 1.5})"),
+       "save:Pistol: /ammo: expected a whole number, found 1.5"},
+      {nlohmann::json::parse(R"({"fireRate": 1e300})"),
+       "save:Pistol: /fireRate: number out of range"},
       {nlohmann::json::parse(R"({"ammoo": 1})"), R"(save:Pistol: /ammoo: unknown field "ammoo")"},
       {nlohmann::json::parse("[1]"),
        "save:Pistol: expected the fields of WeaponStats as an object"},
@@ -114,6 +117,9 @@ ENGINE_REGISTER(Holder)
 
 TEST(RecordJson, ReferencesInASavedRecordAreRefused) {
   EXPECT_TRUE(RecordFromJson<Holder>(nlohmann::json{{"mover", nullptr}}, "h").ok());
+  // What RecordToJson writes for references and events reads back as empty ones.
+  Result<Holder> stored = RecordFromJson<Holder>(RecordToJson(Holder{}), "h");
+  EXPECT_TRUE(stored.ok()) << stored.error();
   Result<Holder> byPath =
       RecordFromJson<Holder>(nlohmann::json::parse(R"({"mover": {"path": "A"}})"), "h");
   ASSERT_FALSE(byPath.ok());
