@@ -53,43 +53,36 @@ class Tweens : public SceneSystem {
   // is what Kill(target) names and what the tween's life is tied to; opacity and colours of
   // interface elements go through these too.
   template <class Get, class Set>
-  requires tween_detail::Accessor<float, Get, Set> TweenHandle To(Object& target, Get getter,
-                                                                  Set setter, float endValue,
-                                                                  float duration) {
+  TweenHandle To(Object& target, Get getter, Set setter, float endValue,
+                 float duration) requires tween_detail::Accessor<float, Get, Set> {
     return Custom<float>(&target, std::move(getter), std::move(setter), endValue, duration);
   }
   template <class Get, class Set>
-  requires tween_detail::Accessor<glm::vec2, Get, Set> TweenHandle To(Object& target, Get getter,
-                                                                      Set setter,
-                                                                      glm::vec2 endValue,
-                                                                      float duration) {
+  TweenHandle To(Object& target, Get getter, Set setter, glm::vec2 endValue,
+                 float duration) requires tween_detail::Accessor<glm::vec2, Get, Set> {
     return Custom<glm::vec2>(&target, std::move(getter), std::move(setter), endValue, duration);
   }
   template <class Get, class Set>
-  requires tween_detail::Accessor<glm::vec3, Get, Set> TweenHandle To(Object& target, Get getter,
-                                                                      Set setter,
-                                                                      glm::vec3 endValue,
-                                                                      float duration) {
+  TweenHandle To(Object& target, Get getter, Set setter, glm::vec3 endValue,
+                 float duration) requires tween_detail::Accessor<glm::vec3, Get, Set> {
     return Custom<glm::vec3>(&target, std::move(getter), std::move(setter), endValue, duration);
   }
   template <class Get, class Set>
-  requires tween_detail::Accessor<Color, Get, Set> TweenHandle To(Object& target, Get getter,
-                                                                  Set setter, Color endValue,
-                                                                  float duration) {
+  TweenHandle To(Object& target, Get getter, Set setter, Color endValue,
+                 float duration) requires tween_detail::Accessor<Color, Get, Set> {
     return Custom<Color>(&target, std::move(getter), std::move(setter), endValue, duration);
   }
   // The same without a target: for values that belong to no object (the game's time scale).
   template <class T, class Get, class Set>
-  requires tween_detail::Accessor<T, Get, Set> TweenHandle To(Get getter, Set setter, T endValue,
-                                                              float duration) {
+  TweenHandle To(Get getter, Set setter, T endValue,
+                 float duration) requires tween_detail::Accessor<T, Get, Set> {
     return Custom<T>(nullptr, std::move(getter), std::move(setter), endValue, duration);
   }
   // Only the alpha of a colour moves; the colour channels are read back at every step, so a
   // colour change made meanwhile is kept.
   template <class Get, class Set>
-  requires tween_detail::Accessor<Color, Get, Set> TweenHandle Fade(Object& target, Get getter,
-                                                                    Set setter, float endAlpha,
-                                                                    float duration) {
+  TweenHandle Fade(Object& target, Get getter, Set setter, float endAlpha,
+                   float duration) requires tween_detail::Accessor<Color, Get, Set> {
     using Value = tween_detail::TweenValue<Color>;
     return NewCustom(
         &target, tween_detail::Property::CustomAlpha, glm::vec4(endAlpha, 0.0f, 0.0f, 0.0f),
