@@ -209,6 +209,11 @@ std::vector<engine::GameObject*> Utils::FindObjectsWithTagWithinChildren(
   return found;
 }
 
+bool Utils::Contains(const engine::Rect& one, const engine::Rect& two) {
+  return two.x <= one.x + one.width && one.x <= two.x + two.width && two.y <= one.y + one.height &&
+         one.y <= two.y + two.height;
+}
+
 bool Utils::CompareColors(const engine::Color& a, const engine::Color& b, bool ignoreAlpha,
                           float epsilon) {
   return CompareFloat(a.r, b.r, epsilon) && CompareFloat(a.g, b.g, epsilon) &&

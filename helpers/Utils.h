@@ -12,10 +12,13 @@
 
 #include "engine/core/color.h"
 #include "engine/core/enum_table.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
 class Random;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -45,6 +48,14 @@ class Utils {
 
   // The direct children in sibling order, without grandchildren.
   static std::vector<engine::Transform*> GetChilds(const engine::Transform& parent);
+
+  // Where a world point appears on a canvas, as a position in the canvas's world space: ready to
+  // be given to an interface element's transform, not an anchored offset. The point is
+  // projected with the scene's main camera; the root form uses root's own rectangle. When the
+  // point cannot be brought into the rectangle (no main camera, a rectangle scaled to nothing)
+  // the error is logged and the rectangle's origin is returned.
+  static glm::vec2 WorldToCanvasSpace(glm::vec3 worldPosition, const engine::Canvas& canvas);
+  static glm::vec2 WorldToCanvasSpace(glm::vec3 worldPosition, const engine::RectTransform& root);
 
   static glm::vec3 ToVector3(glm::vec2 v) { return {v.x, v.y, 0.0f}; }
   static glm::vec2 ToXZ2D(glm::vec3 v) { return {v.x, v.z}; }
@@ -97,6 +108,14 @@ class Utils {
                                                              bool findDisabled);
   static std::vector<engine::GameObject*> FindObjectsWithTagWithinChildren(
       const engine::Transform& root, std::string_view tag, bool findDisabled);
+
+  // The screen point lies inside the element's rectangle.
+  static bool IsScreenPositionInRectangleBounds(glm::vec2 screenPosition,
+                                                const engine::RectTransform& rectangle);
+  // The element's screen rectangle with the origin at the top-left of the screen.
+  static engine::Rect GetRect(const engine::RectTransform& rectangle);
+  // The rectangles overlap or touch.
+  static bool Contains(const engine::Rect& one, const engine::Rect& two);
 
   static bool CompareColors(const engine::Color& a, const engine::Color& b, bool ignoreAlpha,
                             float epsilon);
