@@ -108,13 +108,17 @@ TEST(TweenAllocation, RunningWithinCapacityDoesNotAllocate) {
   EXPECT_GT(completions, 0);
   EXPECT_EQ(tweens.activeCount(), 0);
 
-  // The counter does see a capture too big to keep inline.
+  // The counter does see a capture too big to keep inline, which still works from the heap.
   struct Big {
     char bytes[64] = {};
   };
-  const long big =
-      CountAllocations([&] { tweens.DelayedCall(1.0f, [big = Big{}] { (void)big; }); });
+  bool called = false;
+  const long big = CountAllocations(
+      [&] { tweens.DelayedCall(0.0f, [big = Big{{7}}, &called] { called = big.bytes[0] == 7; }); });
   EXPECT_EQ(big, 1);
+  scene.clock().BeginFrame(1.0f / 60.0f);
+  tweens.OnFrameUpdate();
+  EXPECT_TRUE(called);
 }
 
 }  // namespace
