@@ -1,0 +1,51 @@
+#include "engine/window/decal_pass.h"
+
+#include "engine/core/scene.h"
+#include "engine/render/decal_projector.h"
+#include "engine/window/render_state.h"
+#include "engine/window/render_view.h"
+#include "engine/window/sprite_batch.h"
+#include "engine/window/texture_library.h"
+
+namespace engine {
+namespace {
+
+constexpr float kLift = 0.005f;  // metres towards the projector
+
+}  // namespace
+
+void DecalPass::Draw(const Scene& scene, const RenderView& view) {
+  for (const DecalProjector* decal : scene.FindObjectsOfType<DecalProjector>()) {
+    if (!decal->isActiveAndEnabled() || decal->destroyRequested()) continue;
+    const Material* material = decal->material();
+    if (!material || !view.Sees(decal->gameObject())) continue;
+    const Transform& at = decal->transform();
+    const glm::vec3 center = at.position() - at.forward() * kLift;
+    const glm::vec3 right = at.right() * (decal->size().x * 0.5f);
+    const glm::vec3 up = at.up() * (decal->size().y * 0.5f);
+    Color color = material->color();
+    color.a *= decal->fadeFactor();
+    const glm::vec4 tint = ToVec4(color);
+    const glm::vec2 scale = material->mainTextureScale();
+    const glm::vec2 offset = material->mainTextureOffset();
+    const auto corner = [&](float u, float v) {
+      return SpriteVertex{center + right * (u * 2.0f - 1.0f) + up * (v * 2.0f - 1.0f),
+                          glm::vec2(u, v) * scale + offset, tint};
+    };
+    batch_.Quad(textures_.MaterialTexture(material->mainTexture()).id(), corner(0, 0), corner(1, 0),
+                corner(1, 1), corner(0, 1));
+  }
+  if (batch_.empty()) return;
+  glEnable(GL_BLEND);
+  SetAlphaBlending();
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  batch_.Flush(program_, view.viewProjection);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine
