@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/material.h"
+
+namespace BaseCore {
+
+// The shared enemy materials given to body pieces created while playing.
+struct GameMaterials {
+  ENGINE_TYPE(GameMaterials) {
+    type.Field("zombieBaseColorMaterial", &GameMaterials::zombieBaseColorMaterial)
+        .Field("zombieEyesMaterial", &GameMaterials::zombieEyesMaterial);
+  }
+
+  // Taken for MaterialType::ZombieBase.
+  engine::Ref<engine::Material> zombieBaseColorMaterial;
+  // Taken for MaterialType::ZombieEyes.
+  engine::Ref<engine::Material> zombieEyesMaterial;
+};
+
+}  // namespace BaseCore

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Enums.h"
+#include "engine/core/asset.h"
+#include "engine/core/type_registry.h"
+
+namespace BaseCore {
+
+// How one kind of limb reacts to a hit: how hard it is pushed and how much the push lifts it.
+class LimbPreset : public engine::Asset {
+  ENGINE_TYPE(LimbPreset) {
+    type.Field("Type", &LimbPreset::Type)
+        .Field("ForcePush", &LimbPreset::ForcePush)
+        .Field("DropTop", &LimbPreset::DropTop);
+  }
+
+  LimbType Type = LimbType::Hips;
+  float ForcePush = 0.0f;
+  // Added to the vertical part of the hit direction before the push.
+  float DropTop = 0.0f;
+};
+ENGINE_REGISTER(LimbPreset)
+
+}  // namespace BaseCore

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/core/asset.h"
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "game/weapon/WeaponPresets.h"
+
+namespace BaseCore {
+
+// The player's progress outside the levels: coins, the selected weapon, every weapon asset and
+// the stage progress of the location skins. It keeps itself in the preference store; the
+// weapons keep themselves in their save files.
+class PlayerState : public engine::Asset {
+  ENGINE_TYPE(PlayerState) {
+    type.Field("_resetAtStart", &PlayerState::_resetAtStart)
+        .Field("_coins", &PlayerState::_coins)
+        .Field("_coinsTest", &PlayerState::_coinsTest)
+        .Field("currentWeaponType", &PlayerState::currentWeaponType)
+        .Field("_allWeapons", &PlayerState::_allWeapons)
+        .Field("stageLength", &PlayerState::stageLength)
+        .Field("stageProgress", &PlayerState::stageProgress)
+        .Field("maxSkins", &PlayerState::maxSkins)
+        .Field("idSkinLevel", &PlayerState::idSkinLevel);
+  }
+
+  // The selected weapon; also its index in AllWeapons.
+  WeaponType currentWeaponType = WeaponType::Shotgun;
+  // Completed levels per stage of the location skins.
+  int stageLength = 5;
+  // Completed levels in the current stage.
+  int stageProgress = 0;
+  int maxSkins = 6;
+  // Current location skin, 0 .. maxSkins - 1.
+  int idSkinLevel = 0;
+
+  float AmountCoins() const { return _coins; }
+  // At the index of their WeaponType; an element may be empty.
+  const std::vector<engine::Ref<Game::Weapon::WeaponPresets>>& AllWeapons() const {
+    return _allWeapons;
+  }
+  // The selected weapon; null when its element is empty or missing.
+  Game::Weapon::WeaponPresets* Weapon() const;
+
+  // Coins change by whole amounts and are stored at once.
+  void AddCoins(int value);
+  // No lower bound: the buyer checks the price first.
+  void ReduceCoins(int value);
+
+  // The closed weapon whose unlock window holds the current level number, the lowest index
+  // winning; never the starting weapon. End when there is none.
+  WeaponType NextOpenWeapon() const;
+  void ProgressOpenWeaponUp();
+  // Marks the selected weapon as received (reported the first time) and saves the weapons.
+  void ReceiveWeapons();
+
+  // Starting values for everything, stored at once.
+  void Reset();
+  void Save();
+  // Reset instead when the asset says so.
+  void Load();
+  void SaveWeapons();
+
+ private:
+  void LoadWeapons();
+
+  bool _resetAtStart = false;
+  float _coins = 0.0f;
+  // Coins a reset gives when above 0: a testing aid.
+  float _coinsTest = 50000.0f;
+  std::vector<engine::Ref<Game::Weapon::WeaponPresets>> _allWeapons;
+};
+ENGINE_REGISTER(PlayerState)
+
+}  // namespace BaseCore

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "core/CheatsSettings.h"
+#include "core/GameSettings.h"
+#include "core/LogicSettings.h"
+#include "core/SystemSettings.h"
+#include "core/VibrationSettings.h"
+#include "core/VisualSettings.h"
+#include "engine/core/asset.h"
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "game/LevelsData.h"
+
+namespace BaseCore {
+
+// Every tunable value of the game, in groups, plus the level catalogue. Decides at start-up
+// whether this run is a first start and loads, saves and resets the groups that persist.
+class Settings : public engine::Asset {
+  ENGINE_TYPE(Settings) {
+    type.Field("System", &Settings::System)
+        .Field("Cheats", &Settings::Cheats)
+        .Field("Vibrations", &Settings::Vibrations)
+        .Field("Visual", &Settings::Visual)
+        .Field("Logic", &Settings::Logic)
+        .Field("LevelsData", &Settings::LevelsData)
+        .Field("Game", &Settings::Game);
+  }
+
+  SystemSettings System;
+  CheatsSettings Cheats;
+  VibrationSettings Vibrations;
+  VisualSettings Visual;
+  LogicSettings Logic;
+  engine::Ref<::Game::LevelsData> LevelsData;
+  GameSettings Game;
+
+  // True when this run started as a first start; set only by Init.
+  bool IsFirstStart() const { return _isFirstStart; }
+  // The version stored by the last first start; empty when none is stored.
+  std::string Version() const;
+
+  // A stored version other than the build's (or none) makes a first start: the version is
+  // stored and the groups are reset, then loaded. Reset writes nothing, so the stored switches
+  // and tutorial flag survive it while the level keys it deletes start over.
+  void Init();
+  void Load();
+  void Save();
+  // In memory, except for the level keys, which it deletes from the store.
+  void Reset();
+  // Deletes every key of the preference store.
+  void ClearPrefs();
+
+ private:
+  bool _isFirstStart = false;
+};
+ENGINE_REGISTER(Settings)
+
+}  // namespace BaseCore
