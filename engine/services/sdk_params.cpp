@@ -1,5 +1,7 @@
 #include "engine/services/sdk_params.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {

@@ -67,7 +67,12 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+  if (auto* events = scene().FindSystem<UIEventSystem>()) events->AddCanvas(*this);
   Refresh();
+}
+
+void Canvas::OnDisable() {
+  if (auto* events = scene().FindSystem<UIEventSystem>()) events->RemoveCanvas(*this);
 }
 
 }  // namespace engine

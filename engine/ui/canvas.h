@@ -55,6 +55,7 @@ class Canvas : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   int sortOrder_ = 0;

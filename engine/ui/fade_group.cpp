@@ -9,19 +9,24 @@ void FadeGroup::SetAlpha(float alpha) {
 }
 
 FadeState ResolveFadeGroups(const GameObject& object) {
-  FadeState state;
-  for (const Transform* at = &object.transform(); at; at = at->parent()) {
-    bool stop = false;
-    for (const FadeGroup* group : at->gameObject().GetComponents<FadeGroup>()) {
-      if (!group->isActiveAndEnabled()) continue;
-      state.alpha *= group->alpha();
-      state.interactable = state.interactable && group->interactable();
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
-      stop = stop || group->ignoreParentGroups();
-    }
-    if (stop) break;
+  const Transform* parent = object.transform().parent();
+  return CombineFadeGroups(parent ? ResolveFadeGroups(parent->gameObject()) : FadeState{}, object);
+}
+
+FadeState CombineFadeGroups(FadeState above, const GameObject& object) {
+  FadeState own;
+  bool ignoreAbove = false;
+  for (const auto& component : object.components()) {
+    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+    if (!group || !group->isActiveAndEnabled()) continue;
+    own.alpha *= group->alpha();
+    own.interactable = own.interactable && group->interactable();
+    own.blocksRaycasts = own.blocksRaycasts && group->blocksRaycasts();
+    ignoreAbove = ignoreAbove || group->ignoreParentGroups();
   }
-  return state;
+  if (ignoreAbove) return own;
+  return {above.alpha * own.alpha, above.interactable && own.interactable,
+          above.blocksRaycasts && own.blocksRaycasts};
 }
 
 }  // namespace engine

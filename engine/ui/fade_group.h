@@ -44,5 +44,8 @@ struct FadeState {
   bool blocksRaycasts = true;
 };
 FadeState ResolveFadeGroups(const GameObject& object);
+// The state under the object, given the state its parent lies in: what walking the tree down
+// adds at each object.
+FadeState CombineFadeGroups(FadeState above, const GameObject& object);
 
 }  // namespace engine

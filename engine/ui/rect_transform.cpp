@@ -1,7 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
-#include <algorithm>
-#include <vector>
+#include <optional>
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
@@ -49,14 +48,16 @@ void RectTransform::SetSize(glm::vec2 size) {
 
 Rect RectTransform::rect() const {
   const RectTransform* parent = parentRect();
-  const glm::vec2 parentSize = parent ? parent->rect().size() : glm::vec2(0.0f);
+  return RectInParent(parent ? parent->rect().size() : glm::vec2(0.0f));
+}
+
+Rect RectTransform::RectInParent(glm::vec2 parentSize) const {
   const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
-  SyncAncestors();
-  const Rect local = rect();
+  const Rect local = SyncAncestors();
   const Transform& t = transform();
   return {t.TransformPoint({local.x, local.y, 0.0f}),
           t.TransformPoint({local.x, local.y + local.height, 0.0f}),
@@ -84,8 +85,16 @@ bool RectTransform::ScreenPointToLocal(glm::vec2 screenPoint, glm::vec2& local) 
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
-  glm::vec2 local;
-  return ScreenPointToLocal(screenPoint, local) && rect().Contains(local);
+  const Rect local = SyncAncestors();
+  const glm::vec3 scale = transform().lossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f) return false;
+  return local.Contains(glm::vec2(transform().InverseTransformPoint({screenPoint, 0.0f})));
+}
+
+std::optional<Rect> RectTransform::ParentRectValue() const {
+  const RectTransform* parent = parentRect();
+  if (!parent) return std::nullopt;
+  return parent->rect();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -101,40 +110,55 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 void RectTransform::SyncHierarchy() const {
-  Sync();
-  SyncChildren();
+  const std::optional<Rect> parent = ParentRectValue();
+  SyncTree(parent ? &*parent : nullptr);
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-  const RectTransform* parent = parentRect();
+glm::vec2 RectTransform::AnchorReference(const Rect* parent) const {
   if (!parent) return glm::vec2(0.0f);
-  const Rect parentRect = parent->rect();
   const glm::vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  return parentRect.min() + parentRect.size() * anchor;
+  return parent->min() + parent->size() * anchor;
+}
+
+void RectTransform::Sync() const {
+  const std::optional<Rect> parent = ParentRectValue();
+  SyncWithin(parent ? &*parent : nullptr);
 }
 
 // The transform and the anchored position describe the same placement. Whichever changed since
 // the last sync wins: a moved transform updates the anchored position; a moved anchor point
 // (the parent resized, the element was reparented keeping its local position) moves the
 // transform. The first sync of a new or copied element takes its anchored position.
-void RectTransform::Sync() const {
+void RectTransform::SyncWithin(const Rect* parent) const {
   if (drivenByCanvas_) return;
   const glm::vec2 local(transform().localPosition());
-  const glm::vec2 reference = AnchorReference();
+  const glm::vec2 reference = AnchorReference(parent);
   if (!synced_) {
-    WriteLocalPosition();
+    WriteLocalPositionWithin(parent);
   } else if (local != syncedLocal_) {
     anchoredPosition_ = local - reference;
     syncedLocal_ = local;
     syncedReference_ = reference;
   } else if (reference != syncedReference_) {
-    WriteLocalPosition();
+    WriteLocalPositionWithin(parent);
   }
 }
 
+void RectTransform::SyncTree(const Rect* parent) const {
+  SyncWithin(parent);
+  const Rect own = RectInParent(parent ? parent->size() : glm::vec2(0.0f));
+  for (const Transform* child : transform().children())
+    if (const auto* rect = child->gameObject().GetComponent<RectTransform>()) rect->SyncTree(&own);
+}
+
 void RectTransform::WriteLocalPosition() const {
+  const std::optional<Rect> parent = ParentRectValue();
+  WriteLocalPositionWithin(parent ? &*parent : nullptr);
+}
+
+void RectTransform::WriteLocalPositionWithin(const Rect* parent) const {
   if (drivenByCanvas_) return;
-  const glm::vec2 reference = AnchorReference();
+  const glm::vec2 reference = AnchorReference(parent);
   const glm::vec2 local = reference + anchoredPosition_;
   Transform& t = transform();
   t.SetLocalPosition({local, t.localPosition().z});
@@ -144,16 +168,29 @@ void RectTransform::WriteLocalPosition() const {
 }
 
 void RectTransform::SyncChildren() const {
+  const Rect own = rect();
   for (const Transform* child : transform().children())
-    if (const auto* rect = child->gameObject().GetComponent<RectTransform>()) rect->SyncHierarchy();
+    if (const auto* rect = child->gameObject().GetComponent<RectTransform>()) rect->SyncTree(&own);
 }
 
-void RectTransform::SyncAncestors() const {
-  std::vector<const RectTransform*> chain;
-  for (const Transform* at = &transform(); at; at = at->parent())
-    if (const auto* rect = at->gameObject().GetComponent<RectTransform>()) chain.push_back(rect);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    (*it)->Sync();
+// Elements above without a RectTransform in between still get their own chain synced, since
+// their placement moves this element on screen.
+Rect RectTransform::SyncAncestors() const {
+  const Transform* parent = transform().parent();
+  if (const RectTransform* parentRect =
+          parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr) {
+    const Rect outer = parentRect->SyncAncestors();
+    SyncWithin(&outer);
+    return RectInParent(outer.size());
+  }
+  for (const Transform* at = parent; at; at = at->parent()) {
+    if (const auto* rect = at->gameObject().GetComponent<RectTransform>()) {
+      rect->SyncAncestors();
+      break;
+    }
+  }
+  SyncWithin(nullptr);
+  return RectInParent(glm::vec2(0.0f));
 }
 
 RectTransform& RequireRectTransform(GameObject& object) {

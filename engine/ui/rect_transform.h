@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,8 @@ class RectTransform : public Component {
 
   // The element's rectangle in its own local space: the pivot is the origin.
   Rect rect() const;
+  // The rectangle the element gets inside a parent of this size.
+  Rect RectInParent(glm::vec2 parentSize) const;
   // Corners in world space (screen pixels under a screen-space canvas): bottom-left, top-left,
   // top-right, bottom-right. Scaled and turned with the transform.
   std::array<glm::vec3, 4> GetWorldCorners() const;
@@ -72,13 +75,19 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  glm::vec2 AnchorReference() const;
+  std::optional<Rect> ParentRectValue() const;
+  // `parent` is the parent's rectangle, null when the parent has none.
+  glm::vec2 AnchorReference(const Rect* parent) const;
   void Sync() const;
+  void SyncWithin(const Rect* parent) const;
+  void SyncTree(const Rect* parent) const;
   void WriteLocalPosition() const;
+  void WriteLocalPositionWithin(const Rect* parent) const;
   template <class Change>
   void ChangeLayout(Change&& change);
   void SyncChildren() const;
-  void SyncAncestors() const;
+  // Syncs the chain down from the outermost element and returns this element's rectangle.
+  Rect SyncAncestors() const;
 
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};

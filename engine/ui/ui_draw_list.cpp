@@ -8,76 +8,124 @@
 #include "engine/ui/fade_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_event_system.h"
 
 namespace engine {
 namespace {
 
-std::unordered_map<const Graphic*, Color> ControlTints(const Scene& scene) {
-  std::unordered_map<const Graphic*, Color> tints;
-  for (const Selectable* control : scene.FindObjectsOfType<Selectable>()) {
-    if (!control->isActiveAndEnabled()) continue;
-    if (const Graphic* target = control->targetGraphic()) tints[target] = control->tint();
-  }
-  return tints;
+// Sibling indices from the scene root down: comparing them gives the scene order.
+std::vector<int> ScenePlace(const Transform& transform) {
+  std::vector<int> place;
+  for (const Transform* at = &transform; at; at = at->parent())
+    place.push_back(at->GetSiblingIndex());
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 Color Multiply(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-void CollectUnder(const Transform& at, Canvas& canvas,
-                  const std::unordered_map<const Graphic*, Color>& tints,
-                  std::vector<UIDrawItem>& items) {
+Rect Bounds(const std::array<glm::vec2, 4>& corners) {
+  glm::vec2 low = corners[0];
+  glm::vec2 high = corners[0];
+  for (const glm::vec2& corner : corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// One walk down a canvas: each object's rectangle comes from its parent's size and its fade
+// state from its parent's, so nothing is looked up twice. The controls met on the way are kept
+// in `controls` when given, to tint their graphics.
+void CollectUnder(const Transform& at, Canvas& canvas, glm::vec2 parentSize, FadeState above,
+                  std::vector<UIDrawItem>& items, std::vector<const Selectable*>* controls) {
   const GameObject& object = at.gameObject();
   if (!object.activeInHierarchy() || object.destroyRequested()) return;
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (!graphic->isActiveAndEnabled() || graphic->destroyRequested()) continue;
+  const FadeState fade = CombineFadeGroups(above, object);
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  const Rect local = rect ? rect->RectInParent(parentSize) : Rect{};
+  for (const auto& component : object.components()) {
+    if (!component->isActiveAndEnabled() || component->destroyRequested()) continue;
+    if (controls)
+      if (const auto* control = dynamic_cast<const Selectable*>(component.get()))
+        controls->push_back(control);
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (!graphic || !rect) continue;
     UIDrawItem item;
     item.graphic = graphic;
     item.canvas = &canvas;
-    const auto corners = graphic->rectTransform().GetWorldCorners();
-    for (size_t i = 0; i < corners.size(); ++i)
-      item.corners[i] = glm::vec2(corners[i]);
-    item.screenRect = graphic->rectTransform().GetScreenRect();
-    auto tint = tints.find(graphic);
-    item.color = tint == tints.end() ? graphic->color() : Multiply(graphic->color(), tint->second);
-    const FadeState fade = ResolveFadeGroups(object);
+    item.corners = {
+        glm::vec2(at.TransformPoint({local.x, local.y, 0.0f})),
+        glm::vec2(at.TransformPoint({local.x, local.y + local.height, 0.0f})),
+        glm::vec2(at.TransformPoint({local.x + local.width, local.y + local.height, 0.0f})),
+        glm::vec2(at.TransformPoint({local.x + local.width, local.y, 0.0f}))};
+    item.screenRect = Bounds(item.corners);
+    item.color = graphic->color();
     item.groupAlpha = fade.alpha;
     item.catchesPointer = graphic->raycastTarget() && fade.blocksRaycasts;
     items.push_back(item);
   }
+  const glm::vec2 size = rect ? local.size() : glm::vec2(0.0f);
   for (const Transform* child : at.children())
-    CollectUnder(*child, canvas, tints, items);
+    CollectUnder(*child, canvas, size, fade, items, controls);
+}
+
+void CollectCanvas(Canvas& canvas, std::vector<UIDrawItem>& items,
+                   std::vector<const Selectable*>* controls) {
+  canvas.rectTransform().SyncHierarchy();
+  const Transform* parent = canvas.transform().parent();
+  const FadeState above = parent ? ResolveFadeGroups(parent->gameObject()) : FadeState{};
+  CollectUnder(canvas.transform(), canvas, glm::vec2(0.0f), above, items, controls);
 }
 
 }  // namespace
 
 std::vector<Canvas*> CollectRootCanvases(const Scene& scene) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
-    if (canvas->isActiveAndEnabled() && !canvas->destroyRequested() && canvas->isRootCanvas())
-      canvases.push_back(canvas);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortOrder() < b->sortOrder();
+  std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+  if (const auto* events = scene.FindSystem<UIEventSystem>()) {
+    for (const Ref<Canvas>& known : events->canvases()) {
+      Canvas* canvas = known.Get();
+      if (canvas && canvas->isActiveAndEnabled() && !canvas->destroyRequested() &&
+          canvas->isRootCanvas())
+        ordered.emplace_back(ScenePlace(canvas->transform()), canvas);
+    }
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortOrder() != b.second->sortOrder())
+      return a.second->sortOrder() < b.second->sortOrder();
+    return a.first < b.first;
   });
+  std::vector<Canvas*> canvases;
+  for (const auto& entry : ordered)
+    canvases.push_back(entry.second);
   return canvases;
 }
 
 std::vector<UIDrawItem> CollectUIDrawList(const Scene& scene) {
   std::vector<UIDrawItem> items;
-  const auto tints = ControlTints(scene);
-  for (Canvas* canvas : CollectRootCanvases(scene)) {
-    canvas->rectTransform().SyncHierarchy();
-    CollectUnder(canvas->transform(), *canvas, tints, items);
+  std::vector<const Selectable*> controls;
+  for (Canvas* canvas : CollectRootCanvases(scene))
+    CollectCanvas(*canvas, items, &controls);
+  std::unordered_map<const Graphic*, Color> tints;
+  for (const Selectable* control : controls)
+    if (const Graphic* target = control->targetGraphic()) tints[target] = control->tint();
+  for (UIDrawItem& item : items) {
+    auto tint = tints.find(item.graphic);
+    if (tint != tints.end()) item.color = Multiply(item.color, tint->second);
   }
   return items;
 }
 
 std::vector<GameObject*> UIRaycastAll(const Scene& scene, glm::vec2 screenPoint) {
+  std::vector<UIDrawItem> items;
+  for (Canvas* canvas : CollectRootCanvases(scene))
+    CollectCanvas(*canvas, items, nullptr);
   std::vector<GameObject*> hits;
-  const auto items = CollectUIDrawList(scene);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->catchesPointer) continue;
+    // The bounds rule most graphics out before the exact test in the element's own space.
+    if (!it->catchesPointer || !it->screenRect.Contains(screenPoint)) continue;
     if (it->graphic->rectTransform().ContainsScreenPoint(screenPoint))
       hits.push_back(&it->graphic->gameObject());
   }

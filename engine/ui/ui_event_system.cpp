@@ -80,6 +80,16 @@ void UIEventSystem::OnInput() {
   }
 }
 
+void UIEventSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), Ref<Canvas>(&canvas)) == canvases_.end())
+    canvases_.emplace_back(&canvas);
+}
+
+void UIEventSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_,
+                [&](const Ref<Canvas>& known) { return !known || known.Get() == &canvas; });
+}
+
 void UIEventSystem::OnEndOfFrame() {
   RefreshCanvases();
 }

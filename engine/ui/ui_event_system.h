@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class Input;
 class Scene;
@@ -52,6 +53,12 @@ class UIEventSystem : public SceneSystem {
   GameObject* hovered() const { return data_.pointerEnter.Get(); }
   bool IsPointerOverUI() const { return hovered() != nullptr; }
 
+  // The enabled canvases of the scene, in the order they were enabled (see
+  // CollectRootCanvases for the draw order). Canvases enter and leave by themselves.
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
  private:
   enum class Step { Press, Release };
   struct Frame {
@@ -78,6 +85,7 @@ class UIEventSystem : public SceneSystem {
   std::vector<Ref<GameObject>> hoverChain_;
   std::optional<int> trackedFinger_;
   std::vector<int> knownFingers_;
+  std::vector<Ref<Canvas>> canvases_;
 };
 
 }  // namespace engine

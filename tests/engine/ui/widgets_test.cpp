@@ -158,5 +158,19 @@ TEST_F(UITest, DrawListOrdersCanvasesAndAppliesGroupOpacity) {
   (void)label;
 }
 
+TEST_F(UITest, CanvasesOfEqualOrderDrawInSceneOrder) {
+  auto& later = scene.CreateObject("Later").AddComponent<Canvas>();
+  auto& nested = scene.CreateObject("Holder");
+  auto& inside = scene.CreateObject("Inside", &nested.transform()).AddComponent<Canvas>();
+  EXPECT_EQ(CollectRootCanvases(scene), (std::vector<Canvas*>{canvas, &later, &inside}));
+  canvas->transform().SetAsLastSibling();
+  EXPECT_EQ(CollectRootCanvases(scene), (std::vector<Canvas*>{&later, &inside, canvas}));
+  // A canvas inside another canvas's tree is part of it, not a canvas of its own.
+  inside.transform().SetParent(&later.transform(), false);
+  EXPECT_EQ(CollectRootCanvases(scene), (std::vector<Canvas*>{&later, canvas}));
+  later.gameObject().SetActive(false);
+  EXPECT_EQ(CollectRootCanvases(scene), (std::vector<Canvas*>{canvas}));
+}
+
 }  // namespace
 }  // namespace engine::testing
