@@ -27,6 +27,9 @@ class Platform {
   // Reading either before start-up has handed it over is a programming error.
   static engine::PreferenceStore& Prefs();
   static engine::SaveFiles& SaveFiles();
+  // Writes the preference store's changes to disk; a failure is logged and the values stay in
+  // memory for the next attempt.
+  static void FlushPrefs();
   // The scaled game time in seconds; 0 before a clock is handed over.
   static double GameTime();
   // Null when the run has no such SDK (a tool, a test that does not look at it).

@@ -65,6 +65,8 @@ class PlayerState : public engine::Asset {
 
  private:
   void LoadWeapons();
+  // The weapon NextOpenWeapon names; null for End.
+  Game::Weapon::WeaponPresets* WeaponToOpen() const;
 
   bool _resetAtStart = false;
   float _coins = 0.0f;

@@ -1,0 +1,63 @@
+#include "core/Settings.h"
+
+#include "core/Const.h"
+#include "core/InfoDebug.h"
+#include "core/Platform.h"
+#include "engine/storage/prefs.h"
+
+namespace BaseCore {
+
+std::string Settings::Version() const {
+  return Platform::Prefs().GetString(Const::VERSION, "");
+}
+
+void Settings::Init() {
+  _isFirstStart = false;
+  if (!Cheats.NeedToResetOnStart() && Version() == System.Version) {
+    Load();
+    return;
+  }
+  InfoDebug::Log("First start game", InfoDebug::ColorType::cyan);
+  _isFirstStart = true;
+  Platform::Prefs().SetString(Const::VERSION, System.Version);
+  Platform::FlushPrefs();
+  Reset();
+  Load();
+}
+
+void Settings::Load() {
+  System.Load();
+  Vibrations.Load();
+  Visual.Load();
+  Game.Load();
+  if (LevelsData) LevelsData->Load();
+}
+
+void Settings::Save() {
+  System.Save();
+  Vibrations.Save();
+  Visual.Save();
+  Game.Save();
+  if (LevelsData) LevelsData->Save();
+  Platform::FlushPrefs();
+}
+
+void Settings::Reset() {
+  System.Reset();
+  Vibrations.Reset();
+  Visual.Reset();
+  Game.Reset();
+  if (LevelsData) LevelsData->Reset();
+  engine::PreferenceStore& prefs = Platform::Prefs();
+  prefs.DeleteKey(Const::PREFS_LEVEL);
+  prefs.DeleteKey(Const::PREFS_LEVEL_NUMBER);
+  prefs.DeleteKey(Const::PREFS_LEVEL_COUNT);
+  prefs.DeleteKey(Const::PREFS_LEVEL_LOOP);
+}
+
+void Settings::ClearPrefs() {
+  Platform::Prefs().DeleteAll();
+  InfoDebug::Log("Settings clear prefs", InfoDebug::ColorType::grey);
+}
+
+}  // namespace BaseCore
