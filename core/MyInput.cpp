@@ -1,0 +1,29 @@
+#include "core/MyInput.h"
+
+#include "engine/core/scene.h"
+#include "engine/platform/input.h"
+
+namespace BaseCore {
+
+bool MyInput::IsTouch() const {
+  return scene().GetSystem<engine::Input>().GetMouseButton();
+}
+
+void MyInput::Update() {
+  const engine::Input& input = scene().GetSystem<engine::Input>();
+  const glm::vec3 position(input.mousePosition(), 0.0f);
+  if (input.GetMouseButtonDown()) {
+    if (!_hasFirstTap) OnFirstTouch.Invoke();
+    _hasFirstTap = true;
+    OnTouch.Invoke();
+    _lastPosition = position;
+  }
+  if (input.GetMouseButton()) {
+    _offset = glm::vec2(position) - glm::vec2(_lastPosition);
+    OnMouseOffsetX(Sensitive * (position.x - _lastPosition.x));
+    _lastPosition = position;
+  }
+  if (input.GetMouseButtonUp()) _offset = glm::vec2(0.0f);
+}
+
+}  // namespace BaseCore

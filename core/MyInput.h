@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "core/Event.h"
+#include "engine/core/bound_event.h"
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace BaseCore {
+
+// Samples the primary pointer (the mouse, or a phone's first finger) every frame: whether it
+// is held, how far it moved horizontally, and the editor-bound events of the first press of the
+// run and of every press.
+class MyInput : public engine::Component {
+  ENGINE_TYPE(MyInput) {
+    type.Field("OnFirstTouch", &MyInput::OnFirstTouch)
+        .Field("OnTouch", &MyInput::OnTouch)
+        .Field("Sensitive", &MyInput::Sensitive);
+  }
+
+  // Once, at the first press while this component lives.
+  engine::BoundEvent OnFirstTouch;
+  // At every press.
+  engine::BoundEvent OnTouch;
+  // The scaled horizontal movement, every frame while the pointer is held (0 in the frame of
+  // the press).
+  Event<float> OnMouseOffsetX;
+  float Sensitive = 0.01f;
+
+  bool IsTouch() const;
+  float GetMouseOffsetX() const { return _offset.x * Sensitive; }
+
+ protected:
+  void Update() override;
+
+ private:
+  glm::vec3 _lastPosition{0.0f};
+  // Pointer movement of the last frame, pixels.
+  glm::vec2 _offset{0.0f};
+  bool _hasFirstTap = false;
+};
+ENGINE_REGISTER(MyInput)
+
+}  // namespace BaseCore

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/type_registry.h"
+#include "engine/ui/image.h"
+#include "helpers/AppearOfGraphic.h"
+
+namespace EngineHelpers {
+
+// Fades an image in each time it is enabled.
+class AppearOfImage : public AppearOfGraphic<engine::Image> {
+  ENGINE_TYPE(AppearOfImage) {
+    type.Field("_target", &AppearOfImage::_target)
+        .Field("_endValue", &AppearOfImage::_endValue)
+        .Field("_duration", &AppearOfImage::_duration);
+  }
+
+ protected:
+  // The image may outlive this component; its fade must not.
+  void OnDestroy() override;
+};
+ENGINE_REGISTER(AppearOfImage)
+
+}  // namespace EngineHelpers
