@@ -81,6 +81,7 @@ bool DevOverlay::Capture(const SDL_Event& event) {
 void DevOverlay::RecordFrameTime(float milliseconds) {
   frameTimes_[nextFrame_] = milliseconds;
   nextFrame_ = (nextFrame_ + 1) % kHistory;
+  recorded_ = std::min(recorded_ + 1, kHistory);
 }
 
 void DevOverlay::Build(Application& app) {
@@ -91,9 +92,12 @@ void DevOverlay::Build(Application& app) {
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(320, 420), ImGuiCond_FirstUseEver);
   ImGui::Begin("Developer (F1)");
-  const float last = frameTimes_[(nextFrame_ + kHistory - 1) % kHistory];
-  const float worst = *std::max_element(frameTimes_.begin(), frameTimes_.end());
-  const float mean = std::accumulate(frameTimes_.begin(), frameTimes_.end(), 0.0f) / kHistory;
+  // The history fills up from the start of the buffer.
+  const auto begin = frameTimes_.begin();
+  const auto end = begin + recorded_;
+  const float last = recorded_ ? frameTimes_[(nextFrame_ + kHistory - 1) % kHistory] : 0.0f;
+  const float worst = recorded_ ? *std::max_element(begin, end) : 0.0f;
+  const float mean = recorded_ ? std::accumulate(begin, end, 0.0f) / recorded_ : 0.0f;
   ImGui::Text("frame %.2f ms  mean %.2f ms  worst %.2f ms", last, mean, worst);
   ImGui::PlotLines("##frames", frameTimes_.data(), kHistory, nextFrame_, nullptr, 0.0f,
                    std::max(worst, 1.0f), ImVec2(-1, 60));

@@ -36,6 +36,7 @@ class DevOverlay {
   static constexpr int kHistory = 240;
   std::array<float, kHistory> frameTimes_{};
   int nextFrame_ = 0;
+  int recorded_ = 0;
   bool built_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/window/dev_overlay.h"
+#include "engine/window/pointer_feed.h"
 
 namespace engine {
 namespace {
@@ -78,6 +79,8 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
   return window;
 }
 
+Window::Window() : pointer_(std::make_unique<PointerFeed>()) {}
+
 Window::~Window() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
   overlay_.reset();
@@ -121,7 +124,7 @@ bool Window::PumpEvents(Application& app) {
         HandleWindowEvent(event.window.event, app);
         break;
       default:
-        pointer_.Feed(event, input, size(), drawableSize());
+        pointer_->Feed(event, input, size(), drawableSize());
         break;
     }
   }

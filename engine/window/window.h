@@ -11,7 +11,6 @@
 #include "engine/core/result.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/gl_renderer.h"
-#include "engine/window/pointer_feed.h"
 
 struct SDL_Window;
 
@@ -19,6 +18,7 @@ namespace engine {
 
 class Application;
 class DevOverlay;
+class PointerFeed;
 class Screen;
 
 struct WindowOptions {
@@ -73,7 +73,7 @@ class Window {
   const std::filesystem::path& lastScreenshot() const { return lastScreenshot_; }
 
  private:
-  Window() = default;
+  Window();
   bool HandleDeveloperKey(int key);
   void HandleWindowEvent(int event, Application& app);
   void ApplyDisplaySettings(const Screen& screen);
@@ -86,7 +86,7 @@ class Window {
   std::unique_ptr<DevOverlay> overlay_;
   std::filesystem::path screenshotFolder_;
   std::filesystem::path lastScreenshot_;
-  PointerFeed pointer_;
+  std::unique_ptr<PointerFeed> pointer_;
   FramePacer pacer_;
 
   bool focused_ = true;

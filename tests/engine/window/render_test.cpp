@@ -153,6 +153,16 @@ TEST_F(RenderTest, TexturesAreNeitherUpsideDownNorMirrored) {
   EXPECT_TRUE(Near(frame.AtScreenPoint(x + d, y - d), {1, 1, 0}, 0.15f)) << "bottom-right yellow";
 }
 
+// Quads are one-sided like the authored data expects: a camera behind one sees through it.
+TEST_F(RenderTest, AQuadIsSeenFromItsFrontOnly) {
+  Camera& camera = AddCamera();
+  AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, {1, 0, 0}, "Unlit");
+  EXPECT_TRUE(Reddish(Frame().AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f)));
+  camera.transform().SetPosition({0, 0, 5});
+  camera.transform().SetRotation(FromEulerDegrees({0, 180, 0}));
+  EXPECT_TRUE(Near(Frame().AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f), kBackground));
+}
+
 TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
   AddCamera();
   WriteQuadrantTexture("quadrants");
@@ -325,6 +335,35 @@ TEST_F(RenderTest, MissingTexturesDrawWhiteAndAreReportedOnce) {
   ASSERT_EQ(std::count_if(warnings.begin(), warnings.end(),
                           [](const std::string& line) {
                             return line.find("no_such_texture") != std::string::npos;
+                          }),
+            1);
+}
+
+TEST_F(RenderTest, MeshAssetsDrawAsAUnitBoxReportedOncePerName) {
+  std::vector<std::string> warnings;
+  SetLogSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  AddCamera();
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject& zombie = scene.CreateObject("Zombie");
+    zombie.transform().SetPosition({x, 0, 0});
+    auto& skin = zombie.AddComponent<SkinnedMeshRenderer>();
+    skin.SetMesh("zombie_body");
+    skin.material().SetColor({1, 0, 0, 1});
+    skin.material().SetShader("Unlit");
+  }
+  Frame();
+  const FramePixels frame = Frame();
+  ResetLogSink();
+  Camera& camera = *Camera::Main(scene);
+  for (float x : {-1.0f, 1.0f}) {
+    const glm::vec3 at = camera.WorldToScreenPoint({x, 0, -0.5f});
+    EXPECT_TRUE(Reddish(frame.AtScreenPoint(at.x, at.y))) << x;
+  }
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& line) {
+                            return line.find("zombie_body") != std::string::npos;
                           }),
             1);
 }

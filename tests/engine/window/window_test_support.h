@@ -1,6 +1,8 @@
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +15,20 @@
 #include "engine/window/window.h"
 
 namespace engine::testing {
+
+// Mesa unloads its GL driver when the last window closes. What the driver allocated is then
+// reported by LeakSanitizer, because the driver's own globals that still point at it are gone.
+// Keeping the loaded drivers loaded for the life of the test process leaves it reachable.
+inline void KeepGraphicsDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos)
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 // An offscreen window over a fresh application, with an assets folder of its own. Skips the
 // test when no GL context can be made at all. Captured frames can be kept as PNG files in
@@ -45,6 +61,7 @@ class OffscreenWindowTest : public ::testing::Test {
     Result<std::unique_ptr<Window>> opened = Window::Open(options);
     if (!opened) GTEST_SKIP() << "no OpenGL context can be created offscreen: " << opened.error();
     window_ = std::move(opened).value();
+    KeepGraphicsDriversLoaded();
   }
 
   void TearDown() override {
