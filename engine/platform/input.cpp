@@ -51,6 +51,7 @@ void Input::OnInput() {
 void Input::ApplyTouch(const Event& event) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& touch) { return touch.fingerId == event.fingerId; });
+  const bool known = it != touches_.end() || event.phase == TouchPhase::Began;
   if (event.phase == TouchPhase::Began) {
     if (it == touches_.end()) {
       touches_.push_back({event.fingerId, event.position, glm::vec2(0.0f), TouchPhase::Began});
@@ -65,13 +66,20 @@ void Input::ApplyTouch(const Event& event) {
     // A touch that began this frame keeps reporting Began until it ends.
     if (event.phase != TouchPhase::Moved || it->phase != TouchPhase::Began) it->phase = event.phase;
   }
-  // On a phone the first finger is also the mouse.
-  if (mobile_ && (touches_.empty() || touches_.front().fingerId == event.fingerId)) {
-    mousePosition_ = event.position;
-    bool down = event.phase != TouchPhase::Ended && event.phase != TouchPhase::Canceled;
-    if (down && !mouseHeld_) mouseWentDown_ = true;
-    if (!down && mouseHeld_) mouseWentUp_ = true;
-    mouseHeld_ = down;
+  // On a phone the finger that pressed first is also the mouse, until it lifts; other fingers,
+  // and fingers the touch list never saw begin, leave the mouse alone.
+  if (!mobile_ || !known) return;
+  if (!mouseHeld_ && event.phase == TouchPhase::Began &&
+      touches_.front().fingerId == event.fingerId) {
+    mouseFinger_ = event.fingerId;
+    mouseHeld_ = true;
+    mouseWentDown_ = true;
+  }
+  if (!mouseHeld_ || mouseFinger_ != event.fingerId) return;
+  mousePosition_ = event.position;
+  if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Canceled) {
+    mouseHeld_ = false;
+    mouseWentUp_ = true;
   }
 }
 

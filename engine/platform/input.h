@@ -21,9 +21,9 @@ struct Touch {
 // script, bot) between frames and settled at the start of each frame's input phase.
 // Positions are screen pixels with the origin at the bottom-left corner, y up.
 //
-// On a mobile platform fingers are touches and the first finger also drives the mouse state,
-// as phones report it. On the desktop the left button is the mouse; there are no touches
-// unless the front end feeds touch events.
+// On a mobile platform fingers are touches and the finger that pressed first also drives the
+// mouse state until it lifts, as phones report it. On the desktop the left button is the mouse;
+// there are no touches unless the front end feeds touch events.
 class Input : public SceneSystem {
  public:
   explicit Input(Scene&) {}
@@ -66,6 +66,7 @@ class Input : public SceneSystem {
   bool mouseHeld_ = false;
   bool mouseWentDown_ = false;
   bool mouseWentUp_ = false;
+  int mouseFinger_ = -1;  // on a phone: the finger that drives the mouse while it is down
 };
 
 }  // namespace engine

@@ -186,5 +186,35 @@ TEST_F(InputTest, OnTheDesktopTouchesLeaveTheMouseAlone) {
   EXPECT_EQ(input.mousePosition(), glm::vec2(0.0f));
 }
 
+TEST_F(InputTest, OnAPhoneTheMouseFollowsThePressingFingerOnlyAndStaysUpWhileOthersRemain) {
+  input.SetMobilePlatform(true);
+  input.FeedTouch(0, TouchPhase::Began, {10, 10});
+  input.FeedTouch(1, TouchPhase::Began, {300, 300});
+  app.RunFrame();
+  input.FeedTouch(1, TouchPhase::Moved, {310, 300});
+  app.RunFrame();
+  EXPECT_EQ(input.mousePosition(), glm::vec2(10, 10));  // the second finger does not move the mouse
+  input.FeedTouch(0, TouchPhase::Ended, {12, 12});
+  app.RunFrame();
+  EXPECT_TRUE(input.GetMouseButtonUp());
+  // The remaining finger is now the first touch, but moving it is no new press.
+  input.FeedTouch(1, TouchPhase::Moved, {320, 300});
+  app.RunFrame();
+  EXPECT_EQ(input.touchCount(), 1);
+  EXPECT_FALSE(input.GetMouseButton());
+  EXPECT_FALSE(input.GetMouseButtonDown());
+  EXPECT_EQ(input.mousePosition(), glm::vec2(12, 12));
+}
+
+TEST_F(InputTest, OnAPhoneEventsOfAFingerThatNeverBeganAreIgnored) {
+  input.SetMobilePlatform(true);
+  input.FeedTouch(5, TouchPhase::Moved, {40, 40});
+  input.FeedTouch(5, TouchPhase::Stationary, {40, 40});
+  app.RunFrame();
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_FALSE(input.GetMouseButton());
+  EXPECT_FALSE(input.GetMouseButtonDown());
+}
+
 }  // namespace
 }  // namespace engine::testing
