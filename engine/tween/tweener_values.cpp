@@ -87,7 +87,8 @@ void ApplyTweener(Slot& slot, int loop, float progress) {
   const float eased = EasedProgress(slot, progress);
   const int repeats = slot.loopType == LoopType::Incremental ? loop : 0;
   const float share = static_cast<float>(repeats) + eased;
-  const glm::vec4 value = slot.start + (slot.end - slot.start) * share;
+  // Weighted so a share of exactly 0 or 1 lands on the start or end value to the last bit.
+  const glm::vec4 value = slot.start * (1.0f - share) + slot.end * share;
   const auto punch = [&] {
     return glm::vec3(slot.given) * PunchWave(eased, slot.vibrato, slot.elasticity);
   };

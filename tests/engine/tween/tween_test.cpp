@@ -560,3 +560,19 @@ TEST_F(TransformTweenTest, PunchesShakeAndReturnToTheStart) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine {
+namespace {
+
+TEST(TweenEndValues, ATweenEndsExactlyOnItsEndValue) {
+  Application app(std::make_unique<FixedTimeSource>(0.1f));
+  auto& object = app.scene().CreateObject("A");
+  float value = 1.0f;
+  app.scene().GetSystem<Tweens>().To(
+      object, [&] { return value; }, [&](float v) { value = v; }, 0.2f, 0.5f);
+  app.RunFrames(8);
+  EXPECT_EQ(value, 0.2f);
+}
+
+}  // namespace
+}  // namespace engine
