@@ -1,0 +1,265 @@
+// The cost of our physics layer over bare Bullet: 20 chains of 10 boxes joined by character
+// joints fall onto a ground plane and are stepped 600 times at 1/60 s, once through the
+// application loop and PhysicsWorld, once as the same bodies and joints in a bare Bullet world.
+// Then rays and sphere overlaps are timed against the settled scene. The last line is the ratio
+// of the median step times.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/math/random.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/character_joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kChains = 20;
+constexpr int kLinks = 10;
+constexpr int kSteps = 600;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kHalf = 0.25f;    // boxes of 0.5
+constexpr float kSpacing = 0.6f;  // between box centres along a chain
+constexpr float kLowTwist = -20.0f, kHighTwist = 70.0f, kSwing = 40.0f;  // CharacterJoint's own
+
+// Each chain starts as a slope, its first box on the ground, so it falls over and tumbles.
+glm::vec3 LinkPosition(int chain, int link) {
+  return glm::vec3(chain * 2.0f - kChains, 0.5f + link * kSpacing * 0.8f, link * kSpacing * 0.6f);
+}
+
+// The joint point of a link, halfway to the one before, in the link's own space.
+glm::vec3 LinkAnchor(int chain, int link) {
+  return 0.5f * (LinkPosition(chain, link - 1) - LinkPosition(chain, link));
+}
+
+// The chains tumble for about the first two seconds, then lie still and fall asleep.
+constexpr int kTumbling = 120;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double MedianOfFirst(const std::vector<double>& values, int count) {
+  return Median(std::vector<double>(values.begin(), values.begin() + count));
+}
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// ---- Through our layer -----------------------------------------------------------------------
+
+// Brackets the physics world's step inside the application's fixed step: systems run in Order
+// within a phase, and PhysicsWorld keeps the default 0.
+Clock::time_point stepStarted;
+std::vector<double> physicsSteps;
+
+struct StepStart : engine::SceneSystem {
+  explicit StepStart(engine::Scene&) {}
+  int Order() const override { return -1000; }
+  void OnFixedStep(float) override { stepStarted = Clock::now(); }
+};
+struct StepEnd : engine::SceneSystem {
+  explicit StepEnd(engine::Scene&) {}
+  int Order() const override { return 1000; }
+  void OnFixedStep(float) override { physicsSteps.push_back(Seconds(stepStarted)); }
+};
+
+struct Ours {
+  Ours() : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
+    app.clock().SetFixedDeltaTime(kStep);
+    engine::Scene& scene = app.scene();
+    scene.GetSystem<StepStart>();
+    scene.GetSystem<engine::PhysicsWorld>();
+    scene.GetSystem<StepEnd>();
+    engine::GameObject& ground = scene.CreateObject("Ground");
+    ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(200.0f, 1.0f, 200.0f));
+    for (int chain = 0; chain < kChains; ++chain) {
+      engine::Rigidbody* previous = nullptr;
+      for (int link = 0; link < kLinks; ++link) {
+        engine::GameObject& box = scene.CreateObject("Link");
+        box.transform().SetPosition(LinkPosition(chain, link));
+        box.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(2.0f * kHalf));
+        auto& body = box.AddComponent<engine::Rigidbody>();
+        if (previous) {
+          auto& joint = box.AddComponent<engine::CharacterJoint>();
+          joint.SetConnectedBody(previous);
+          joint.SetAnchor(LinkAnchor(chain, link));
+        }
+        previous = &body;
+      }
+    }
+  }
+  engine::Application app;
+};
+
+// ---- Bare Bullet with the same bodies and joints ---------------------------------------------
+
+struct Bare {
+  Bare()
+      : dispatcher(&configuration),
+        world(&dispatcher, &broadphase, &solver, &configuration),
+        groundShape(btVector3(100.0f, 0.5f, 100.0f)),
+        linkShape(btVector3(kHalf, kHalf, kHalf)) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // As PhysicsWorld sets it, so the comparison shows the layer's own cost.
+    world.setForceUpdateAllAabbs(false);
+    btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape);
+    groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+    ground = std::make_unique<btRigidBody>(groundInfo);
+    world.addRigidBody(ground.get());
+    btVector3 inertia;
+    linkShape.calculateLocalInertia(1.0f, inertia);
+    // Rigidbody's default angular drag, as the same damping.
+    const float angularDamping = 1.0f - std::exp(-0.05f);
+    // In the order PhysicsWorld adds them: every body, then every joint.
+    for (int chain = 0; chain < kChains; ++chain) {
+      for (int link = 0; link < kLinks; ++link) {
+        const glm::vec3 at = LinkPosition(chain, link);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &linkShape, inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+        info.m_angularDamping = angularDamping;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+      }
+    }
+    const float low = glm::radians(kLowTwist), high = glm::radians(kHighTwist);
+    for (int chain = 0; chain < kChains; ++chain) {
+      for (int link = 1; link < kLinks; ++link) {
+        btRigidBody& body = *bodies[chain * kLinks + link];
+        btRigidBody& previous = *bodies[chain * kLinks + link - 1];
+        // Twist about X, swing 1 about Z (the joint's swing axis, world Y here); the connected
+        // frame is where the joint is now, and the twist range is centred as our layer does.
+        const glm::vec3 anchor = LinkAnchor(chain, link);
+        const btTransform frame(btMatrix3x3(1, 0, 0, 0, 0, 1, 0, -1, 0),
+                                btVector3(anchor.x, anchor.y, anchor.z));
+        const btTransform frameB =
+            previous.getWorldTransform().inverse() * (body.getWorldTransform() * frame);
+        btTransform frameA = frame;
+        frameA.setBasis(frame.getBasis() *
+                        btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high))));
+        auto joint = std::make_unique<btConeTwistConstraint>(body, previous, frameA, frameB);
+        joint->setLimit(glm::radians(kSwing), glm::radians(kSwing), 0.5f * (high - low));
+        world.addConstraint(joint.get(), true);
+        joints.push_back(std::move(joint));
+      }
+    }
+  }
+  ~Bare() {
+    for (auto& joint : joints)
+      world.removeConstraint(joint.get());
+    for (auto& body : bodies)
+      world.removeRigidBody(body.get());
+    world.removeRigidBody(ground.get());
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btBoxShape groundShape;
+  btBoxShape linkShape;
+  std::unique_ptr<btRigidBody> ground;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+};
+
+struct Medians {
+  double frame;     // the whole application frame: one fixed step, updates, the lot
+  double physics;   // PhysicsWorld's step within it
+  double tumbling;  // the same over the steps while the chains move
+};
+
+Medians RunOurs(std::unique_ptr<Ours>& kept) {
+  auto ours = std::make_unique<Ours>();
+  std::vector<double> frames;
+  frames.reserve(kSteps);
+  physicsSteps.clear();
+  physicsSteps.reserve(kSteps);
+  for (int i = 0; i < kSteps; ++i) {
+    const auto start = Clock::now();
+    ours->app.RunFrame();
+    frames.push_back(Seconds(start));
+  }
+  kept = std::move(ours);
+  return {Median(frames), Median(physicsSteps), MedianOfFirst(physicsSteps, kTumbling)};
+}
+
+Medians RunBare() {
+  Bare bare;
+  std::vector<double> times;
+  times.reserve(kSteps);
+  for (int i = 0; i < kSteps; ++i) {
+    const auto start = Clock::now();
+    bare.world.stepSimulation(kStep, 0);
+    times.push_back(Seconds(start));
+  }
+  return {0.0, Median(times), MedianOfFirst(times, kTumbling)};
+}
+
+void KeepBetter(Medians& best, const Medians& other) {
+  best.frame = std::min(best.frame, other.frame);
+  best.physics = std::min(best.physics, other.physics);
+  best.tumbling = std::min(best.tumbling, other.tumbling);
+}
+
+}  // namespace
+
+int main() {
+  // Fresh runs of each, alternating, and the best median of each kind: the machine is shared,
+  // so single runs are noisy.
+  constexpr int kRuns = 5;
+  std::unique_ptr<Ours> ours;
+  Medians bare = RunBare();
+  Medians layer = RunOurs(ours);
+  for (int run = 1; run < kRuns; ++run) {
+    KeepBetter(bare, RunBare());
+    KeepBetter(layer, RunOurs(ours));
+  }
+
+  engine::PhysicsWorld& world = ours->app.scene().GetSystem<engine::PhysicsWorld>();
+  engine::Random random(3);
+  constexpr int kQueries = 20000;
+  int hits = 0;
+  auto start = Clock::now();
+  for (int i = 0; i < kQueries; ++i) {
+    const glm::vec3 origin(random.Range(-22.0f, 22.0f), 10.0f, random.Range(-1.0f, 7.0f));
+    if (world.Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), 20.0f)) ++hits;
+  }
+  const double rayCost = Seconds(start) / kQueries;
+  std::vector<engine::Collider*> found;
+  int overlaps = 0;
+  start = Clock::now();
+  for (int i = 0; i < kQueries; ++i) {
+    const glm::vec3 center(random.Range(-22.0f, 22.0f), 0.3f, random.Range(-1.0f, 7.0f));
+    overlaps += world.OverlapSphere(center, 1.0f, found);
+  }
+  const double overlapCost = Seconds(start) / kQueries;
+
+  std::printf("%d chains of %d boxes with character joints, %d steps of 1/60 s\n", kChains, kLinks,
+              kSteps);
+  std::printf("median application frame (one fixed step each):  %.3f ms\n", layer.frame * 1e3);
+  std::printf("median step, our layer (PhysicsWorld in the loop): %.3f ms\n", layer.physics * 1e3);
+  std::printf("median step, bare Bullet:                          %.3f ms\n", bare.physics * 1e3);
+  std::printf("first %d steps (tumbling): ours %.3f ms, bare %.3f ms, ratio %.2f\n", kTumbling,
+              layer.tumbling * 1e3, bare.tumbling * 1e3, layer.tumbling / bare.tumbling);
+  std::printf("raycast (closest hit, %d of %d hit):    %.2f us per query\n", hits, kQueries,
+              rayCost * 1e6);
+  std::printf("sphere overlap r=1 (%.1f colliders each): %.2f us per query\n",
+              double(overlaps) / kQueries, overlapCost * 1e6);
+  std::printf("ratio ours/bare: %.2f\n", layer.physics / bare.physics);
+  return 0;
+}

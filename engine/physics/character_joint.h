@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/physics/joint.h"
+
+namespace engine {
+
+// A ball joint with limits, for ragdoll limbs: the body twists about `axis` between
+// `lowTwistLimit` and `highTwistLimit`, and swings up to `swing1Limit` about `swingAxis` and up
+// to `swing2Limit` about the axis perpendicular to both (all object space, degrees).
+class CharacterJoint : public Joint {
+  ENGINE_TYPE(CharacterJoint) {
+    type.Base<Joint>()
+        .Field("swingAxis", &CharacterJoint::swingAxis_)
+        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit_)
+        .Field("highTwistLimit", &CharacterJoint::highTwistLimit_)
+        .Field("swing1Limit", &CharacterJoint::swing1Limit_)
+        .Field("swing2Limit", &CharacterJoint::swing2Limit_);
+  }
+  JointKind kind() const override { return JointKind::Character; }
+
+  glm::vec3 swingAxis() const { return swingAxis_; }
+  void SetSwingAxis(glm::vec3 axis) {
+    swingAxis_ = axis;
+    Changed();
+  }
+  float lowTwistLimit() const { return lowTwistLimit_; }
+  float highTwistLimit() const { return highTwistLimit_; }
+  void SetTwistLimits(float low, float high) {
+    lowTwistLimit_ = low;
+    highTwistLimit_ = high;
+    Changed();
+  }
+  float swing1Limit() const { return swing1Limit_; }
+  float swing2Limit() const { return swing2Limit_; }
+  void SetSwingLimits(float swing1, float swing2) {
+    swing1Limit_ = swing1;
+    swing2Limit_ = swing2;
+    Changed();
+  }
+
+ private:
+  glm::vec3 swingAxis_{0.0f, 1.0f, 0.0f};
+  float lowTwistLimit_ = -20.0f;
+  float highTwistLimit_ = 70.0f;
+  float swing1Limit_ = 40.0f;
+  float swing2Limit_ = 40.0f;
+};
+ENGINE_REGISTER(CharacterJoint)
+
+}  // namespace engine

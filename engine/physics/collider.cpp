@@ -1,0 +1,100 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/detail/world_impl.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+bool Bounds::Contains(glm::vec3 point) const {
+  const glm::vec3 low = min();
+  const glm::vec3 high = max();
+  return point.x >= low.x && point.y >= low.y && point.z >= low.z && point.x <= high.x &&
+         point.y <= high.y && point.z <= high.z;
+}
+
+bool Bounds::Intersects(const Bounds& other) const {
+  const glm::vec3 gap = glm::abs(center - other.center) - (extents + other.extents);
+  return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
+}
+
+GameObject& Collision::gameObject() const {
+  return collider->gameObject();
+}
+
+Transform& Collision::transform() const {
+  return collider->transform();
+}
+
+Collider::~Collider() {
+  if (record_) record_->world->ForgetCollider(*this);
+}
+
+void Collider::OnEnable() {
+  if (!scene().live()) return;
+  scene().GetSystem<PhysicsWorld>().impl().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (record_) record_->world->RemoveCollider(*this);
+}
+
+void Collider::GeometryChanged() {
+  if (record_) record_->world->ColliderChanged(*this);
+}
+
+void Collider::SetIsTrigger(bool isTrigger) {
+  if (isTrigger == isTrigger_) return;
+  isTrigger_ = isTrigger;
+  GeometryChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (dynamic_cast<const CharacterController*>(this)) return nullptr;
+  if (record_ && !record_->needsResolve) return record_->body ? record_->body->rigidbody : nullptr;
+  for (const Transform* at = &transform(); at; at = at->parent())
+    for (const auto& component : at->gameObject().components())
+      if (auto* body = dynamic_cast<Rigidbody*>(component.get());
+          body && body->isActiveAndEnabled())
+        return body;
+  return nullptr;
+}
+
+Bounds Collider::bounds() const {
+  const ColliderGeometry shape = geometry();
+  const Transform& at = transform();
+  const glm::vec3 scale = glm::abs(at.lossyScale());
+  const bool upright = dynamic_cast<const CharacterController*>(this) != nullptr;
+  const glm::mat3 turn = upright ? glm::mat3(1.0f) : glm::mat3_cast(at.rotation());
+  Bounds bounds;
+  bounds.center = at.TransformPoint(shape.center);
+  switch (shape.shape) {
+    case ColliderShape::Box: {
+      const glm::vec3 half = glm::abs(shape.halfExtents) * scale;
+      for (int row = 0; row < 3; ++row)
+        bounds.extents[row] = std::abs(turn[0][row]) * half.x + std::abs(turn[1][row]) * half.y +
+                              std::abs(turn[2][row]) * half.z;
+      break;
+    }
+    case ColliderShape::Sphere:
+      bounds.extents = glm::vec3(std::abs(shape.radius) * std::max({scale.x, scale.y, scale.z}));
+      break;
+    case ColliderShape::Capsule: {
+      const int axis = upright ? 1 : shape.direction;
+      const float radius =
+          std::abs(shape.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      const float height = std::max(std::abs(shape.height) * scale[axis], 2.0f * radius);
+      const glm::vec3 halfSegment = turn[axis] * (0.5f * height - radius);
+      bounds.extents = glm::abs(halfSegment) + glm::vec3(radius);
+      break;
+    }
+  }
+  return bounds;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine::detail {
+
+inline btVector3 ToBt(glm::vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(glm::quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline btTransform ToBt(glm::vec3 position, glm::quat rotation) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+}  // namespace engine::detail

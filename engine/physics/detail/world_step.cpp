@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+
+void PlaceTriggers(btDiscreteDynamicsWorld& world, BodyRecord& body, bool refreshBounds) {
+  const btTransform& bodyWorld = body.body->getWorldTransform();
+  for (ColliderRecord* trigger : body.triggers) {
+    if (!trigger->inWorld) continue;
+    trigger->bullet->setWorldTransform(bodyWorld * trigger->local);
+    if (refreshBounds) world.updateSingleAabb(trigger->bullet.get());
+  }
+}
+
+}  // namespace
+
+void WorldImpl::Step(float step) {
+  SyncTransforms();
+  ApplyMoves();
+  world_->stepSimulation(step, 0);
+  ++stepCount_;
+  // With everything asleep nothing moved and no contact can have changed.
+  if (!anyAwake_) return;
+  WriteBack();
+  BreakOverloadedJoints();
+  GatherContacts();
+  DispatchContacts();
+}
+
+void WorldImpl::SyncTransforms() {
+  Flush();
+  SyncColliders();
+  Flush();
+  SyncBodies();
+  Flush();
+}
+
+// One pass over the bodies before a step: teleports the ones game code moved, and notes which
+// are awake, their velocity for the contacts, and where their triggers now are.
+void WorldImpl::SyncBodies() {
+  anyAwake_ = controllerCount_ > 0;
+  for (auto& owned : bodies_) {
+    BodyRecord& body = *owned;
+    if (!body.rigidbody || !body.built || body.dirty) continue;
+    if (body.object->layer() != body.layer) {
+      body.dirty = true;
+      dirty_ = true;
+      continue;
+    }
+    Transform& transform = *body.transform;
+    const PoseWatch::Change change = body.watch.Check(transform, nullptr);
+    if (change != PoseWatch::Change::None) {
+      if (transform.lossyScale() != body.scale) {
+        body.dirty = true;
+        dirty_ = true;
+        continue;
+      }
+      if (change == PoseWatch::Change::Relinked) orderDirty_ = true;
+      Teleport(body, transform.position(), transform.rotation());
+      body.watch.Capture(transform, nullptr);
+      body.depth = body.watch.depth();
+    }
+    btRigidBody& rb = *body.simulated;
+    body.activeBeforeStep = rb.isActive();
+    // Bullet stops what it puts to sleep.
+    body.stepVelocity = body.activeBeforeStep ? rb.getLinearVelocity() : btVector3(0, 0, 0);
+    if (!body.triggers.empty()) {
+      anyAwake_ = true;
+      if (body.activeBeforeStep) PlaceTriggers(*world_, body, false);
+    }
+    anyAwake_ = anyAwake_ || body.activeBeforeStep;
+  }
+}
+
+void WorldImpl::SyncColliders() {
+  for (ColliderRecord* watched : watched_) {
+    ColliderRecord& record = *watched;
+    if (!record.collider || record.needsResolve) continue;
+    Transform& transform = *record.transform;
+    if (record.body) {
+      BodyRecord& body = *record.body;
+      if (body.dirty) continue;
+      const PoseWatch::Change change = record.watch.Check(transform, body.transform);
+      if (change == PoseWatch::Change::Relinked) {
+        record.needsResolve = true;
+        dirty_ = true;
+      } else if (change == PoseWatch::Change::Moved ||
+                 (record.trigger && record.object->layer() != record.layer)) {
+        body.dirty = true;
+        dirty_ = true;
+      }
+      continue;
+    }
+    if (record.dirty) continue;
+    if (record.object->layer() != record.layer) {
+      record.dirty = true;
+      dirty_ = true;
+      continue;
+    }
+    const PoseWatch::Change change = record.watch.Check(transform, nullptr);
+    if (change == PoseWatch::Change::None) continue;
+    if (change == PoseWatch::Change::Relinked || transform.lossyScale() != record.scale) {
+      // It may have come under a body, or its shape must grow or shrink.
+      record.needsResolve = true;
+      dirty_ = true;
+      continue;
+    }
+    const Collider& collider = *record.collider;
+    const btTransform pose =
+        ShapeWorldTransform(collider, collider.geometry(), record.controller != nullptr);
+    record.bullet->setWorldTransform(pose);
+    record.bullet->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(record.bullet.get());
+    record.watch.Capture(transform, nullptr);
+    WakeTouching(record);
+  }
+}
+
+void WorldImpl::Teleport(BodyRecord& body, glm::vec3 position, glm::quat rotation) {
+  btRigidBody& rb = *body.body;
+  const btTransform pose = ToBt(position, rotation) * body.comLocal;
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  if (!body.kinematic) {
+    rb.activate(true);
+    rb.updateInertiaTensor();
+  }
+  world_->updateSingleAabb(&rb);
+  PlaceTriggers(*world_, body, true);
+  body.activeBeforeStep = rb.isActive();
+  anyAwake_ = anyAwake_ || body.activeBeforeStep;
+}
+
+void WorldImpl::ApplyMoves() {
+  for (BodyRecord* body : moveQueue_) {
+    body->moveQueued = false;
+    std::optional<glm::vec3> position = std::exchange(body->movePosition, std::nullopt);
+    std::optional<glm::quat> rotation = std::exchange(body->moveRotation, std::nullopt);
+    if (!body->rigidbody || !body->inWorld) continue;
+    const btTransform objectWorld = body->body->getWorldTransform() * body->comInverse;
+    const glm::vec3 targetPosition = position.value_or(ToGlm(objectWorld.getOrigin()));
+    const glm::quat targetRotation = rotation.value_or(ToGlm(objectWorld.getRotation()));
+    if (body->kinematic) {
+      // Only the pose moves, not where the step starts from: Bullet then gives the body the
+      // velocity of that move, and it carries what it touches.
+      body->body->setWorldTransform(ToBt(targetPosition, targetRotation) * body->comLocal);
+      body->movedToTarget = true;
+      PlaceTriggers(*world_, *body, false);
+    } else {
+      Teleport(*body, targetPosition, targetRotation);
+    }
+  }
+  moveQueue_.clear();
+}
+
+void WorldImpl::WriteBack() {
+  // Parents first: writing a parent moves its children's transforms, which are then overwritten
+  // with their own bodies' poses.
+  if (orderDirty_) {
+    orderDirty_ = false;
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const auto& a, const auto& b) { return a->depth < b->depth; });
+  }
+  for (auto& owned : bodies_) {
+    BodyRecord& body = *owned;
+    if (!body.rigidbody || !body.inWorld) continue;
+    const btRigidBody& rb = *body.simulated;
+    const bool moved =
+        body.kinematic ? body.movedToTarget : (body.activeBeforeStep || rb.isActive());
+    body.movedToTarget = false;
+    if (!moved) continue;
+    const btTransform objectWorld = rb.getWorldTransform() * body.comInverse;
+    Transform& transform = *body.transform;
+    transform.SetPositionAndRotation(ToGlm(objectWorld.getOrigin()),
+                                     ToGlm(objectWorld.getRotation()));
+    body.watch.Capture(transform, nullptr);
+  }
+}
+
+}  // namespace engine::detail
