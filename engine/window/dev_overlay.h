@@ -23,7 +23,8 @@ class DevOverlay {
   DevOverlay& operator=(const DevOverlay&) = delete;
 
   // Passes the event to the overlay; true when the overlay wants it for itself (the pointer
-  // is over one of its panels, or it is typing).
+  // is over one of its panels, or it is typing). Releases always go on to the game, so a press
+  // that began in the game ends there.
   bool Capture(const SDL_Event& event);
   void RecordFrameTime(float milliseconds);
   // Lays out this frame's overlay; Render draws it into the bound framebuffer.

@@ -23,10 +23,11 @@ struct RendererOptions {
 };
 
 // The OpenGL 3.3 view of a scene. It only reads the scene and its user interface: every
-// enabled camera in depth order (clearing as each asks, drawing the layers of its culling
-// mask) with meshes lit by the first active directional light (or a light from above) plus
-// ambient, decals and particles; the physics colliders as wireframes when the debug view is
-// on; then every canvas. The frame is drawn at the size of the scene's Screen into a buffer of
+// enabled camera in depth order, as a phone draws them (clearing as each asks, a skybox to its
+// background colour, drawing the layers of its culling mask), with meshes lit by the first
+// active directional light (or a light from above) plus ambient, decals and particles; the
+// physics colliders as wireframes through the main camera when the debug view is on; then
+// every canvas. The frame is drawn at the size of the scene's Screen into a buffer of
 // its own, which Present shows in the window and Capture reads back.
 class GLRenderer {
  public:

@@ -65,7 +65,7 @@ class RenderTest : public OffscreenWindowTest {
   }
 
   // A 16 x 16 texture: red top-left, green top-right, blue bottom-left, yellow bottom-right.
-  void WriteQuadrantTexture(const std::string& name) {
+  void WriteQuadrantTexture(const std::string& name, const std::string& folder = "textures") {
     constexpr int kSize = 16;
     std::vector<uint8_t> pixels;
     for (int row = 0; row < kSize; ++row) {
@@ -76,7 +76,7 @@ class RenderTest : public OffscreenWindowTest {
         pixels.insert(pixels.end(), {c[0], c[1], c[2], 255});
       }
     }
-    ASSERT_TRUE(stbi_write_png((assets_ / "textures" / (name + ".png")).c_str(), kSize, kSize, 4,
+    ASSERT_TRUE(stbi_write_png((assets_ / folder / (name + ".png")).c_str(), kSize, kSize, 4,
                                pixels.data(), kSize * 4));
   }
 
@@ -230,6 +230,30 @@ TEST_F(RenderTest, AnImageCoversItsScreenRectAndAFadeGroupAtZeroHidesIt) {
   frame = Frame();
   Keep(frame, "hidden");
   EXPECT_TRUE(Near(frame.AtScreenPoint(rect.center().x, rect.center().y), kBackground));
+}
+
+TEST_F(RenderTest, ImagesShowTheirSpriteUprightTintedByTheirColour) {
+  AddCamera();
+  WriteQuadrantTexture("icon", "sprites");
+  Canvas& canvas = AddCanvas();
+  RectTransform& plain = AddElement("Plain", canvas.transform(), {0.5f, 0.7f}, {600, 600});
+  plain.gameObject().AddComponent<Image>().SetSprite("icon");
+  RectTransform& tinted = AddElement("Tinted", canvas.transform(), {0.5f, 0.25f}, {600, 600});
+  Image& image = tinted.gameObject().AddComponent<Image>();
+  image.SetSprite("icon");
+  image.SetColor({0.5f, 0.5f, 0.5f, 1});
+
+  const FramePixels frame = Frame();
+  Keep(frame);
+  const Rect rect = plain.GetScreenRect();
+  const glm::vec2 quarter = rect.size() * 0.25f;
+  const glm::vec2 c = rect.center();
+  EXPECT_TRUE(Near(frame.AtScreenPoint(c.x - quarter.x, c.y + quarter.y), {1, 0, 0}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(c.x + quarter.x, c.y + quarter.y), {0, 1, 0}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(c.x - quarter.x, c.y - quarter.y), {0, 0, 1}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(c.x + quarter.x, c.y - quarter.y), {1, 1, 0}));
+  const glm::vec2 t = tinted.GetScreenRect().center();
+  EXPECT_TRUE(Near(frame.AtScreenPoint(t.x + quarter.x, t.y - quarter.y), {0.5f, 0.5f, 0}));
 }
 
 TEST_F(RenderTest, AFilledImageShowsOnlyItsFilledPart) {
