@@ -39,11 +39,14 @@ class App {
 
   // Stores the arguments, takes the five settings groups from `settings` and starts the
   // 25-second interstitial spacing from now.
-  static void Init(engine::Camera* camera, engine::Transform* runtime,
-                   engine::Transform* runtimeCanvas,
+  // Takes references so that a caller's pointer (or nullptr) converts where its type is known.
+  static void Init(engine::Ref<engine::Camera> camera, engine::Ref<engine::Transform> runtime,
+                   engine::Ref<engine::Transform> runtimeCanvas,
                    std::vector<engine::Ref<Game::AchievementPreset>> achievements,
-                   BaseCore::Settings* settings, BaseCore::PlayerState* playerState,
-                   Game::LevelsData* levelsData, Ads::AppLovinService* appLovinService);
+                   engine::Ref<BaseCore::Settings> settings,
+                   engine::Ref<BaseCore::PlayerState> playerState,
+                   engine::Ref<Game::LevelsData> levelsData,
+                   engine::Ref<Ads::AppLovinService> appLovinService);
 
   static engine::Camera* Camera() { return _camera.Get(); }
   // Parent of objects created while playing.

@@ -1,0 +1,230 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Settings.h"
+#include "engine/data/record_json.h"
+#include "game/LevelsData.h"
+#include "tests/core/game_test_support.h"
+
+namespace BaseCore {
+namespace {
+
+using testing::GameStateTest;
+
+class SettingsTest : public GameStateTest {
+ protected:
+  void SetUp() override {
+    GameStateTest::SetUp();
+    settings_.System.Version = "1.2.0";
+    settings_.LevelsData = &levels_;
+  }
+
+  // What a device keeps from an earlier install: every switch off, the tutorial pending,
+  // and a position in the level catalogue.
+  void StoreEarlierInstall(std::string_view version) {
+    prefs().SetString("version", version);
+    for (const char* key : {"Music", "Sounds", "Vibra"})
+      prefs().SetInt(key, 0);
+    prefs().SetInt("IsSimpleVisual", 1);
+    prefs().SetInt("RateUsWasMade", 1);
+    prefs().SetInt("Tutorial", 0);
+    prefs().SetInt("Level", 4);
+    prefs().SetInt("level_number", 11);
+    prefs().SetInt("level_count", 14);
+    prefs().SetInt("level_loop", 2);
+    prefs().SetInt("level_melee_combat", 3);
+    Restart();
+  }
+
+  void ExpectEarlierSwitches() {
+    EXPECT_FALSE(settings_.System.IsMusic);
+    EXPECT_FALSE(settings_.System.IsSounds);
+    EXPECT_FALSE(settings_.System.IsVibra);
+    EXPECT_TRUE(settings_.System.IsSimpleVisual);
+    EXPECT_TRUE(settings_.System.IsRateUsWasMade);
+    EXPECT_FALSE(settings_.Game.IsTutorialCompleted);
+  }
+
+  Game::LevelsData levels_;
+  Settings settings_;
+};
+
+TEST_F(SettingsTest, FreshInstallIsAFirstStartWithEverySwitchOnAndTheTutorialDone) {
+  settings_.System.IsMusic = false;
+  settings_.System.IsSimpleVisual = true;
+
+  settings_.Init();
+
+  EXPECT_TRUE(settings_.IsFirstStart());
+  EXPECT_TRUE(settings_.System.IsMusic);
+  EXPECT_TRUE(settings_.System.IsSounds);
+  EXPECT_TRUE(settings_.System.IsVibra);
+  EXPECT_FALSE(settings_.System.IsSimpleVisual);
+  EXPECT_FALSE(settings_.System.IsRateUsWasMade);
+  // A missing "Tutorial" key reads as 1.
+  EXPECT_TRUE(settings_.Game.IsTutorialCompleted);
+  // The version reaches the disk at once, so the next start is a normal one.
+  OpenStore();
+  EXPECT_EQ(settings_.Version(), "1.2.0");
+  settings_.Init();
+  EXPECT_FALSE(settings_.IsFirstStart());
+}
+
+TEST_F(SettingsTest, SameVersionLoadsEverythingAndKeepsTheLevelPosition) {
+  StoreEarlierInstall("1.2.0");
+
+  settings_.Init();
+
+  EXPECT_FALSE(settings_.IsFirstStart());
+  ExpectEarlierSwitches();
+  EXPECT_EQ(prefs().GetInt("Level", 0), 4);
+  EXPECT_EQ(prefs().GetInt("level_number", 0), 11);
+  EXPECT_EQ(prefs().GetInt("level_melee_combat", 0), 3);
+}
+
+TEST_F(SettingsTest, NewVersionKeepsSwitchesAndTutorialButStartsTheLevelsOver) {
+  StoreEarlierInstall("1.1.9");
+
+  settings_.Init();
+
+  EXPECT_TRUE(settings_.IsFirstStart());
+  EXPECT_EQ(settings_.Version(), "1.2.0");
+  ExpectEarlierSwitches();
+  for (const char* key :
+       {"Level", "level_number", "level_count", "level_loop", "level_melee_combat"})
+    EXPECT_FALSE(prefs().HasKey(key)) << key;
+}
+
+TEST_F(SettingsTest, VersionsCompareExactly) {
+  StoreEarlierInstall("1.2.0 ");
+  settings_.Init();
+  EXPECT_TRUE(settings_.IsFirstStart());
+}
+
+TEST_F(SettingsTest, ResetOnStartNeedsTheMasterSwitch) {
+  struct Case {
+    bool enabled;
+    bool resetOnStart;
+    bool firstStart;
+  };
+  for (const Case& c :
+       std::vector<Case>{{true, true, true}, {false, true, false}, {true, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "IsEnabled " << c.enabled << ", reset " << c.resetOnStart);
+    StoreEarlierInstall("1.2.0");
+    engine::Result<CheatsSettings> cheats = engine::RecordFromJson<CheatsSettings>(
+        {{"IsEnabled", c.enabled}, {"_needToResetOnStart", c.resetOnStart}}, "cheats");
+    ASSERT_TRUE(cheats.ok()) << cheats.error();
+    settings_.Cheats = cheats.value();
+
+    settings_.Init();
+    settings_.Init();
+
+    EXPECT_EQ(settings_.IsFirstStart(), c.firstStart);
+    EXPECT_EQ(prefs().HasKey("Level"), !c.firstStart);
+  }
+}
+
+TEST_F(SettingsTest, StoredSwitchesCountAsTrueOnlyWhenExactlyOne) {
+  prefs().SetString("version", "1.2.0");
+  prefs().SetInt("Music", 2);
+  prefs().SetInt("Sounds", -1);
+  prefs().SetInt("Vibra", 1);
+  prefs().SetFloat("Tutorial", 1.0f);
+  prefs().SetInt("IsSimpleVisual", 1);
+
+  settings_.Init();
+
+  EXPECT_FALSE(settings_.System.IsMusic);
+  EXPECT_FALSE(settings_.System.IsSounds);
+  EXPECT_TRUE(settings_.System.IsVibra);
+  EXPECT_TRUE(settings_.System.IsSimpleVisual);
+  // Stored as a float, so the integer read finds nothing and takes its default of 1.
+  EXPECT_TRUE(settings_.Game.IsTutorialCompleted);
+}
+
+TEST_F(SettingsTest, SaveWritesTheSwitchesAsOneOrZeroAndReachesTheDisk) {
+  settings_.System.IsMusic = false;
+  settings_.System.IsSounds = true;
+  settings_.System.IsVibra = false;
+  settings_.System.IsSimpleVisual = true;
+  settings_.System.IsRateUsWasMade = true;
+  settings_.Game.IsTutorialCompleted = false;
+
+  settings_.Save();
+  OpenStore();
+
+  EXPECT_EQ(prefs().GetInt("Music", -1), 0);
+  EXPECT_EQ(prefs().GetInt("Sounds", -1), 1);
+  EXPECT_EQ(prefs().GetInt("Vibra", -1), 0);
+  EXPECT_EQ(prefs().GetInt("IsSimpleVisual", -1), 1);
+  EXPECT_EQ(prefs().GetInt("RateUsWasMade", -1), 1);
+  EXPECT_EQ(prefs().GetInt("Tutorial", -1), 0);
+}
+
+TEST_F(SettingsTest, ResetWritesNothingButDeletesTheLevelKeys) {
+  StoreEarlierInstall("1.2.0");
+
+  settings_.Reset();
+
+  EXPECT_TRUE(settings_.System.IsMusic);
+  EXPECT_FALSE(settings_.Game.IsTutorialCompleted);
+  EXPECT_EQ(prefs().GetInt("Music", -1), 0);
+  EXPECT_EQ(prefs().GetInt("Tutorial", -1), 0);
+  EXPECT_FALSE(prefs().HasKey("level_loop"));
+  EXPECT_FALSE(prefs().HasKey("level_melee_combat"));
+}
+
+TEST_F(SettingsTest, ClearPrefsDeletesEveryKey) {
+  StoreEarlierInstall("1.2.0");
+  settings_.ClearPrefs();
+  EXPECT_FALSE(prefs().HasKey("version"));
+  EXPECT_FALSE(prefs().HasKey("Music"));
+  EXPECT_EQ(settings_.Version(), "");
+}
+
+TEST_F(SettingsTest, SwitchSoundsMovesMusicAndSoundsTogetherWithoutSaving) {
+  std::vector<bool> announced;
+  Events::ToggleSoundChanged.Subscribe(this, [&announced](bool on) { announced.push_back(on); });
+  settings_.System.IsMusic = true;
+  settings_.System.IsSounds = false;
+
+  settings_.System.SwitchSounds();
+  EXPECT_TRUE(settings_.System.IsSounds);
+  EXPECT_TRUE(settings_.System.IsMusic);
+
+  settings_.System.SwitchSounds();
+  EXPECT_FALSE(settings_.System.IsSounds);
+  EXPECT_FALSE(settings_.System.IsMusic);
+
+  EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(prefs().HasKey("Sounds"));
+}
+
+TEST_F(SettingsTest, SwitchVibraFlipsOnlyVibration) {
+  std::vector<bool> announced;
+  Events::ToggleVibraChanged.Subscribe(this, [&announced](bool on) { announced.push_back(on); });
+
+  settings_.System.SwitchVibra();
+
+  EXPECT_FALSE(settings_.System.IsVibra);
+  EXPECT_TRUE(settings_.System.IsSounds);
+  EXPECT_EQ(announced, (std::vector<bool>{false}));
+}
+
+TEST(LogicSettingsTest, LimbPresetByTypeIsTheFirstOfItsTypeOrNone) {
+  LimbPreset chest, firstHead, secondHead;
+  chest.Type = LimbType::Chest;
+  firstHead.Type = LimbType::Head;
+  secondHead.Type = LimbType::Head;
+  LogicSettings logic;
+  logic.LimbPreset = {nullptr, &chest, &firstHead, &secondHead};
+
+  EXPECT_EQ(logic.GetLimbPresetByType(LimbType::Head), &firstHead);
+  EXPECT_EQ(logic.GetLimbPresetByType(LimbType::Chest), &chest);
+  EXPECT_EQ(logic.GetLimbPresetByType(LimbType::L_Foot), nullptr);
+}
+
+}  // namespace
+}  // namespace BaseCore

@@ -1,0 +1,176 @@
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/PlayerState.h"
+#include "core/Settings.h"
+#include "engine/data/asset_store.h"
+#include "game/weapon/WeaponPresets.h"
+#include "tests/core/game_test_support.h"
+
+namespace Game::Weapon {
+namespace {
+
+using BaseCore::LimbType;
+using BaseCore::ParamType;
+using BaseCore::WeaponType;
+
+constexpr int kLevelBonus = 70;
+
+class AuthoredAssetsTest : public BaseCore::testing::GameStateTest {
+ protected:
+  template <class T>
+  T& Authored(const std::string& path) {
+    engine::Result<T*> loaded = authored_.Load<T>(path);
+    if (!loaded) {
+      ADD_FAILURE() << loaded.error();
+      std::abort();
+    }
+    return *loaded.value();
+  }
+
+  engine::AssetStore authored_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
+};
+
+TEST_F(AuthoredAssetsTest, EverySettingsAndWeaponFileLoads) {
+  int files = 0;
+  for (const char* folder : {"settings", "weapons"}) {
+    const std::filesystem::path root = authored_.assetsRoot() / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".json") continue;
+      const std::string path = entry.path().lexically_relative(authored_.assetsRoot()).string();
+      engine::Result<engine::Object*> loaded = authored_.LoadAny(path);
+      EXPECT_TRUE(loaded.ok()) << loaded.error();
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST_F(AuthoredAssetsTest, SettingsHoldEveryGroupAndALimbPresetPerLimb) {
+  BaseCore::Settings& settings = Authored<BaseCore::Settings>("settings/settings.json");
+
+  EXPECT_FALSE(settings.System.Version.empty());
+  EXPECT_FALSE(settings.Cheats.IsEnabled);
+  EXPECT_EQ(settings.Game.levelBonus, kLevelBonus);
+  EXPECT_EQ(settings.Game.levelBossBonus, 50);
+  EXPECT_TRUE(settings.LevelsData);
+  for (const auto& [name, type] : EnumTableOf(LimbType{}).entries()) {
+    const BaseCore::LimbPreset* preset = settings.Logic.GetLimbPresetByType(type);
+    ASSERT_NE(preset, nullptr) << name;
+    EXPECT_GT(preset->ForcePush, 0.0f) << name;
+  }
+  const BaseCore::LogicSettings& logic = settings.Logic;
+  EXPECT_EQ(logic.ParamsShortDistance.typeDistance, BaseCore::DistanceType::Short);
+  EXPECT_EQ(logic.ParamsMiddleDistance.typeDistance, BaseCore::DistanceType::Middle);
+  EXPECT_EQ(logic.ParamsLongDistance.typeDistance, BaseCore::DistanceType::Long);
+  EXPECT_LT(logic.ParamsMiddleDistance.value, logic.ParamsLongDistance.value);
+  EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(0.5f), 1.0f);
+  EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(1.0f), 0.0f);
+}
+
+TEST_F(AuthoredAssetsTest, PlayerStateListsTheWeaponsAtTheirTypesAndStartsPoor) {
+  BaseCore::PlayerState& state = Authored<BaseCore::PlayerState>("settings/player_state.json");
+  ASSERT_EQ(state.AllWeapons().size(), 3u);
+  for (size_t i = 0; i < state.AllWeapons().size(); ++i) {
+    ASSERT_TRUE(state.AllWeapons()[i]) << i;
+    EXPECT_EQ(static_cast<size_t>(state.AllWeapons()[i]->type), i);
+  }
+
+  state.Reset();
+
+  EXPECT_FLOAT_EQ(state.AmountCoins(), 0.0f);
+  EXPECT_EQ(state.Weapon()->type, WeaponType::Shotgun);
+  EXPECT_TRUE(state.Weapon()->IsReceived);
+  EXPECT_FALSE(state.AllWeapons()[1]->IsOpen);
+  EXPECT_FALSE(state.AllWeapons()[2]->IsOpen);
+}
+
+TEST_F(AuthoredAssetsTest, WeaponsUnlockOneAfterAnotherFromTheFirstLevel) {
+  BaseCore::PlayerState& state = Authored<BaseCore::PlayerState>("settings/player_state.json");
+  const WeaponPresets& pistol = *state.AllWeapons()[1];
+  const WeaponPresets& rifle = *state.AllWeapons()[2];
+  // The pistol collects from level 1, so winning every level of its window opens it.
+  EXPECT_EQ(pistol.intervalProgress.x, 1);
+  EXPECT_LE(pistol.intervalProgress.x, pistol.intervalProgress.y);
+  EXPECT_EQ(rifle.intervalProgress.x, pistol.intervalProgress.y + 1);
+  EXPECT_LE(rifle.intervalProgress.x, rifle.intervalProgress.y);
+}
+
+TEST_F(AuthoredAssetsTest, EveryWeaponHasAPlayableEconomy) {
+  for (const char* file :
+       {"weapons/shotgun.json", "weapons/pistol.json", "weapons/assault_rifle.json"}) {
+    SCOPED_TRACE(file);
+    WeaponPresets& weapon = Authored<WeaponPresets>(file);
+    EXPECT_FALSE(weapon.nameWeapon.empty());
+    EXPECT_FALSE(weapon.textNameWeapon.empty());
+    EXPECT_GT(weapon.SettingsBase().amountShots, 0);
+    EXPECT_GT(weapon.SettingsBase().damage, 0.0f);
+    ASSERT_EQ(weapon.weaponParams.size(), 3u);
+    weapon.ResetAllParams();
+    int firstLevelCost = 0;
+    for (size_t i = 0; i < weapon.weaponParams.size(); ++i) {
+      const WeaponParam& param = weapon.weaponParams[i];
+      SCOPED_TRACE(engine::EnumName(param.type));
+      EXPECT_EQ(static_cast<size_t>(param.type), i);
+      EXPECT_FALSE(param.Validate().has_value()) << *param.Validate();
+      ASSERT_EQ(param.shootingParam.size(), param.levelCondition.size());
+      // One weapon level per completed parameter level, the last reached with the last one.
+      EXPECT_EQ(weapon.maxLevel, static_cast<int>(param.levelCondition.size()));
+      EXPECT_EQ(param.GetUpgradePrice(), param.levelCondition[1].price[0]);
+      EXPECT_LE(param.GetUpgradePrice(), 2 * kLevelBonus);
+      EXPECT_GT(param.oneStepProgress, 0);
+      int previous = 0;
+      for (size_t level = 1; level < param.levelCondition.size(); ++level) {
+        const WeaponParam::Conditions& condition = param.levelCondition[level];
+        EXPECT_EQ(condition.price.size(), static_cast<size_t>(condition.need)) << level;
+        for (int price : condition.price) {
+          EXPECT_GE(price, previous) << "level " << level;
+          previous = price;
+        }
+      }
+      for (int price : param.levelCondition[1].price)
+        firstLevelCost += price;
+    }
+    // The first weapon level within a dozen won levels, bonuses aside.
+    EXPECT_LE(firstLevelCost, 12 * kLevelBonus);
+  }
+}
+
+TEST_F(AuthoredAssetsTest, EveryCompletedLevelMakesTheWeaponBetter) {
+  for (const char* file :
+       {"weapons/shotgun.json", "weapons/pistol.json", "weapons/assault_rifle.json"}) {
+    SCOPED_TRACE(file);
+    WeaponPresets& weapon = Authored<WeaponPresets>(file);
+    weapon.ResetAllParams();
+    ShootingSettings before = weapon.settings;
+    int gains = 0;
+    for (bool bought = true; bought;) {
+      bought = false;
+      for (ParamType type : {ParamType::DAMAGE, ParamType::RELOAD, ParamType::ACCURACY}) {
+        if (!weapon.AddParam(type)) continue;
+        bought = true;
+        if (weapon.IsItPossibleToUpgradeWeapons() && weapon.UpLevel()) {
+          ++gains;
+          const ShootingSettings& after = weapon.settings;
+          EXPECT_GT(after.damage, before.damage) << gains;
+          EXPECT_LT(after.timeReload, before.timeReload) << gains;
+          EXPECT_LT(after.radiusRange, before.radiusRange) << gains;
+          EXPECT_GT(after.timeReload, 0.1f);
+          EXPECT_GT(after.radiusRange, 0.1f);
+          before = after;
+          weapon.TryUpgradeLevel();
+        }
+      }
+    }
+    EXPECT_EQ(gains, weapon.maxLevel - 1);
+    EXPECT_TRUE(weapon.IsMaxLevel());
+  }
+}
+
+}  // namespace
+}  // namespace Game::Weapon
