@@ -230,24 +230,56 @@ int main() {
     KeepBetter(layer, RunOurs(ours));
   }
 
+  // The same queries, the same random points, against our settled scene and a bare world
+  // stepped as far.
   engine::PhysicsWorld& world = ours->app.scene().GetSystem<engine::PhysicsWorld>();
-  engine::Random random(3);
+  Bare settled;
+  for (int i = 0; i < kSteps; ++i)
+    settled.world.stepSimulation(kStep, 0);
   constexpr int kQueries = 20000;
+  std::vector<glm::vec3> points;
+  engine::Random random(3);
+  for (int i = 0; i < kQueries; ++i)
+    points.emplace_back(random.Range(-22.0f, 22.0f), 0.0f, random.Range(-1.0f, 7.0f));
+
   int hits = 0;
   auto start = Clock::now();
-  for (int i = 0; i < kQueries; ++i) {
-    const glm::vec3 origin(random.Range(-22.0f, 22.0f), 10.0f, random.Range(-1.0f, 7.0f));
-    if (world.Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), 20.0f)) ++hits;
-  }
+  for (const glm::vec3& point : points)
+    if (world.Raycast(point + glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 20.0f))
+      ++hits;
   const double rayCost = Seconds(start) / kQueries;
+  start = Clock::now();
+  for (const glm::vec3& point : points) {
+    const btVector3 from(point.x, 10.0f, point.z), to(point.x, -10.0f, point.z);
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    settled.world.rayTest(from, to, closest);
+  }
+  const double bareRayCost = Seconds(start) / kQueries;
+
   std::vector<engine::Collider*> found;
   int overlaps = 0;
   start = Clock::now();
-  for (int i = 0; i < kQueries; ++i) {
-    const glm::vec3 center(random.Range(-22.0f, 22.0f), 0.3f, random.Range(-1.0f, 7.0f));
-    overlaps += world.OverlapSphere(center, 1.0f, found);
-  }
+  for (const glm::vec3& point : points)
+    overlaps += world.OverlapSphere(point + glm::vec3(0.0f, 0.3f, 0.0f), 1.0f, found);
   const double overlapCost = Seconds(start) / kQueries;
+  btSphereShape sphere(1.0f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  struct Count : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      ++contacts;
+      return 0;
+    }
+    int contacts = 0;
+  } count;
+  start = Clock::now();
+  for (const glm::vec3& point : points) {
+    probe.setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(point.x, 0.3f, point.z)));
+    settled.world.contactTest(&probe, count);
+  }
+  const double bareOverlapCost = Seconds(start) / kQueries;
 
   std::printf("%d chains of %d boxes with character joints, %d steps of 1/60 s\n", kChains, kLinks,
               kSteps);
@@ -256,10 +288,11 @@ int main() {
   std::printf("median step, bare Bullet:                          %.3f ms\n", bare.physics * 1e3);
   std::printf("first %d steps (tumbling): ours %.3f ms, bare %.3f ms, ratio %.2f\n", kTumbling,
               layer.tumbling * 1e3, bare.tumbling * 1e3, layer.tumbling / bare.tumbling);
-  std::printf("raycast (closest hit, %d of %d hit):    %.2f us per query\n", hits, kQueries,
-              rayCost * 1e6);
-  std::printf("sphere overlap r=1 (%.1f colliders each): %.2f us per query\n",
-              double(overlaps) / kQueries, overlapCost * 1e6);
+  std::printf("raycast, closest hit (%d of %d hit): %.2f us per query (bare rayTest %.2f us)\n",
+              hits, kQueries, rayCost * 1e6, bareRayCost * 1e6);
+  std::printf(
+      "sphere overlap r=1 (%.1f colliders each): %.2f us per query (bare contactTest %.2f us)\n",
+      double(overlaps) / kQueries, overlapCost * 1e6, bareOverlapCost * 1e6);
   std::printf("ratio ours/bare: %.2f\n", layer.physics / bare.physics);
   return 0;
 }

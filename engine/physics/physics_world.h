@@ -32,13 +32,14 @@ class WorldImpl;
 //     dynamic (non-kinematic) body;
 //   - for OnTriggerEnter/Stay/Exit: at least one is a trigger and at least one belongs to a body,
 //     kinematic ones and character controllers included.
-// Two static colliders never report. Messages go to every component (enabled or not, unless it
-// is being destroyed) of the collider's object and, when the collider is part of a body on
-// another object, of the body's object too. Stay is not sent while every body of the pair
-// sleeps. A collider that leaves the world (disabled, its object deactivated or destroyed) ends
-// its contacts at once: the other side gets the Exit then (at the end of the current dispatch
-// when it happens inside a contact handler), and the leaving side's own object gets it too if
-// the object stays active.
+// Two static colliders never report, nor does a kinematic body against a static or kinematic
+// one. Messages go to every component (enabled or not, unless it is being destroyed) of the
+// collider's object and, when the collider is part of a body on another object, of the body's
+// object too. Stay is not sent while every body of the pair sleeps. A step's snapshot goes out
+// whole, so every Exit follows its Enter. A collider that leaves the world (disabled, its object
+// deactivated or destroyed) ends its contacts at once: the other side gets the Exit then (at the
+// end of the current dispatch when it happens inside a contact handler), and the leaving side's
+// own object gets it too if the object stays active.
 //
 // Layers. The collision matrix says which of the 32 layers touch; a body's colliders all count
 // as the layer of the body's object, queries use each collider's own object's layer.

@@ -122,6 +122,19 @@ glm::quat Rigidbody::rotation() const {
   return ToGlm((body->getWorldTransform() * record_->comInverse).getRotation());
 }
 
+void Rigidbody::SetPosition(glm::vec3 position) {
+  Place(position, rotation());
+}
+
+void Rigidbody::SetRotation(glm::quat rotation) {
+  Place(position(), glm::normalize(rotation));
+}
+
+void Rigidbody::Place(glm::vec3 position, glm::quat rotation) {
+  transform().SetPositionAndRotation(position, rotation);
+  if (Simulated(record_)) record_->world->PlaceBody(*record_);
+}
+
 glm::vec3 Rigidbody::centerOfMass() const {
   if (customCenterOfMass_) return centerOfMass_;
   if (Simulated(record_)) return ToGlm(record_->comLocal.getOrigin());

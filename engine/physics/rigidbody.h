@@ -77,9 +77,12 @@ class Rigidbody : public Component {
   glm::vec3 angularVelocity() const;  // radians per second
   void SetAngularVelocity(glm::vec3 angularVelocity);
 
-  // The pose of the body's object as the simulation has it.
+  // The pose of the body's object as the simulation has it. Setting one teleports the body and
+  // its transform at once, keeping the velocity.
   glm::vec3 position() const;
+  void SetPosition(glm::vec3 position);
   glm::quat rotation() const;
+  void SetRotation(glm::quat rotation);
   // The centre of mass in the object's space. It follows the colliders unless set.
   glm::vec3 centerOfMass() const;
   void SetCenterOfMass(glm::vec3 localCenter);
@@ -117,6 +120,7 @@ class Rigidbody : public Component {
   friend class detail::WorldImpl;
   // Mass properties or collision flags changed: the body is rebuilt before it is used again.
   void Rebuild();
+  void Place(glm::vec3 position, glm::quat rotation);
   void ApplyForce(glm::vec3 force, glm::vec3 offset, bool atPoint, ForceMode mode);
 
   float mass_ = 1.0f;

@@ -175,9 +175,8 @@ glm::vec3 WorldImpl::SweepSlide(ColliderRecord& record, glm::vec3 position, glm:
     else
       flags |= CollisionFlags::Sides;
     bool walkable = normal.y >= slopeCos;
-    // Coming down onto the edge of a step, the contact leans however far the capsule hangs
-    // over; what counts is the face just beyond the edge.
-    // An edge higher than a step is not one to stand on.
+    // Coming down onto an edge no higher than a step, the contact leans however far the
+    // capsule hangs over; what counts is the face just beyond the edge.
     if (down && !walkable && normal.y > kFloorDot && callback.point().y() <= stepTop)
       walkable = WalkableBeyond(record, callback.point(), normal, slopeCos);
     // Coming down onto ground it can stand on, the capsule stays; on steeper ground it slides.

@@ -207,6 +207,8 @@ class WorldImpl {
   void RemoveBody(Rigidbody& rigidbody);
   void BodyChanged(Rigidbody& rigidbody);
   void QueueMove(BodyRecord& body);
+  // Teleports the body to its transform now, for queries before the next step.
+  void PlaceBody(BodyRecord& body);
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
   void JointChanged(Joint& joint);

@@ -123,6 +123,12 @@ void WorldImpl::SyncColliders() {
   }
 }
 
+void WorldImpl::PlaceBody(BodyRecord& body) {
+  Transform& transform = *body.transform;
+  Teleport(body, transform.position(), transform.rotation());
+  body.watch.Capture(transform, nullptr);
+}
+
 void WorldImpl::Teleport(BodyRecord& body, glm::vec3 position, glm::quat rotation) {
   btRigidBody& rb = *body.body;
   const btTransform pose = ToBt(position, rotation) * body.comLocal;

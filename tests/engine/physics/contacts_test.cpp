@@ -201,7 +201,8 @@ ENGINE_REGISTER(Wrecker)
 TEST_F(ContactsTest, HandlersMayDestroyOrDisableWhatTheyTouch) {
   engine::GameObject& crusher = Make("Crusher", Kind::Dynamic, false, glm::vec3(0.0f));
   auto& wrecker = crusher.AddComponent<Wrecker>();
-  engine::GameObject& victimA = Make("VictimA", Kind::Dynamic, false, glm::vec3(0.0f, 0.6f, 0.0f));
+  engine::Ref<engine::GameObject> victimA =
+      Make("VictimA", Kind::Dynamic, false, glm::vec3(0.0f, 0.6f, 0.0f));
   engine::GameObject& victimB = Make("VictimB", Kind::Static, false, glm::vec3(0.0f, -0.6f, 0.0f));
   engine::GameObject& trap = Make("Trap", Kind::Static, true, glm::vec3(10.0f, 0.0f, 0.0f));
   trap.AddComponent<Wrecker>();
@@ -211,11 +212,29 @@ TEST_F(ContactsTest, HandlersMayDestroyOrDisableWhatTheyTouch) {
   // The crusher switched its own collider off while it heard the first contact; the rest of
   // the step's snapshot still went out, then the exits.
   EXPECT_EQ(Log(victimB).Changes(), (Strings{"CollisionEnter Crusher", "CollisionExit Crusher"}));
-  EXPECT_TRUE(victimA.destroyRequested());
+  EXPECT_FALSE(victimA);  // destroyed by the handler, freed at the end of the frame
   EXPECT_FALSE(walker.GetComponent<BoxCollider>()->enabled());
   Frames(3);
   EXPECT_EQ(walker.GetComponent<Rigidbody>(), nullptr);
   EXPECT_EQ(Log(trap).Changes(), (Strings{"TriggerEnter Walker", "TriggerExit Walker"}));
+}
+
+TEST_F(ContactsTest, TriggersOfABodyRideAlongWithIt) {
+  // A falling body with a sensor below it passes a thin static plate.
+  engine::GameObject& plate =
+      Box("Plate", glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(4.0f, 0.1f, 4.0f));
+  plate.AddComponent<ContactLog>();
+  engine::GameObject& body = scene().CreateObject("Body");
+  body.transform().SetPosition(glm::vec3(0.0f, 3.0f, 0.0f));
+  body.AddComponent<Rigidbody>().SetDetectCollisions(true);
+  engine::GameObject& sensor = Box("Sensor", glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.5f));
+  sensor.transform().SetParent(&body.transform());
+  sensor.GetComponent<BoxCollider>()->SetIsTrigger(true);
+  auto& heard = body.AddComponent<ContactLog>();
+  Frames(60);
+  EXPECT_EQ(heard.Changes(), (Strings{"TriggerEnter Plate", "TriggerExit Plate"}));
+  EXPECT_EQ(Log(plate).Changes(), (Strings{"TriggerEnter Sensor", "TriggerExit Sensor"}));
+  EXPECT_LT(body.transform().position().y, -1.0f);  // only a trigger: nothing held it
 }
 
 TEST_F(ContactsTest, DisabledComponentsStillHearContacts) {

@@ -224,5 +224,31 @@ TEST_F(JointsTest, ConnectedBodyLeavingDisconnectsAndItsReturnReconnects) {
   EXPECT_NEAR(weight.transform().position().y, 0.0f, 0.02f);
 }
 
+TEST_F(JointsTest, InstantiatedTemplatesConnectTheirOwnBodies) {
+  engine::Scene storage(engine::SceneMode::Storage);
+  engine::GameObject& prefab = storage.CreateObject("Ragdoll");
+  prefab.AddComponent<engine::BoxCollider>();
+  auto& hips = prefab.AddComponent<Rigidbody>();
+  hips.SetIsKinematic(true);
+  engine::GameObject& leg = storage.CreateObject("Leg", &prefab.transform());
+  leg.transform().SetLocalPosition(glm::vec3(0.0f, -1.0f, 0.0f));
+  leg.AddComponent<engine::BoxCollider>();
+  leg.AddComponent<Rigidbody>();
+  leg.AddComponent<CharacterJoint>().SetConnectedBody(&hips);
+
+  engine::GameObject& first =
+      scene().Instantiate(prefab, glm::vec3(0.0f, 5.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  engine::GameObject& second =
+      scene().Instantiate(prefab, glm::vec3(5.0f, 5.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  Frames(30);
+  for (engine::GameObject* copy : {&first, &second}) {
+    auto* joint = copy->transform().Find("Leg")->gameObject().GetComponent<CharacterJoint>();
+    ASSERT_TRUE(joint->isConnected());
+    EXPECT_EQ(joint->connectedBody(), &BodyOf(*copy));
+    // Held up by its own hips, not fallen.
+    EXPECT_NEAR(copy->transform().Find("Leg")->position().y, 4.0f, 0.05f);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

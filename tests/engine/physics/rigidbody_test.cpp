@@ -215,6 +215,23 @@ TEST_F(RigidbodyTest, CentreOfMassAndInertiaFollowTheCollidersUnlessSet) {
   EXPECT_NEAR(plank.inertiaTensor().x, 1.25f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, SettingThePositionTeleportsAtOnce) {
+  Rigidbody& body = Floating("Body", glm::vec3(0.0f));
+  body.SetVelocity(glm::vec3(0.0f, 1.0f, 0.0f));
+  Frames(1);
+  body.SetPosition(glm::vec3(30.0f, 0.0f, 0.0f));
+  EXPECT_EQ(body.transform().position(), glm::vec3(30.0f, 0.0f, 0.0f));
+  EXPECT_EQ(body.position(), glm::vec3(30.0f, 0.0f, 0.0f));
+  auto hit = world().Raycast(glm::vec3(30.0f, 10.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->rigidbody, &body);
+  body.SetRotation(glm::angleAxis(1.0f, glm::vec3(0.0f, 1.0f, 0.0f)));
+  EXPECT_NEAR(body.transform().rotation().y, std::sin(0.5f), 1e-5f);
+  Frames(1);
+  EXPECT_NEAR(body.transform().position().y, 0.02f, 1e-5f);
+  EXPECT_NEAR(body.velocity().y, 1.0f, 1e-5f);
+}
+
 TEST_F(RigidbodyTest, VelocitySetBeforeTheFirstStepIsKept) {
   engine::GameObject& ball = Ball("Ball", glm::vec3(0.0f));
   BodyOf(ball).SetUseGravity(false);
