@@ -20,8 +20,10 @@ void Settings::Init() {
   InfoDebug::Log("First start game", InfoDebug::ColorType::cyan);
   _isFirstStart = true;
   Platform::Prefs().SetString(Const::VERSION, System.Version);
-  Platform::FlushPrefs();
   Reset();
+  // The new version and the deleted level keys reach the disk together, so a run cut short
+  // here never starts the next one with the old level position.
+  Platform::FlushPrefs();
   Load();
 }
 

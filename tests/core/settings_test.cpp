@@ -90,8 +90,10 @@ TEST_F(SettingsTest, NewVersionKeepsSwitchesAndTutorialButStartsTheLevelsOver) {
   settings_.Init();
 
   EXPECT_TRUE(settings_.IsFirstStart());
-  EXPECT_EQ(settings_.Version(), "1.2.0");
   ExpectEarlierSwitches();
+  // Also on disk: a run that ends before the next save starts the levels over too.
+  OpenStore();
+  EXPECT_EQ(settings_.Version(), "1.2.0");
   for (const char* key :
        {"Level", "level_number", "level_count", "level_loop", "level_melee_combat"})
     EXPECT_FALSE(prefs().HasKey(key)) << key;
