@@ -187,8 +187,6 @@ class WorldImpl {
   WorldImpl(const WorldImpl&) = delete;
   WorldImpl& operator=(const WorldImpl&) = delete;
 
-  Scene& scene() { return scene_; }
-
   // Settings.
   glm::vec3 gravity() const { return gravity_; }
   void SetGravity(glm::vec3 gravity);
@@ -233,8 +231,6 @@ class WorldImpl {
 
   // The collider a Bullet object (and compound child) stands for; null when it left.
   static ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex);
-
-  btDiscreteDynamicsWorld& bullet() { return *world_; }
 
  private:
   // world_impl.cpp
