@@ -1,5 +1,6 @@
 #include "engine/data/asset_store.h"
 
+#include "engine/data/engine_types.h"
 #include "engine/data/load_error.h"
 #include "engine/data/load_session.h"
 #include "engine/data/store_state.h"
@@ -7,7 +8,9 @@
 namespace engine {
 
 AssetStore::AssetStore(std::filesystem::path assetsRoot)
-    : state_(std::make_unique<AssetStoreState>(std::move(assetsRoot))) {}
+    : state_(std::make_unique<AssetStoreState>(std::move(assetsRoot))) {
+  RegisterEngineTypes();
+}
 
 AssetStore::~AssetStore() = default;
 

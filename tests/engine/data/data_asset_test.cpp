@@ -91,3 +91,17 @@ TEST_F(DataAssetTest, AFailedTypeCheckOfANewFileLeavesNothingCached) {
 
 }  // namespace
 }  // namespace engine::datatest
+
+namespace engine::datatest {
+namespace {
+
+TEST(EngineTypes, AnAssetStoreMakesEveryEngineTypeKnownByName) {
+  AssetStore store(std::filesystem::temp_directory_path());
+  for (const char* name : {"Light", "DecalProjector", "Rigidbody", "BoxCollider", "Animator",
+                           "Canvas", "Image", "Text", "Button", "ParticleSystem", "AudioSource",
+                           "Camera", "CameraShake", "BezierSpline", "ProjectSettings", "Material"})
+    EXPECT_NE(TypeRegistry::Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace engine::datatest
