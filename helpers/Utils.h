@@ -15,10 +15,12 @@
 #include "engine/ui/rect.h"
 
 namespace engine {
+class BoxCollider;
 class Canvas;
 class GameObject;
 class Random;
 class RectTransform;
+class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -127,6 +129,12 @@ class Utils {
   // A direction at a random angle between the bounds (degrees) times a random length.
   static glm::vec2 GetRandomVector(float radiusMin, float radiusMax, float minAngle, float maxAngle,
                                    engine::Random& random);
+
+  // Velocity and spin zero, rotation set, centre of mass and inertia back to automatic.
+  static void ResetBody(engine::Rigidbody& body, glm::quat rotation);
+  // A random point inside the box's world bounds.
+  static glm::vec3 GetRandomPositionInRegion(const engine::BoxCollider& box,
+                                             engine::Random& random);
 };
 
 ENGINE_ENUM(Utils::TimeFormat, HoursMinutesSeconds, MinutesSeconds, Seconds)
