@@ -1,19 +1,132 @@
 #include "game/LevelsData.h"
 
+#include "core/InfoDebug.h"
 #include "core/Platform.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/game_object.h"
 #include "engine/storage/prefs.h"
+#include "game/Level.h"
 
 namespace Game {
 
-void LevelsData::Load() {
-  _currentLevelMeleeCombatEnabled = BaseCore::Platform::Prefs().GetInt(prefsLevelMeleeCombat, 0);
+namespace {
+
+std::string LevelDataKey(int index) {
+  return "level_data_" + std::to_string(index);
+}
+std::string FirstLevelNumberKey(int index) {
+  return "first_level_number_" + std::to_string(index);
 }
 
-void LevelsData::Save() {}
+bool IsMeleeCombat(const LevelData& entry) {
+  const Level* level = entry.prefab.Get();
+  return level && level->GameType == BaseCore::GameType::MeleeCombat;
+}
+
+}  // namespace
+
+void LevelData::SetName(int value) {
+  _name = std::to_string(value);
+  const Level* level = prefab.Get();
+  if (!level) return;
+  _name += enabled ? " open" : " close";
+  _name += " ---> ";
+  _name += level->gameObject().name();
+  _name += ", ";
+  _name += engine::EnumName(level->GameType);
+  _name += ", ";
+  if (level->IsBossLevel) _name += "Boss, ";
+  if (level->WeaponsLevel != BaseCore::WeaponType::End &&
+      level->WeaponsLevel != BaseCore::WeaponType::No)
+    _name += engine::EnumName(level->WeaponsLevel);
+}
+
+void LevelData::Reset(int newIndex) {
+  index = newIndex;
+  enabled = false;
+  firstLevelNumber = -1;
+}
+
+void LevelsData::SetAllLevels(std::vector<LevelData> levels) {
+  _allLevels = std::move(levels);
+  RebuildLevelsMeleeCombat();
+}
+
+LevelData& LevelsData::GetLevelDataByIndex(int index) {
+  LevelData& entry = _allLevels[static_cast<size_t>(index)];
+  entry.enabled = true;
+  if (IsMeleeCombat(entry)) RebuildLevelsMeleeCombat();
+  return entry;
+}
+
+LevelData* LevelsData::GetLevelDataMeleeCombatEnabled() {
+  RebuildLevelsMeleeCombat();
+  if (_levelsMeleeCombat.empty()) {
+    BaseCore::InfoDebug::Log("Нет уровней с ближним боем!", BaseCore::InfoDebug::ColorType::yellow);
+    return nullptr;
+  }
+  // Stored before the advance: after a restart the same bonus level comes once more.
+  BaseCore::Platform::Prefs().SetInt(prefsLevelMeleeCombat, _currentLevelMeleeCombatEnabled);
+  if (_currentLevelMeleeCombatEnabled >= static_cast<int>(_levelsMeleeCombat.size()) ||
+      _currentLevelMeleeCombatEnabled < 0)
+    _currentLevelMeleeCombatEnabled = 0;
+  LevelData* entry = _levelsMeleeCombat[static_cast<size_t>(_currentLevelMeleeCombatEnabled)];
+  ++_currentLevelMeleeCombatEnabled;
+  return entry;
+}
+
+Level* LevelsData::GetPrefabByIndex(int index) const {
+  return _allLevels[static_cast<size_t>(index)].prefab.Get();
+}
+
+void LevelsData::Load() {
+  engine::PreferenceStore& prefs = BaseCore::Platform::Prefs();
+  for (size_t i = 0; i < _allLevels.size(); ++i) {
+    const int index = static_cast<int>(i);
+    LevelData& entry = _allLevels[i];
+    entry.index = index;
+    entry.enabled = prefs.GetInt(LevelDataKey(index), 0) == 1;
+    entry.firstLevelNumber = prefs.GetInt(FirstLevelNumberKey(index), -1);
+  }
+  _currentLevelMeleeCombatEnabled = prefs.GetInt(prefsLevelMeleeCombat, 0);
+  RebuildLevelsMeleeCombat();
+}
+
+void LevelsData::Save() {
+  for (size_t i = 0; i < _allLevels.size(); ++i)
+    SaveLevelData(static_cast<int>(i));
+}
+
+void LevelsData::SaveLevelData(int index) {
+  engine::PreferenceStore& prefs = BaseCore::Platform::Prefs();
+  const LevelData& entry = _allLevels[static_cast<size_t>(index)];
+  prefs.SetInt(LevelDataKey(index), entry.enabled ? 1 : 0);
+  prefs.SetInt(FirstLevelNumberKey(index), entry.firstLevelNumber);
+}
 
 void LevelsData::Reset() {
+  engine::PreferenceStore& prefs = BaseCore::Platform::Prefs();
   _currentLevelMeleeCombatEnabled = 0;
-  BaseCore::Platform::Prefs().DeleteKey(prefsLevelMeleeCombat);
+  for (size_t i = 0; i < _allLevels.size(); ++i) {
+    const int index = static_cast<int>(i);
+    _allLevels[i].Reset(index);
+    prefs.DeleteKey(LevelDataKey(index));
+    prefs.DeleteKey(FirstLevelNumberKey(index));
+  }
+  prefs.DeleteKey(prefsLevelMeleeCombat);
+  RebuildLevelsMeleeCombat();
+  Update();
+}
+
+void LevelsData::Update() {
+  for (size_t i = 0; i < _allLevels.size(); ++i)
+    _allLevels[i].SetName(static_cast<int>(i) + 1);
+}
+
+void LevelsData::RebuildLevelsMeleeCombat() {
+  _levelsMeleeCombat.clear();
+  for (LevelData& entry : _allLevels)
+    if (entry.enabled && IsMeleeCombat(entry)) _levelsMeleeCombat.push_back(&entry);
 }
 
 }  // namespace Game

@@ -1,32 +1,78 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "game/Level.h"
 
 namespace Game {
 
-// The level catalogue. So far it keeps the bonus-level cursor; the catalogue entries come with
-// the level flow.
+
+// One entry of the catalogue: the level template and the player's history with it.
+struct LevelData {
+  ENGINE_TYPE(LevelData) {
+    type.Field("_name", &LevelData::_name)
+        .Field("index", &LevelData::index)
+        .Field("enabled", &LevelData::enabled)
+        .Field("firstLevelNumber", &LevelData::firstLevelNumber)
+        .Field("prefab", &LevelData::prefab);
+  }
+
+  // A label for designers; the game never reads it.
+  std::string _name;
+  int index = 0;
+  // The player has reached this level at least once.
+  bool enabled = false;
+  // The one-based level number under which the player first played it; -1 = not yet.
+  int firstLevelNumber = -1;
+  engine::Ref<Level> prefab;
+
+  // "<value>", then " open"/" close", the template's name, game type, boss mark and reward.
+  void SetName(int value);
+  void Reset(int newIndex);
+};
+
+// The ordered list of all levels, and the reached melee levels from which bonus levels are
+// handed out in turn.
 class LevelsData : public engine::Asset {
   ENGINE_TYPE(LevelsData) {
-    type.Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat);
+    type.Field("_allLevels", &LevelsData::_allLevels)
+        .Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat)
+        .Field("_currentLevelMeleeCombatEnabled", &LevelsData::_currentLevelMeleeCombatEnabled);
   }
 
   // Preference key of the bonus-level cursor.
   std::string prefsLevelMeleeCombat = "level_melee_combat";
 
-  // Reads the cursor.
+  int AmountLevels() const { return static_cast<int>(_allLevels.size()); }
+  bool AreThereLevelsMeleeCombat() const { return !_levelsMeleeCombat.empty(); }
+
+  // The entry at `index`, marked reached; a reached melee level becomes a bonus level at once.
+  LevelData& GetLevelDataByIndex(int index);
+  // The next bonus level, or null (after a warning) when no melee level was reached.
+  LevelData* GetLevelDataMeleeCombatEnabled();
+  Level* GetPrefabByIndex(int index) const;
+  const std::vector<LevelData>& AllLevels() const { return _allLevels; }
+  void SetAllLevels(std::vector<LevelData> levels);
+
   void Load();
   // The cursor is written only when a bonus level is handed out.
   void Save();
-  // Cursor back to 0 and its key deleted.
   void Reset();
+  void SaveLevelData(int index);
+  // Relabels every entry with its one-based number.
+  void Update();
 
  private:
-  // Position in the reached melee levels of the next bonus level.
+  void RebuildLevelsMeleeCombat();
+
+  std::vector<LevelData> _allLevels;
   int _currentLevelMeleeCombatEnabled = 0;
+  // Points into _allLevels, which keeps its size for the whole run.
+  std::vector<LevelData*> _levelsMeleeCombat;
 };
 ENGINE_REGISTER(LevelsData)
 

@@ -1,0 +1,40 @@
+#include "game/CheckPoint.h"
+
+#include "core/Events.h"
+#include "core/InfoDebug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/scene.h"
+#include "game/PointView.h"
+
+namespace Game {
+
+namespace {
+constexpr std::string_view kCheckPointLayer = "ChekPoint";
+}
+
+void CheckPoint::Awake() {
+  _pointDirection = engine::Ref<PointView>(GetComponentInChildren<PointView>(true));
+  engine::BoxCollider& collider = gameObject().AddComponent<engine::BoxCollider>();
+  collider.SetSize(_sizeCollider);
+  const int layer = engine::Layers::NameToLayer(kCheckPointLayer);
+  if (layer >= 0)
+    gameObject().SetLayer(layer);
+  else
+    BaseCore::InfoDebug::LogError("CheckPoint: the physics layer \"ChekPoint\" is not defined");
+  collider.SetIsTrigger(true);
+  _collider = engine::Ref<engine::BoxCollider>(&collider);
+}
+
+void CheckPoint::Achieved(Player& /*player*/) {
+  if (engine::BoxCollider* collider = _collider.Get()) scene().Destroy(*collider);
+  BaseCore::Events::CheckPointAchieved(*this);
+  StartRoutine(DelayedAchieved());
+}
+
+engine::Routine CheckPoint::DelayedAchieved() {
+  co_await engine::WaitSeconds(_delayStartEventOnAchieved);
+  OnAchieved.Invoke();
+}
+
+}  // namespace Game

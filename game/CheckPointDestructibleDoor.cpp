@@ -1,0 +1,26 @@
+#include "game/CheckPointDestructibleDoor.h"
+
+#include "core/App.h"
+#include "core/Events.h"
+#include "core/VibrationSettings.h"
+
+namespace Game {
+
+namespace {
+constexpr float kKickLandsSeconds = 0.3f;
+}
+
+void CheckPointDestructibleDoor::MakeDamageDoor() {
+  StartRoutine(BreakDoor());
+}
+
+engine::Routine CheckPointDestructibleDoor::BreakDoor() {
+  co_await engine::WaitSeconds(kKickLandsSeconds);
+  if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
+    BaseCore::App::Vibrate(vibration->DestructibleDoor);
+  DestructibleDoor& door = *_destructibleDoor;
+  door.TakeDamage();
+  BaseCore::Events::MakeDamageDoor(door);
+}
+
+}  // namespace Game

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/CheckPoint.h"
+
+namespace Game {
+
+// The first checkpoint of a level: the player waits on it until the game starts.
+class CheckPointStart : public CheckPoint {
+  ENGINE_TYPE(CheckPointStart) { type.Base<CheckPoint>(); }
+
+  BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Start; }
+};
+ENGINE_REGISTER(CheckPointStart)
+
+}  // namespace Game

@@ -1,0 +1,297 @@
+#include "game/Player.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/App.h"
+#include "core/Const.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "core/VibrationSettings.h"
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/input.h"
+#include "game/CheckPoint.h"
+#include "game/CheckPointDestructibleDoor.h"
+#include "game/CheckPointEnemy.h"
+#include "game/Level.h"
+#include "game/PlayerMover.h"
+#include "game/PointView.h"
+#include "game/zombie/Enemy.h"
+#include "helpers/TransformExtensions.h"
+#include "helpers/Utils.h"
+
+namespace Game {
+
+namespace {
+
+using BaseCore::CheckPointType;
+using BaseCore::StatePlayerType;
+
+constexpr float kEnemyWaitFirstDelay = 0.1f;
+constexpr float kEnemyCheckInterval = 0.1f;
+constexpr float kShootingLookAtEnemySeconds = 1.5f;
+constexpr float kAfterClearedSeconds = 1.5f;
+constexpr float kBeforeWalkingOnSeconds = 0.2f;
+constexpr float kStartCheckInterval = 0.05f;
+constexpr float kDoorFirstDelay = 0.1f;
+constexpr float kAfterKickSeconds = 0.3f;
+constexpr float kNoEnemyDistance = 9999.0f;
+
+bool IsOfType(const engine::Ref<CheckPoint>& checkPoint, CheckPointType type) {
+  const CheckPoint* point = checkPoint.Get();
+  return point && point->Type() == type;
+}
+
+}  // namespace
+
+void Player::Start() {
+  BaseCore::Events::GameStarted.Subscribe(this, &Player::GameStarted);
+  BaseCore::Events::FirstShot.Subscribe(this, &Player::FirstShot);
+  BaseCore::Events::EnemyDead.Subscribe(this, &Player::EnemyDead);
+  _subscribed = true;
+}
+
+void Player::OnDestroy() {
+  if (!_subscribed) return;
+  BaseCore::Events::GameStarted.Unsubscribe(this, &Player::GameStarted);
+  BaseCore::Events::FirstShot.Unsubscribe(this, &Player::FirstShot);
+  BaseCore::Events::EnemyDead.Unsubscribe(this, &Player::EnemyDead);
+}
+
+void Player::Initiation(engine::Ref<engine::BezierSpline> spline,
+                        const std::vector<engine::Ref<CheckPoint>>& checkPoints) {
+  _checkPoints = checkPoints;
+  State = StatePlayerType::Idle;
+  _playerMover->spline = spline;
+  _rigidbody->SetPosition(_checkPoints.front()->transform().position());
+}
+
+bool Player::IsStartCheckPoint() const {
+  return IsOfType(_currentCheckPoint, CheckPointType::Start);
+}
+
+bool Player::IsDestructibleDoorCheckPoint() const {
+  return IsOfType(_currentCheckPoint, CheckPointType::DestructibleDoor);
+}
+
+float Player::ProgressFloat() const {
+  return _playerMover->NormalizedT();
+}
+
+int Player::ProgressInt() const {
+  return EngineHelpers::Utils::RoundToInt(static_cast<double>(_playerMover->NormalizedT()) * 100.0);
+}
+
+void Player::StartMoving() {
+  _playerMover->StartMoving();
+}
+
+bool Player::CanShoot() const {
+  return State == StatePlayerType::Aiming && !IsBanShooting && !IsBlockRotations;
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+  if (State == StatePlayerType::Dead) return;
+  if (!other.gameObject().CompareTag(BaseCore::Const::TAG_CHECK_POINT)) return;
+  CheckPoint* checkPoint = other.gameObject().GetComponent<CheckPoint>();
+  if (!checkPoint) return;
+  checkPoint->Achieved(*this);
+
+  _currentCheckPoint = checkPoint;
+  if (PointView* view = checkPoint->PointDirection()) _pointViewDirection = view->Root;
+
+  switch (checkPoint->Type()) {
+    case CheckPointType::Enemies: {
+      auto* pointEnemy = static_cast<CheckPointEnemy*>(checkPoint);
+      if (!pointEnemy->AreThereLivingEnemies()) return;
+      if (auto* last = static_cast<CheckPointEnemy*>(_lastCheckPointEnemy.Get())) {
+        last->HideAllEnemies();
+        if (Level* level = BaseCore::Controllers::Level.Get()) level->ClearRuntime();
+      }
+      _lastCheckPointEnemy = checkPoint;
+      StopEnemyWait();
+      _enemyWait = StartRoutine(StandWhileThereAreEnemies(pointEnemy, kEnemyWaitFirstDelay));
+      return;
+    }
+    case CheckPointType::Start:
+      IsBlockRotations = true;
+      _startWait.Stop();
+      _startWait = StartRoutine(StartPoint());
+      return;
+    case CheckPointType::DestructibleDoor: {
+      auto* door = static_cast<CheckPointDestructibleDoor*>(checkPoint);
+      if (!door->NeedStopMove()) {
+        door->MakeDamageDoor();
+        return;
+      }
+      IsBlockRotations = true;
+      _doorWait.Stop();
+      _doorWait = StartRoutine(DestructibleDoor(door));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void Player::StopEnemyWait() {
+  _enemyWait.Stop();
+  _lookAtEnemyTimeout.Stop();
+}
+
+engine::Routine Player::StandWhileThereAreEnemies(engine::Ref<CheckPointEnemy> pointEnemy,
+                                                  float delay) {
+  _playerMover->StopMoving();
+  _isLookAtEnemy = true;
+  co_await engine::WaitSeconds(delay);
+
+  State = StatePlayerType::Aiming;
+  const Level* level = BaseCore::Controllers::Level.Get();
+  if (level && level->GameType == BaseCore::GameType::MeleeCombat) {
+    IsBanShooting = true;
+    IsBlockRotations = true;
+  } else {
+    IsBanShooting = false;
+    IsBlockRotations = false;
+    _lookAtEnemyTimeout = StartRoutine(StopLookingAtEnemyLater());
+  }
+
+  while (pointEnemy && pointEnemy->AreThereLivingEnemies())
+    co_await engine::WaitSeconds(kEnemyCheckInterval);
+
+  if (pointEnemy) BaseCore::Events::CheckPointEnemyIsCleared(*pointEnemy);
+  co_await engine::WaitSeconds(kAfterClearedSeconds);
+
+  _isLookAtEnemy = false;
+  IsBanShooting = true;
+  IsBlockRotations = true;
+  co_await engine::WaitSeconds(kBeforeWalkingOnSeconds);
+  _playerMover->ContinueMoving();
+}
+
+engine::Routine Player::StopLookingAtEnemyLater() {
+  co_await engine::WaitRealSeconds(kShootingLookAtEnemySeconds);
+  _isLookAtEnemy = false;
+}
+
+engine::Routine Player::StartPoint() {
+  IsBanShooting = true;
+  Transform->SetRotation(_playerMover->GetTargetRotation());
+  while (IsBlockRotations)
+    co_await engine::WaitSeconds(kStartCheckInterval);
+  IsBanShooting = false;
+  _playerMover->ContinueMoving();
+}
+
+engine::Routine Player::DestructibleDoor(engine::Ref<CheckPointDestructibleDoor> doorPoint) {
+  IsBanShooting = true;
+  _playerMover->StopMoving();
+  co_await engine::WaitSeconds(kDoorFirstDelay);
+
+  const engine::Input& input = scene().GetSystem<engine::Input>();
+  while (IsBlockRotations) {
+    co_await engine::NextFrame();
+    if (input.GetMouseButtonDown()) IsBlockRotations = false;
+  }
+
+  if (doorPoint) doorPoint->MakeDamageDoor();
+  co_await engine::WaitSeconds(kAfterKickSeconds);
+  IsBanShooting = false;
+  _playerMover->ContinueMoving();
+}
+
+void Player::Update() {
+  Turn();
+}
+
+void Player::Turn() {
+  if (State == StatePlayerType::Dead || !_currentCheckPoint) return;
+  const float factor = _speedRotation * clock().unscaledDeltaTime();
+  engine::Transform& body = *Transform;
+  if (_isLookAtEnemy && IsOfType(_currentCheckPoint, CheckPointType::Enemies)) {
+    const auto& pointEnemy = static_cast<const CheckPointEnemy&>(*_currentCheckPoint);
+    const Zombie::Enemy* enemy = GetNearestEnemy(pointEnemy.ListEnemies());
+    if (!enemy) return;
+    const engine::Transform* hips = enemy->Hips.Get();
+    const glm::vec3 target = hips ? hips->position() : enemy->transform().position();
+    glm::vec3 direction = target - body.position();
+    if (glm::length(direction) == 0.0f) return;
+    direction = glm::normalize(direction);
+    direction.y = 0.0f;
+    if (glm::length(direction) == 0.0f) return;
+    const glm::quat look = engine::LookRotation(direction);
+    body.SetRotation(glm::slerp(body.rotation(), look, std::min(factor, 1.0f)));
+    return;
+  }
+  if (const engine::Transform* point = _pointViewDirection.Get();
+      point && State == StatePlayerType::Walk) {
+    EngineHelpers::TransformExtensions::LookAtXZ(
+        body, point->position(), factor, EngineHelpers::TransformExtensions::RotateType::Slerp);
+  }
+}
+
+Zombie::Enemy* Player::GetNearestEnemy(
+    const std::vector<engine::Ref<Zombie::Enemy>>& enemies) const {
+  Zombie::Enemy* nearest = nullptr;
+  float best = kNoEnemyDistance;
+  const glm::vec3 from = Transform->position();
+  for (const auto& ref : enemies) {
+    Zombie::Enemy* enemy = ref.Get();
+    if (!enemy || !enemy->CanBeTracked()) continue;
+    const float distance = glm::distance(from, enemy->transform().position());
+    if (distance < best) {
+      best = distance;
+      nearest = enemy;
+    }
+  }
+  return nearest;
+}
+
+void Player::TakeDamage() {
+  if (State == StatePlayerType::Dead || _hp <= 0) return;
+  _hp -= 1;
+  BaseCore::Events::HpChanged(_hp);
+  if (_hp <= 0) {
+    _hp = 0;
+    Die();
+  }
+  if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
+    BaseCore::App::Vibrate(vibration->TakingDamage);
+}
+
+void Player::Die() {
+  if (State == StatePlayerType::Dead) return;
+  State = StatePlayerType::Dead;
+  StopEnemyWait();
+  BaseCore::Events::PlayerDead(clock());
+}
+
+void Player::GameStarted() {
+  IsBlockRotations = false;
+}
+
+void Player::FirstShot() {
+  if (!IsOfType(_currentCheckPoint, CheckPointType::Enemies)) return;
+  const auto& pointEnemy = static_cast<const CheckPointEnemy&>(*_currentCheckPoint);
+  for (const auto& enemy : pointEnemy.ListEnemies())
+    if (enemy && enemy->IsAlive()) enemy->FirstShot();
+}
+
+void Player::EnemyDead(Zombie::Enemy& /*enemy*/) {}
+
+void Player::ResetState() {
+  _playerMover->StopMoving();
+  StopEnemyWait();
+  _startWait.Stop();
+  _lastCheckPointEnemy = nullptr;
+  IsBlockRotations = false;
+  _isLookAtEnemy = false;
+  _playerMover->SetNormalizedT(0.0f);
+  _hp = _hpFull;
+  BaseCore::Events::HpChanged(_hpFull);
+}
+
+}  // namespace Game
