@@ -1,14 +1,81 @@
 #pragma once
 
+#include "core/PointerData.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/services/camera_shake.h"
 
 namespace Game {
 
-// The scene's camera rig, registered in Controllers at start-up; its behaviour comes with the
-// camera.
+// The player's first-person camera. It hangs under a root carried by the player; while the
+// player stands at a checkpoint a drag turns the root within yaw and pitch limits so the player
+// can look around and aim. It also swings the view back to straight ahead, shakes it, and
+// switches the camera off while the garage shows its own.
 class CameraController : public engine::Component {
-  ENGINE_TYPE(CameraController) {}
+  ENGINE_TYPE(CameraController) {
+    type.Field("_camera", &CameraController::_camera)
+        .Field("_root", &CameraController::_root)
+        .Field("_cameraShake", &CameraController::_cameraShake)
+        .Field("_targetFollowing", &CameraController::_targetFollowing)
+        .Field("_xMoveThreshold", &CameraController::_xMoveThreshold)
+        .Field("_yMoveThreshold", &CameraController::_yMoveThreshold)
+        .Field("_yMaxLimit", &CameraController::_yMaxLimit)
+        .Field("_yMinLimit", &CameraController::_yMinLimit)
+        .Field("_xMaxLimit", &CameraController::_xMaxLimit)
+        .Field("_xMinLimit", &CameraController::_xMinLimit)
+        .Operation("LookStraightForward", &CameraController::LookStraightForward)
+        .Operation("Shake", static_cast<void (CameraController::*)()>(&CameraController::Shake))
+        .Operation("TurnOn", &CameraController::TurnOn)
+        .Operation("TurnOff", &CameraController::TurnOff);
+  }
+
+  // Pointer axis units per screen pixel of pointer movement in a frame.
+  static constexpr float kAxisPerPixel = 0.1f;
+  // The swing ends once the view's Euler angles lie this close to straight ahead.
+  static constexpr float kLookForwardTolerance = 0.1f;
+
+  // The screen rays of shooting and melee start here.
+  engine::Camera* Camera() const { return _camera.Get(); }
+  float YawDegrees() const { return _xRotCounter; }
+  float PitchDegrees() const { return _yRotCounter; }
+  bool IsLookAtForward() const { return _isLookAtForward; }
+
+  // Swings the view back to straight ahead, faster for a larger factor; drags wait meanwhile.
+  void LookStraightForward(float speedRotation);
+  void Shake();
+  // Shakes losing `shakeDecayStart` of the intensity every sixtieth of a second.
+  void Shake(float shakeDecayStart, float shakeIntensityStart);
+  void TurnOn();
+  void TurnOff();
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void DragTouchPanel(const BaseCore::PointerData& data);
+  void HandlerPlayerStartedMoving();
+  bool CanRotate() const;
+  void PlayerRotationControl();
+
+  engine::Ref<engine::Camera> _camera;
+  engine::Ref<engine::Transform> _root;
+  engine::Ref<engine::CameraShake> _cameraShake;
+  engine::Ref<engine::Transform> _targetFollowing;
+  float _xMoveThreshold = 140.0f;
+  // Negative so that dragging up pitches the view up.
+  float _yMoveThreshold = -70.0f;
+  float _yMaxLimit = 35.0f;
+  float _yMinLimit = -35.0f;
+  float _yRotCounter = 0.0f;
+  float _xMaxLimit = 65.0f;
+  float _xMinLimit = -65.0f;
+  float _xRotCounter = 0.0f;
+  bool _isLookAtForward = false;
+  float _speedRotation = 0.0f;
 };
 ENGINE_REGISTER(CameraController)
 

@@ -1,10 +1,46 @@
 #include "game/LevelSkinManager.h"
 
 #include "core/App.h"
+#include "core/Const.h"
 #include "core/Events.h"
+#include "core/Platform.h"
 #include "core/PlayerState.h"
+#include "engine/storage/prefs.h"
 
 namespace Game {
+
+namespace {
+
+void StoreNow(std::string_view key, int value) {
+  BaseCore::Platform::Prefs().SetInt(key, value);
+  BaseCore::Platform::FlushPrefs();
+}
+
+}  // namespace
+
+void LevelSkinManager::Start() {
+  BaseCore::Events::ProgressLevelSkinChanged.Subscribe(
+      this, &LevelSkinManager::HandlerProgressLevelSkinChanged);
+}
+
+void LevelSkinManager::OnDestroy() {
+  BaseCore::Events::ProgressLevelSkinChanged.Unsubscribe(
+      this, &LevelSkinManager::HandlerProgressLevelSkinChanged);
+}
+
+void LevelSkinManager::SwitchLocationSkin(int id) {
+  _materialWorld->SetMainTextureOffset(_offsetSkins[static_cast<size_t>(id)]);
+}
+
+const std::string& LevelSkinManager::GetIconCurrentLevel() const {
+  return _iconsProgress[static_cast<size_t>(BaseCore::App::PlayerState()->idSkinLevel)];
+}
+
+const std::string& LevelSkinManager::GetIconNextLevel() const {
+  const BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
+  const int next = state.idSkinLevel + 1;
+  return _iconsProgress[static_cast<size_t>(next >= state.maxSkins ? 0 : next)];
+}
 
 void LevelSkinManager::ResetProgress() {
   if (BaseCore::PlayerState* state = BaseCore::App::PlayerState()) {
@@ -12,6 +48,36 @@ void LevelSkinManager::ResetProgress() {
     state->idSkinLevel = 0;
   }
   BaseCore::Events::ProgressLevelSkinChanged(false);
+}
+
+void LevelSkinManager::HandlerProgressLevelSkinChanged(bool isUp) {
+  BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
+  if (isUp) {
+    state.stageProgress += 1;
+    if (state.stageProgress >= state.stageLength) {
+      state.stageProgress = 0;
+      StoreNow(BaseCore::Const::PREFS_STAGE_PROGRESS, 0);
+      StartRoutine(ProgressCompleted());
+      return;
+    }
+  } else {
+    SwitchLocationSkin(state.idSkinLevel);
+  }
+  UpdateProgressWidget();
+}
+
+engine::Routine LevelSkinManager::ProgressCompleted() {
+  BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
+  state.idSkinLevel += 1;
+  if (state.idSkinLevel >= state.maxSkins) state.idSkinLevel = 0;
+  SwitchLocationSkin(state.idSkinLevel);
+  StoreNow(BaseCore::Const::PREFS_ID_SKIN_LEVEL, state.idSkinLevel);
+  co_await engine::WaitSeconds(kProgressCompletedDelay);
+  UpdateProgressWidget();
+}
+
+void LevelSkinManager::UpdateProgressWidget() {
+  if (_uiLevelProgress) _uiLevelProgress->UpdateInfo();
 }
 
 }  // namespace Game

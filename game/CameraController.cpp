@@ -1,0 +1,103 @@
+#include "game/CameraController.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "engine/core/scene.h"
+#include "engine/math/rotation.h"
+#include "engine/ui/ui_event_system.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/Player.h"
+
+namespace Game {
+
+namespace {
+
+// The angles are read in 0..360, so a view just left of or below ahead counts as far off and
+// keeps swinging until it is ahead to the float's precision.
+float DistanceFromStraightAhead(glm::quat rotation) {
+  return glm::length(engine::ToEulerDegrees(rotation));
+}
+
+}  // namespace
+
+void CameraController::Start() {
+  // The drag turns by the pointer movement the event system tracks from frame to frame.
+  scene().GetSystem<engine::UIEventSystem>();
+  BaseCore::Events::DragTouchPanel.Subscribe(this, &CameraController::DragTouchPanel);
+  BaseCore::Events::PlayerStartedMoving.Subscribe(this,
+                                                  &CameraController::HandlerPlayerStartedMoving);
+}
+
+void CameraController::OnDestroy() {
+  BaseCore::Events::DragTouchPanel.Unsubscribe(this, &CameraController::DragTouchPanel);
+  BaseCore::Events::PlayerStartedMoving.Unsubscribe(this,
+                                                    &CameraController::HandlerPlayerStartedMoving);
+}
+
+void CameraController::LookStraightForward(float speedRotation) {
+  _isLookAtForward = true;
+  _speedRotation = speedRotation;
+}
+
+void CameraController::Shake() {
+  _cameraShake->Shake();
+}
+
+void CameraController::Shake(float shakeDecayStart, float shakeIntensityStart) {
+  _cameraShake->Shake(shakeDecayStart, shakeIntensityStart);
+}
+
+void CameraController::TurnOn() {
+  _camera->gameObject().SetActive(true);
+}
+
+void CameraController::TurnOff() {
+  _camera->gameObject().SetActive(false);
+}
+
+void CameraController::Update() {
+  if (!_isLookAtForward) return;
+  const float fraction = std::clamp(_speedRotation * clock().deltaTime(), 0.0f, 1.0f);
+  _root->SetLocalRotation(glm::slerp(_root->localRotation(), glm::quat(1, 0, 0, 0), fraction));
+  if (DistanceFromStraightAhead(_root->localRotation()) <= kLookForwardTolerance)
+    _isLookAtForward = false;
+}
+
+void CameraController::DragTouchPanel(const BaseCore::PointerData&) {
+  if (!CanRotate()) return;
+  PlayerRotationControl();
+}
+
+bool CameraController::CanRotate() const {
+  using BaseCore::Controllers;
+  if (!Controllers::Level || Controllers::Level->GameType == BaseCore::GameType::MeleeCombat)
+    return false;
+  if (!Controllers::Game || Controllers::Game->State != BaseCore::StateScreen::GamePlay)
+    return false;
+  const Player* player = Controllers::Player.Get();
+  if (!player || player->IsBlockRotations) return false;
+  if (player->State == BaseCore::StatePlayerType::Walk ||
+      player->State == BaseCore::StatePlayerType::Dead)
+    return false;
+  return !_isLookAtForward;
+}
+
+void CameraController::PlayerRotationControl() {
+  const glm::vec2 axis = scene().GetSystem<engine::UIEventSystem>().pointer().delta * kAxisPerPixel;
+  const float dt = clock().deltaTime();
+  _xRotCounter = std::clamp(_xRotCounter + axis.x * _xMoveThreshold * dt, _xMinLimit, _xMaxLimit);
+  _yRotCounter = std::clamp(_yRotCounter + axis.y * _yMoveThreshold * dt, _yMinLimit, _yMaxLimit);
+  _root->SetLocalRotation(engine::FromEulerDegrees(glm::vec3(_yRotCounter, _xRotCounter, 0.0f)));
+}
+
+void CameraController::HandlerPlayerStartedMoving() {
+  _xRotCounter = 0.0f;
+  _yRotCounter = 0.0f;
+}
+
+}  // namespace Game

@@ -1,0 +1,119 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/App.h"
+#include "core/Const.h"
+#include "core/Events.h"
+#include "core/PlayerState.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+#include "game/LevelSkinManager.h"
+#include "game/ui/UILevelProgress.h"
+#include "tests/core/game_test_support.h"
+
+namespace Game {
+namespace {
+
+using BaseCore::Const;
+using BaseCore::Events;
+
+// Six skins side by side along the texture's width, with icons named after them.
+class LevelSkinManagerTest : public BaseCore::testing::GameStateTest {
+ protected:
+  void SetUp() override {
+    GameStateTest::SetUp();
+    BaseCore::App::Init(nullptr, nullptr, nullptr, {}, nullptr, &state_, nullptr, nullptr);
+    world_ = &LoadAsset<engine::Material>(
+        "materials/world.json", R"({"asset": "Material", "fields": {"shader": "world"}})");
+    BaseCore::testing::WriteText(assetsRoot_ / "skins.json", R"({"template": {"name": "Skins",
+      "components": [{"type": "LevelSkinManager", "fields": {
+        "_materialWorld": {"asset": "materials/world.json"},
+        "_offsetSkins": [[0, 0], [0.1, 0], [0.2, 0], [0.3, 0], [0.4, 0], [0.5, 0]],
+        "_iconsProgress": ["skin0", "skin1", "skin2", "skin3", "skin4", "skin5"],
+        "_uiLevelProgress": {"path": "Progress"}}}],
+      "children": [{"name": "Progress", "components": [{"type": "UILevelProgress"}]}]}})");
+    engine::Result<engine::GameObject*> authored = assets_.Template("skins.json");
+    ASSERT_TRUE(authored) << authored.error();
+    engine::GameObject& skins = app_.scene().Instantiate(*authored.value(), nullptr);
+    manager_ = skins.GetComponent<LevelSkinManager>();
+    progress_ = skins.GetComponentInChildren<UI::UILevelProgress>();
+    app_.RunFrame();
+  }
+
+  void CompleteNormalLevels(int count) {
+    for (int i = 0; i < count; ++i) {
+      Events::ProgressLevelSkinChanged(true);
+      app_.RunSeconds(0.5f);
+    }
+  }
+
+  BaseCore::PlayerState state_;
+  engine::Material* world_ = nullptr;
+  LevelSkinManager* manager_ = nullptr;
+  UI::UILevelProgress* progress_ = nullptr;
+};
+
+TEST_F(LevelSkinManagerTest, TheFifthNormalLevelSwitchesToTheNextSkinAndStoresIt) {
+  CompleteNormalLevels(4);
+  EXPECT_EQ(state_.stageProgress, 4);
+  EXPECT_EQ(state_.idSkinLevel, 0);
+  EXPECT_EQ(world_->mainTextureOffset(), glm::vec2(0.0f));
+  EXPECT_FALSE(prefs().HasKey(Const::PREFS_STAGE_PROGRESS));
+  EXPECT_EQ(progress_->Updates(), 4);
+
+  Events::ProgressLevelSkinChanged(true);
+  EXPECT_EQ(state_.stageProgress, 0);
+  EXPECT_EQ(state_.idSkinLevel, 1);
+  EXPECT_EQ(world_->mainTextureOffset(), glm::vec2(0.1f, 0.0f));
+  EXPECT_EQ(prefs().GetInt(Const::PREFS_STAGE_PROGRESS, -1), 0);
+  EXPECT_EQ(prefs().GetInt(Const::PREFS_ID_SKIN_LEVEL, -1), 1);
+  EXPECT_EQ(manager_->GetIconCurrentLevel(), "skin1");
+  // The widget hears of the new stage once the new look has shown for a moment.
+  app_.RunSeconds(0.3f);
+  EXPECT_EQ(progress_->Updates(), 4);
+  app_.RunSeconds(0.2f);
+  EXPECT_EQ(progress_->Updates(), 5);
+}
+
+TEST_F(LevelSkinManagerTest, TheSixthStageWrapsToTheFirstSkin) {
+  CompleteNormalLevels(25);
+  EXPECT_EQ(state_.idSkinLevel, 5);
+  EXPECT_EQ(manager_->GetIconNextLevel(), "skin0");
+  CompleteNormalLevels(5);
+  EXPECT_EQ(state_.idSkinLevel, 0);
+  EXPECT_EQ(world_->mainTextureOffset(), glm::vec2(0.0f));
+  EXPECT_EQ(prefs().GetInt(Const::PREFS_ID_SKIN_LEVEL, -1), 0);
+  EXPECT_EQ(manager_->GetIconNextLevel(), "skin1");
+}
+
+TEST_F(LevelSkinManagerTest, ReapplyingChangesNoCounterAndShowsTheCurrentSkin) {
+  state_.idSkinLevel = 3;
+  state_.stageProgress = 2;
+  Events::ProgressLevelSkinChanged(false);
+  EXPECT_EQ(state_.idSkinLevel, 3);
+  EXPECT_EQ(state_.stageProgress, 2);
+  EXPECT_EQ(world_->mainTextureOffset(), glm::vec2(0.3f, 0.0f));
+  EXPECT_EQ(progress_->Updates(), 1);
+}
+
+TEST_F(LevelSkinManagerTest, AResetShowsTheFirstSkinAtOnce) {
+  state_.idSkinLevel = 4;
+  state_.stageProgress = 3;
+  manager_->ResetProgress();
+  EXPECT_EQ(state_.idSkinLevel, 0);
+  EXPECT_EQ(state_.stageProgress, 0);
+  EXPECT_EQ(world_->mainTextureOffset(), glm::vec2(0.0f));
+  EXPECT_EQ(manager_->GetIconCurrentLevel(), "skin0");
+  EXPECT_EQ(progress_->Updates(), 1);
+}
+
+TEST_F(LevelSkinManagerTest, ADestroyedManagerNoLongerListens) {
+  app_.scene().Destroy(manager_->gameObject());
+  app_.RunFrame();
+  Events::ProgressLevelSkinChanged(true);
+  EXPECT_EQ(state_.stageProgress, 0);
+}
+
+}  // namespace
+}  // namespace Game
