@@ -1,0 +1,171 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Events.h"
+#include "engine/core/game_object.h"
+#include "game/CheckPoint.h"
+#include "game/zombie/Enemy.h"
+#include "tests/game/level_test_support.h"
+
+namespace Game {
+namespace {
+
+using BaseCore::Events;
+using BaseCore::StatePlayerType;
+using engine::TravelMode;
+
+class PlayerTest : public testing::LevelSceneTest {
+ protected:
+  Zombie::Enemy& EnemyAt(glm::vec3 position) {
+    engine::GameObject& object = app_.scene().CreateObject("Zombie");
+    object.transform().SetPosition(position);
+    return object.AddComponent<Zombie::Enemy>();
+  }
+};
+
+TEST_F(PlayerTest, TenHitsKillTheFullPlayerAndAnEleventhIsIgnored) {
+  Player& player = CreatePlayer();
+  std::vector<std::string> heard;
+  Events::HpChanged.Subscribe(this, [&](int hp) { heard.push_back("hp " + std::to_string(hp)); });
+  Events::PlayerDead.Subscribe(this, [&] { heard.push_back("dead"); });
+  for (int hit = 0; hit < 11; ++hit)
+    player.TakeDamage();
+
+  EXPECT_EQ(heard, (std::vector<std::string>{"hp 9", "hp 8", "hp 7", "hp 6", "hp 5", "hp 4", "hp 3",
+                                             "hp 2", "hp 1", "hp 0", "dead"}));
+  EXPECT_EQ(player.State, StatePlayerType::Dead);
+  EXPECT_EQ(player.Hp(), 0);
+
+  heard.clear();
+  player.ResetState();
+  EXPECT_EQ(heard, std::vector<std::string>{"hp 10"});
+  EXPECT_EQ(player.State, StatePlayerType::Idle);
+  EXPECT_FALSE(player.IsBlockRotations);
+}
+
+TEST_F(PlayerTest, NearestEnemyIsTheFirstOfEqualsAndNeverOneBeyondTheSearchRadius) {
+  Player& player = CreatePlayer();
+  player.Transform->SetPosition(glm::vec3(0.0f));
+  Zombie::Enemy& far = EnemyAt({0.0f, 0.0f, 9999.5f});
+  Zombie::Enemy& left = EnemyAt({-3.0f, 0.0f, 4.0f});
+  Zombie::Enemy& right = EnemyAt({3.0f, 0.0f, 4.0f});
+  Zombie::Enemy& asleep = EnemyAt({0.0f, 0.0f, 1.0f});
+  asleep.ToSleep();
+
+  EXPECT_EQ(player.GetNearestEnemy({&far, &left, &right, &asleep}), &left);
+  EXPECT_EQ(player.GetNearestEnemy({&right, &left}), &right);
+  EXPECT_EQ(player.GetNearestEnemy({&far, &asleep}), nullptr);
+  const std::vector<engine::Ref<Zombie::Enemy>> both = {&left, &right};
+  app_.scene().Destroy(left.gameObject());
+  app_.RunFrame();
+  EXPECT_EQ(player.GetNearestEnemy(both), &right);
+}
+
+TEST_F(PlayerTest, ProgressRoundsHalvesToEven) {
+  Player& player = CreatePlayer();
+  const std::vector<std::pair<float, int>> cases = {
+      {0.0f, 0}, {0.125f, 12}, {0.375f, 38}, {0.5f, 50}, {1.0f, 100}};
+  for (const auto& [t, percent] : cases) {
+    player.Mover()->SetNormalizedT(t);
+    EXPECT_EQ(player.ProgressInt(), percent) << t;
+    EXPECT_EQ(player.ProgressFloat(), t);
+  }
+}
+
+TEST_F(PlayerTest, MeleeStandBlocksShootingAndAimingWhileTheEnemiesLive) {
+  Player& player = CreatePlayer();
+  CreateLevel(fixtures_, "levels/Level_Test_Melee.json");
+  app_.RunFrames(5);
+  Events::GameStarted();
+  ASSERT_TRUE(RunUntil([&] { return player.State == StatePlayerType::Aiming; }, 15.0f));
+  app_.RunSeconds(3.0);
+  EXPECT_TRUE(player.IsBanShooting);
+  EXPECT_TRUE(player.IsBlockRotations);
+  EXPECT_FALSE(player.CanShoot());
+  // Still turning toward the zombie standing to the right of the path.
+  EXPECT_GT(player.Transform->forward().x, 0.2f);
+}
+
+TEST_F(PlayerTest, WalkerWithATopSpeedOfZeroStopsInTheFrameItStarts) {
+  Player& player = CreatePlayer("player_still.json");
+  int stops = 0;
+  Events::PlayerStopped.Subscribe(this, [&] { ++stops; });
+  player.StartMoving();
+  EXPECT_TRUE(player.Mover()->IsMoving());
+  EXPECT_EQ(player.State, StatePlayerType::Walk);
+  app_.RunFrame();
+  EXPECT_FALSE(player.Mover()->IsMoving());
+  EXPECT_EQ(player.State, StatePlayerType::Idle);
+  EXPECT_EQ(stops, 1);
+}
+
+struct PathEndCase {
+  TravelMode mode;
+  bool forward;
+  float startT;
+  float endT;
+  bool forwardAfter;
+};
+
+class PathEndTest : public PlayerTest, public ::testing::WithParamInterface<PathEndCase> {};
+
+// The walk step overshoots an end by 1/120 of the path (one unit of a 120-unit path).
+TEST_P(PathEndTest, EndOfPathFollowsTheTravelModeAndFiresOncePerArrival) {
+  const PathEndCase& c = GetParam();
+  Player& player = CreatePlayer();
+  CreateLevel(fixtures_, "levels/Level_Test_Street.json");
+  PlayerMover& mover = *player.Mover();
+  player.StartMoving();
+  app_.RunFrame();
+  const float speed = mover.CurrentSpeed();
+  ASSERT_GT(speed, 0.0f);
+  const float step = 1.0f / speed;
+
+  mover.travelMode = c.mode;
+  mover.isGoingForward = c.forward;
+  int completions = 0;
+  std::vector<float> progress;
+  mover.onPathCompleted.AddListener([&] { ++completions; });
+  Events::UpdateProgress.Subscribe(this, [&](float t) { progress.push_back(t); });
+
+  mover.SetNormalizedT(c.startT);
+  mover.Execute(step);
+  ASSERT_EQ(progress.size(), 1u);
+  if (c.forward)
+    EXPECT_GT(progress[0], 1.0f);
+  else
+    EXPECT_LT(progress[0], 0.0f);
+  EXPECT_NEAR(mover.NormalizedT(), c.endT, 1e-3f);
+  EXPECT_EQ(mover.isGoingForward, c.forwardAfter);
+  EXPECT_EQ(completions, 1);
+
+  if (c.mode == TravelMode::Once) {
+    mover.Execute(step);
+    mover.Execute(step);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(mover.NormalizedT(), c.endT);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TravelModes, PathEndTest,
+    ::testing::Values(PathEndCase{TravelMode::Once, true, 0.999f, 1.0f, true},
+                      PathEndCase{TravelMode::Loop, true, 0.999f, 0.999f + 1.0f / 120 - 1.0f, true},
+                      PathEndCase{TravelMode::PingPong, true, 0.999f, 2.0f - 0.999f - 1.0f / 120,
+                                  false},
+                      PathEndCase{TravelMode::Once, false, 0.001f, 0.0f, false},
+                      PathEndCase{TravelMode::Loop, false, 0.001f, 1.001f - 1.0f / 120, false},
+                      PathEndCase{TravelMode::PingPong, false, 0.001f, 1.0f / 120 - 0.001f, true}));
+
+TEST_F(PlayerTest, StoppedWalkerCountsAsGoingBackward) {
+  Player& player = CreatePlayer();
+  PlayerMover& mover = *player.Mover();
+  EXPECT_FALSE(mover.MovingForward());
+  mover.isGoingForward = false;
+  EXPECT_TRUE(mover.MovingForward());
+}
+
+}  // namespace
+}  // namespace Game
