@@ -12,8 +12,9 @@
 
 namespace engine {
 
-// The built-in shapes a renderer can draw instead of a mesh asset, each of unit size centred on
-// the object (the plane 10 by 10 units facing +Y, the quad 1 by 1 facing -Z).
+// The built-in shapes a renderer can draw instead of a mesh asset, centred on the object: a 1 x 1 x 1
+// box, a sphere of diameter 1, a capsule and a cylinder of diameter 1 and height 2 along Y (the sizes
+// of their colliders' defaults), a 10 x 10 plane facing +Y and a 1 x 1 quad facing -Z.
 enum class PrimitiveMesh { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 ENGINE_ENUM(PrimitiveMesh, None, Box, Sphere, Capsule, Cylinder, Plane, Quad)
 
