@@ -1,8 +1,10 @@
 #include "game/CheckPointDestructibleDoor.h"
 
 #include "core/App.h"
+#include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/VibrationSettings.h"
+#include "game/CameraController.h"
 
 namespace Game {
 
@@ -16,6 +18,8 @@ void CheckPointDestructibleDoor::MakeDamageDoor() {
 
 engine::Routine CheckPointDestructibleDoor::BreakDoor() {
   co_await engine::WaitSeconds(kKickLandsSeconds);
+  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
+    camera->Shake(_shakeDecayStart, _shakeIntensityStart);
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->DestructibleDoor);
   DestructibleDoor& door = *_destructibleDoor;

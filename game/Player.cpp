@@ -13,9 +13,11 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/input.h"
+#include "game/CameraController.h"
 #include "game/CheckPoint.h"
 #include "game/CheckPointDestructibleDoor.h"
 #include "game/CheckPointEnemy.h"
+#include "game/GameController.h"
 #include "game/Level.h"
 #include "game/PlayerMover.h"
 #include "game/PointView.h"
@@ -39,10 +41,32 @@ constexpr float kStartCheckInterval = 0.05f;
 constexpr float kDoorFirstDelay = 0.1f;
 constexpr float kAfterKickSeconds = 0.3f;
 constexpr float kNoEnemyDistance = 9999.0f;
+constexpr float kStartLookSpeed = 200.0f;
+constexpr float kDoorLookSpeed = 20.0f;
+constexpr float kHitShakeDecay = 0.001f;
+constexpr float kHitShakeIntensity = 0.05f;
+constexpr float kDeathShakeDecay = 0.0035f;
+constexpr float kDeathShakeIntensity = 0.04f;
 
 bool IsOfType(const engine::Ref<CheckPoint>& checkPoint, CheckPointType type) {
   const CheckPoint* point = checkPoint.Get();
   return point && point->Type() == type;
+}
+
+void LookStraightForward(float speedRotation) {
+  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
+    camera->LookStraightForward(speedRotation);
+}
+
+void ShakeCamera(float decay, float intensity) {
+  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
+    camera->Shake(decay, intensity);
+}
+
+// The door tap counts only once start-up has built the level and play may begin.
+bool GameReadyForTap() {
+  const GameController* game = BaseCore::Controllers::Game.Get();
+  return game && game->IsInitiation;
 }
 
 }  // namespace
@@ -90,7 +114,9 @@ void Player::StartMoving() {
 }
 
 bool Player::CanShoot() const {
-  return State == StatePlayerType::Aiming && !IsBanShooting && !IsBlockRotations;
+  const GameController* game = BaseCore::Controllers::Game.Get();
+  return game && game->State == BaseCore::StateScreen::GamePlay &&
+         State == StatePlayerType::Aiming && !IsBanShooting && !IsBlockRotations;
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
@@ -168,6 +194,7 @@ engine::Routine Player::StandWhileThereAreEnemies(engine::Ref<CheckPointEnemy> p
   _isLookAtEnemy = false;
   IsBanShooting = true;
   IsBlockRotations = true;
+  LookStraightForward(_speedRotation);
   co_await engine::WaitSeconds(kBeforeWalkingOnSeconds);
   _playerMover->ContinueMoving();
 }
@@ -180,6 +207,7 @@ engine::Routine Player::StopLookingAtEnemyLater() {
 engine::Routine Player::StartPoint() {
   IsBanShooting = true;
   Transform->SetRotation(_playerMover->GetTargetRotation());
+  LookStraightForward(kStartLookSpeed);
   while (IsBlockRotations)
     co_await engine::WaitSeconds(kStartCheckInterval);
   IsBanShooting = false;
@@ -189,7 +217,10 @@ engine::Routine Player::StartPoint() {
 engine::Routine Player::DestructibleDoor(engine::Ref<CheckPointDestructibleDoor> doorPoint) {
   IsBanShooting = true;
   _playerMover->StopMoving();
+  LookStraightForward(kDoorLookSpeed);
   co_await engine::WaitSeconds(kDoorFirstDelay);
+  while (!GameReadyForTap())
+    co_await engine::WaitSeconds(kStartCheckInterval);
 
   const engine::Input& input = scene().GetSystem<engine::Input>();
   while (IsBlockRotations) {
@@ -260,6 +291,7 @@ void Player::TakeDamage() {
   }
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->TakingDamage);
+  ShakeCamera(kHitShakeDecay, kHitShakeIntensity);
 }
 
 void Player::Die() {
@@ -267,6 +299,7 @@ void Player::Die() {
   State = StatePlayerType::Dead;
   StopEnemyWait();
   BaseCore::Events::PlayerDead(clock());
+  ShakeCamera(kDeathShakeDecay, kDeathShakeIntensity);
 }
 
 void Player::GameStarted() {

@@ -142,7 +142,7 @@ TEST_F(LevelTest, PlayerWalksThePathStoppingWhereTheCheckpointsSay) {
   EXPECT_TRUE(player.IsBlockRotations);
   EXPECT_FALSE(mover.IsMoving());
 
-  Events::GameStarted();
+  game_->StartGame();
   app_.RunSeconds(0.1);
   EXPECT_TRUE(mover.IsMoving());
   EXPECT_EQ(player.State, StatePlayerType::Walk);
@@ -221,6 +221,34 @@ TEST_F(LevelTest, PlayerWalksThePathStoppingWhereTheCheckpointsSay) {
   EXPECT_EQ(achieved, (std::vector<std::string>{"Start", "Corner", "Stand_A", "Door_1", "Door_2",
                                                 "Stand_B", "Stand_C", "Weapons", "Finish"}));
   EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(LevelTest, DoorTapCountsOnlyOnceTheGameControllerIsInitiated) {
+  Player& player = CreatePlayer();
+  Level& level = CreateLevel(fixtures_, kStreet);
+  game_->IsInitiation = false;
+  engine::GameObject& doorPoint = Find(level, "CheckPoints/Door_2");
+  auto& door = *Find(level, "Doors/Door_Click").GetComponent<DestructibleDoor>();
+  engine::Input& input = app_.scene().GetSystem<engine::Input>();
+  auto tap = [&] {
+    input.FeedMouseButton(true, {10.0f, 10.0f});
+    input.FeedMouseButton(false, {10.0f, 10.0f});
+  };
+  player.OnTriggerEnter(*doorPoint.GetComponent<engine::BoxCollider>());
+  EXPECT_TRUE(player.IsBlockRotations);
+  app_.RunSeconds(0.5);
+  tap();
+  app_.RunSeconds(1.0);
+  EXPECT_TRUE(player.IsBlockRotations);
+  EXPECT_FALSE(door.IsBroken());
+
+  game_->IsInitiation = true;
+  app_.RunSeconds(0.5);
+  EXPECT_FALSE(door.IsBroken());
+  tap();
+  app_.RunSeconds(0.35);
+  EXPECT_TRUE(door.IsBroken());
+  EXPECT_TRUE(player.Mover()->IsMoving());
 }
 
 TEST_F(LevelTest, AReachedCheckpointLosesItsTriggerAndFiresItsBoundEventAfterItsDelay) {

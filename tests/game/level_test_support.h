@@ -10,6 +10,9 @@
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_store.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/project_settings.h"
+#include "game/GameController.h"
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PlayerMover.h"
@@ -23,8 +26,17 @@ class LevelSceneTest : public BaseCore::testing::GameStateTest {
  protected:
   void SetUp() override {
     GameStateTest::SetUp();
-    engine::Layers::SetName(6, "ChekPoint");
-    engine::Layers::SetName(8, "Player");
+    // The project's layers and collision matrix, as the game's scene runs with them.
+    engine::AssetStore project(std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets");
+    engine::Result<engine::ProjectSettings*> settings =
+        project.Load<engine::ProjectSettings>("project_settings.json");
+    ASSERT_TRUE(settings.ok()) << settings.error();
+    engine::Status applied =
+        settings.value()->Apply(app_.scene().GetSystem<engine::PhysicsWorld>());
+    ASSERT_TRUE(applied.ok()) << applied.error();
+    game_ = &app_.scene().CreateObject("GameController").AddComponent<GameController>();
+    game_->IsInitiation = true;
+    BaseCore::Controllers::Game = game_;
   }
 
   void TearDown() override {
@@ -69,6 +81,7 @@ class LevelSceneTest : public BaseCore::testing::GameStateTest {
 
   float Now() { return app_.scene().clock().time(); }
 
+  GameController* game_ = nullptr;
   engine::AssetStore fixtures_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "tests/game/fixtures"};
 };
 

@@ -78,7 +78,7 @@ TEST_F(PlayerTest, MeleeStandBlocksShootingAndAimingWhileTheEnemiesLive) {
   Player& player = CreatePlayer();
   CreateLevel(fixtures_, "levels/Level_Test_Melee.json");
   app_.RunFrames(5);
-  Events::GameStarted();
+  game_->StartGame();
   ASSERT_TRUE(RunUntil([&] { return player.State == StatePlayerType::Aiming; }, 15.0f));
   app_.RunSeconds(3.0);
   EXPECT_TRUE(player.IsBanShooting);
