@@ -6,6 +6,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/data/curve_codec.h"
 #include "engine/math/curve.h"
+#include "game/ui/UIPrefabs.h"
 
 namespace BaseCore {
 
@@ -16,6 +17,7 @@ class GameSettings : public ISettings {
         .Field("SlowMotionCurve2", &GameSettings::SlowMotionCurve2)
         .Field("prefabGarage", &GameSettings::prefabGarage)
         .Field("prefabBullet", &GameSettings::prefabBullet)
+        .Field("prefabsUI", &GameSettings::prefabsUI)
         .Field("levelBonus", &GameSettings::levelBonus)
         .Field("levelBossBonus", &GameSettings::levelBossBonus)
         .Field("IsApplyColorDeath", &GameSettings::IsApplyColorDeath)
@@ -31,6 +33,8 @@ class GameSettings : public ISettings {
   engine::Ref<engine::GameObject> prefabGarage;
   // The visible bullet of a shot.
   engine::Ref<engine::GameObject> prefabBullet;
+  // The screens created while playing.
+  Game::UI::UIPrefabs prefabsUI;
   // Coins for completing a level.
   int levelBonus = 70;
   // Extra coins for completing a level with a money point.

@@ -1,0 +1,13 @@
+#include "game/ui/ButtonClickHandler.h"
+
+#include "core/App.h"
+#include "core/VibrationSettings.h"
+
+namespace Game::UI {
+
+void ButtonClickHandler::Click() {
+  if (const BaseCore::VibrationSettings* vibrations = BaseCore::App::VibrationSettings())
+    BaseCore::App::Vibrate(vibrations->ButtonClick);
+}
+
+}  // namespace Game::UI

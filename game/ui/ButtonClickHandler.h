@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace Game::UI {
+
+// Gives the authored buttons it is bound to the click vibration.
+class ButtonClickHandler : public engine::Component {
+  ENGINE_TYPE(ButtonClickHandler) { type.Operation("Click", &ButtonClickHandler::Click); }
+
+  void Click();
+};
+ENGINE_REGISTER(ButtonClickHandler)
+
+}  // namespace Game::UI

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace Game::UI {
+
+// The menu button that offers the bonus melee level. The screen flow sets it up at start-up;
+// its offer comes with the HUD.
+class ButtonLevelMeleeCombat : public engine::Component {
+  ENGINE_TYPE(ButtonLevelMeleeCombat) {}
+
+  // Set-up at start-up, before any level; the HUD fills it in.
+  void Initiation() {}
+};
+ENGINE_REGISTER(ButtonLevelMeleeCombat)
+
+}  // namespace Game::UI

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/type_registry.h"
+
+namespace Game::UI {
+
+// The player's health bar of the in-level HUD; the damage feedback reaches it through the screen
+// controller. Its drawing comes with the HUD.
+class HpBar : public engine::Component {
+  ENGINE_TYPE(HpBar) {}
+};
+ENGINE_REGISTER(HpBar)
+
+}  // namespace Game::UI

@@ -1,0 +1,134 @@
+#include "game/ui/UIController.h"
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "core/GameSettings.h"
+#include "engine/core/scene.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace Game::UI {
+
+namespace {
+
+const UIPrefabs& Prefabs() {
+  return BaseCore::App::GameSettings()->prefabsUI;
+}
+
+}  // namespace
+
+void UIController::Initiation() {
+  BaseCore::Controllers::UI = this;
+  BaseCore::Events::BeginOfLevelCreation.Subscribe(this,
+                                                   &UIController::HandlerBeginOfLevelCreation);
+  _progressBar->Initiation();
+  _uiAmmo->Initiation();
+  _buttonLevelMeleeCombat->Initiation();
+  _uiSettingsMenu->Initiation();
+}
+
+void UIController::OnDestroy() {
+  BaseCore::Events::BeginOfLevelCreation.Unsubscribe(this,
+                                                     &UIController::HandlerBeginOfLevelCreation);
+  for (engine::FadeGroup* group :
+       {_mainCanvas.Get(), _gameScreenCanvas.Get(), _menuScreenCanvas.Get()})
+    if (group) KillTweens(*group);
+}
+
+void UIController::KillTweens(engine::FadeGroup& group) {
+  scene().GetSystem<engine::Tweens>().Kill(group);
+}
+
+engine::GameObject& UIController::CreateScreen(const engine::GameObject& prefab) {
+  return scene().Instantiate(prefab, BaseCore::App::RuntimeCanvas());
+}
+
+void UIController::DestroyScreen(engine::Component* screen) {
+  if (screen) scene().Destroy(screen->gameObject());
+}
+
+void UIController::ShowLoseScreen() {
+  if (!_loseScreen) _loseScreen = CreateScreen(*Prefabs().loseScreen).GetComponent<LoseScreen>();
+  _loseScreen->Show();
+}
+
+void UIController::ShowWeaponRreceivingScreen(BaseCore::WeaponType typeWeapon) {
+  if (!_weaponRreceivingScreen)
+    _weaponRreceivingScreen =
+        CreateScreen(*Prefabs().weaponRreceivingScreen).GetComponent<WeaponRreceivingScreen>();
+  _weaponRreceivingScreen->Show(typeWeapon);
+}
+
+void UIController::ShowTutorial() {
+  DestroyScreen(_tutorial.Get());
+  _tutorial = CreateScreen(*Prefabs().tutorialScreen).GetComponent<TutorialScreen>();
+  _tutorial->Show();
+}
+
+void UIController::ShowUICheckPointStart() {
+  DestroyScreen(_uiCheckPointStart.Get());
+  _uiCheckPointStart = CreateScreen(*Prefabs().checkPointStart).GetComponent<UICheckPointStart>();
+  _uiCheckPointStart->Show();
+}
+
+void UIController::ShowUICheckPointDestructibleDoor() {
+  DestroyScreen(_uiCheckPointDestructibleDoor.Get());
+  _uiCheckPointDestructibleDoor = CreateScreen(*Prefabs().checkPointDestructibleDoor)
+                                      .GetComponent<UICheckPointDestructibleDoor>();
+  _uiCheckPointDestructibleDoor->Show();
+}
+
+void UIController::HideUICheckPointDestructibleDoor() {
+  _uiCheckPointDestructibleDoor->Hide();
+}
+
+void UIController::ShowGameScreenCanvas() {
+  engine::FadeGroup& group = *_gameScreenCanvas;
+  group.SetInteractable(true);
+  group.gameObject().SetActive(true);
+  KillTweens(group);
+  engine::FadeTo(group, 1.0f, kShowCanvasDuration);
+}
+
+void UIController::HideGameScreenCanvas() {
+  engine::FadeGroup& group = *_gameScreenCanvas;
+  group.SetInteractable(false);
+  KillTweens(group);
+  engine::FadeTo(group, 0.0f, kHideCanvasDuration).OnComplete([this] {
+    _gameScreenCanvas->gameObject().SetActive(false);
+    if (engine::Image* fill = _progressBar ? _progressBar->Fill() : nullptr) {
+      scene().GetSystem<engine::Tweens>().Kill(*fill);
+      engine::FillTo(*fill, 0.0f, kEmptyProgressDuration);
+    }
+  });
+}
+
+void UIController::ShowMenuScreenCanvas() {
+  engine::FadeGroup& group = *_menuScreenCanvas;
+  group.SetInteractable(true);
+  group.gameObject().SetActive(true);
+  KillTweens(group);
+  engine::FadeTo(group, 1.0f, kShowCanvasDuration);
+}
+
+void UIController::HideMenuScreenCanvas() {
+  engine::FadeGroup& group = *_menuScreenCanvas;
+  group.SetInteractable(false);
+  KillTweens(group);
+  engine::FadeTo(group, 0.0f, kHideCanvasDuration);
+}
+
+void UIController::SwitchMainCanvas(bool isValue) {
+  _mainCanvas->SetAlpha(isValue ? 1.0f : 0.0f);
+  _mainCanvas->SetBlocksRaycasts(isValue);
+}
+
+void UIController::HandlerBeginOfLevelCreation(int) {
+  DestroyScreen(_tutorial.Get());
+  DestroyScreen(_uiCheckPointStart.Get());
+  DestroyScreen(_uiCheckPointDestructibleDoor.Get());
+  HideGameScreenCanvas();
+}
+
+}  // namespace Game::UI

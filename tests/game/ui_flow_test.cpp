@@ -1,0 +1,279 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "core/PlayerState.h"
+#include "core/Settings.h"
+#include "engine/core/scene.h"
+#include "engine/data/asset_store.h"
+#include "engine/ui/fade_group.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/ui/ButtonStartLevel.h"
+#include "game/ui/Curtain.h"
+#include "game/ui/UICheckPointDestructibleDoor.h"
+#include "game/ui/UICheckPointStart.h"
+#include "game/ui/UIController.h"
+#include "tests/core/game_test_support.h"
+
+namespace Game::UI {
+namespace {
+
+using BaseCore::Controllers;
+using BaseCore::Events;
+
+// The interface as the scene holds it: the three groups, the curtain and the widgets under one
+// controller, the screen templates of the game's own assets, and a game controller that has
+// finished its initiation on the main screen.
+class UIFlowTest : public BaseCore::testing::GameStateTest {
+ protected:
+  void SetUp() override {
+    GameStateTest::SetUp();
+    engine::Scene& scene = app_.scene();
+    runtimeCanvas_ = &scene.CreateObject("RuntimeCanvas").transform();
+    settings_.Game.prefabsUI.checkPointStart = Template("ui/checkpoint_start.json");
+    settings_.Game.prefabsUI.checkPointDestructibleDoor = Template("ui/checkpoint_door.json");
+    settings_.Game.prefabsUI.tutorialScreen =
+        Screen("Tutorial").AddComponent<TutorialScreen>().gameObject();
+    settings_.Game.prefabsUI.loseScreen = Screen("Lose").AddComponent<LoseScreen>().gameObject();
+    BaseCore::App::Init(nullptr, nullptr, runtimeCanvas_, {}, &settings_, &state_, nullptr,
+                        nullptr);
+
+    BaseCore::testing::WriteText(assetsRoot_ / "ui_root.json", R"({"template": {"name": "UI",
+      "components": [{"type": "UIController", "fields": {
+        "_mainCanvas": {"path": "Main"}, "_gameScreenCanvas": {"path": "Main/Game"},
+        "_menuScreenCanvas": {"path": "Main/Menu"}, "_uiSettingsMenu": {"path": "Main/Menu"},
+        "_curtain": {"path": "Curtain"}, "_progressBar": {"path": "Main/Game"},
+        "_uiAmmo": {"path": "Main/Game"}, "_hpBar": {"path": "Main/Game"},
+        "_screenGlow": {"path": "Main/Game"}, "_buttonLevelMeleeCombat": {"path": "Main/Menu"}}}],
+      "children": [
+        {"name": "Main", "components": [{"type": "FadeGroup"}], "children": [
+          {"name": "Game", "components": [{"type": "FadeGroup", "fields": {"alpha": 0}},
+            {"type": "ProgressBar"}, {"type": "UIAmmo"}, {"type": "HpBar"}, {"type": "ScreenGlow"}]},
+          {"name": "Menu", "components": [{"type": "FadeGroup"}, {"type": "UISettingsMenu"},
+            {"type": "ButtonLevelMeleeCombat"}], "children": [
+            {"name": "Start", "components": [{"type": "ButtonStartLevel"}]}]}]},
+        {"name": "Curtain", "components": [{"type": "FadeGroup"},
+          {"type": "Curtain", "fields": {"_canvasGroup": {"path": "Curtain"}}}]}]}})");
+    engine::Result<engine::GameObject*> root = assets_.Template("ui_root.json");
+    ASSERT_TRUE(root) << root.error();
+    engine::GameObject& ui = scene.Instantiate(*root.value(), nullptr);
+    ui_ = ui.GetComponent<UIController>();
+    ui_->Initiation();
+    button_ = ui.GetComponentInChildren<ButtonStartLevel>();
+    curtain_ = ui_->Curtain();
+
+    game_ = &scene.CreateObject("Game").AddComponent<GameController>();
+    game_->IsInitiation = true;
+    Controllers::Game = game_;
+    Events::TouchButtonStartLevel.Subscribe(this, [this] { ++startTouches_; });
+    Events::GameStarted.Subscribe(this, [this] { ++gameStarts_; });
+    app_.RunFrame();
+  }
+
+  void TearDown() override {
+    Events::TouchButtonStartLevel.Unsubscribe(this);
+    Events::GameStarted.Unsubscribe(this);
+    GameStateTest::TearDown();
+  }
+
+  engine::Ref<engine::GameObject> Template(const std::string& path) {
+    engine::AssetStore& gameAssets = gameAssets_;
+    engine::Result<engine::GameObject*> loaded = gameAssets.Template(path);
+    EXPECT_TRUE(loaded) << loaded.error();
+    return loaded ? loaded.value() : nullptr;
+  }
+  engine::GameObject& Screen(const std::string& name) {
+    engine::GameObject& screen = storage_.CreateObject(name);
+    return screen;
+  }
+
+  int ChildrenOfRuntimeCanvas() const { return static_cast<int>(runtimeCanvas_->childCount()); }
+
+  engine::AssetStore gameAssets_{std::string(GRAVERUN_SOURCE_DIR) + "/assets"};
+  engine::Scene storage_{engine::SceneMode::Storage};
+  BaseCore::Settings settings_;
+  BaseCore::PlayerState state_;
+  engine::Transform* runtimeCanvas_ = nullptr;
+  UIController* ui_ = nullptr;
+  ButtonStartLevel* button_ = nullptr;
+  Curtain* curtain_ = nullptr;
+  GameController* game_ = nullptr;
+  int startTouches_ = 0;
+  int gameStarts_ = 0;
+};
+
+TEST_F(UIFlowTest, TheCurtainStartsClosedAndReopensOnRealTime) {
+  engine::FadeGroup& group = *curtain_->gameObject().GetComponent<engine::FadeGroup>();
+  EXPECT_EQ(group.alpha(), 1.0f);
+
+  // In slow motion the fades stretch but the wait before the opening does not.
+  app_.scene().clock().SetTimeScale(0.25f);
+  curtain_->Show(true, 0.5f, true);
+  EXPECT_TRUE(group.blocksRaycasts());
+  app_.RunSeconds(1.85f);
+  EXPECT_EQ(group.alpha(), 1.0f);
+  app_.RunSeconds(0.4f);
+  EXPECT_TRUE(group.blocksRaycasts());
+  app_.RunSeconds(0.2f);
+  EXPECT_FALSE(group.blocksRaycasts());
+  app_.scene().clock().SetTimeScale(1.0f);
+  app_.RunSeconds(1.1f);
+  EXPECT_EQ(group.alpha(), 0.0f);
+  EXPECT_FALSE(curtain_->gameObject().activeSelf());
+}
+
+TEST_F(UIFlowTest, ACurtainShownWithoutPingpongStaysClosedUntilHidden) {
+  engine::FadeGroup& group = *curtain_->gameObject().GetComponent<engine::FadeGroup>();
+  curtain_->Hide();
+  app_.RunSeconds(1.1f);
+  ASSERT_FALSE(curtain_->gameObject().activeSelf());
+
+  curtain_->Show(false, 0.2f, false);
+  EXPECT_TRUE(curtain_->gameObject().activeSelf());
+  EXPECT_EQ(group.alpha(), 0.0f);
+  app_.RunSeconds(5.0f);
+  EXPECT_EQ(group.alpha(), 1.0f);
+  EXPECT_TRUE(group.blocksRaycasts());
+  EXPECT_TRUE(curtain_->gameObject().activeSelf());
+}
+
+TEST_F(UIFlowTest, AShowWithinTheHideFadeKeepsTheGameScreenOn) {
+  ui_->ShowGameScreenCanvas();
+  app_.RunSeconds(1.4f);
+  ui_->HideGameScreenCanvas();
+  app_.RunSeconds(0.1f);
+  ui_->ShowGameScreenCanvas();
+  app_.RunSeconds(1.4f);
+  engine::FadeGroup& game = *ui_->GameScreenCanvas();
+  EXPECT_TRUE(game.gameObject().activeSelf());
+  EXPECT_EQ(game.alpha(), 1.0f);
+  EXPECT_TRUE(game.interactable());
+
+  ui_->HideGameScreenCanvas();
+  app_.RunSeconds(0.4f);
+  EXPECT_FALSE(game.gameObject().activeSelf());
+}
+
+TEST_F(UIFlowTest, OnlyTheShownGroupsTakeTouches) {
+  engine::FadeGroup& menu = *ui_->MenuScreenCanvas();
+  ui_->HideMenuScreenCanvas();
+  app_.RunSeconds(0.4f);
+  EXPECT_TRUE(menu.gameObject().activeSelf());
+  EXPECT_EQ(menu.alpha(), 0.0f);
+  EXPECT_FALSE(engine::ResolveFadeGroups(menu.gameObject()).interactable);
+
+  ui_->ShowGameScreenCanvas();
+  app_.RunSeconds(1.4f);
+  EXPECT_TRUE(engine::ResolveFadeGroups(ui_->GameScreenCanvas()->gameObject()).interactable);
+
+  ui_->SwitchMainCanvas(false);
+  EXPECT_EQ(ui_->MainCanvas()->alpha(), 0.0f);
+  EXPECT_FALSE(engine::ResolveFadeGroups(ui_->GameScreenCanvas()->gameObject()).blocksRaycasts);
+  ui_->SwitchMainCanvas(true);
+  EXPECT_EQ(ui_->MainCanvas()->alpha(), 1.0f);
+  EXPECT_TRUE(engine::ResolveFadeGroups(ui_->GameScreenCanvas()->gameObject()).blocksRaycasts);
+}
+
+TEST_F(UIFlowTest, TheStartTouchFadesTheOverlayAndThenStartsTheGame) {
+  ui_->ShowUICheckPointStart();
+  app_.RunSeconds(0.2f);
+  UICheckPointStart& overlay = *ui_->CheckPointStartOverlay();
+  engine::FadeGroup& group = *overlay.gameObject().GetComponent<engine::FadeGroup>();
+  EXPECT_EQ(overlay.transform().parent(), runtimeCanvas_);
+  EXPECT_EQ(group.alpha(), 1.0f);
+
+  button_->Touch();
+  EXPECT_EQ(startTouches_, 1);
+  app_.RunSeconds(0.1f);
+  EXPECT_EQ(gameStarts_, 0);
+  app_.RunSeconds(0.15f);
+  EXPECT_EQ(gameStarts_, 1);
+  EXPECT_EQ(game_->State, BaseCore::StateScreen::GamePlay);
+  EXPECT_FALSE(overlay.gameObject().activeSelf());
+  EXPECT_FALSE(button_->gameObject().activeSelf());
+
+  // A second touch during play starts nothing again.
+  button_->gameObject().SetActive(true);
+  button_->Touch();
+  app_.RunSeconds(0.3f);
+  EXPECT_EQ(gameStarts_, 1);
+}
+
+TEST_F(UIFlowTest, ATouchBeforeTheInitiationDoesNothing) {
+  game_->IsInitiation = false;
+  int boundCalls = 0;
+  button_->OnTouch.AddListener([&] { ++boundCalls; });
+  ui_->ShowUICheckPointStart();
+  app_.RunSeconds(0.2f);
+  button_->Touch();
+  app_.RunSeconds(0.5f);
+  EXPECT_EQ(startTouches_, 0);
+  EXPECT_EQ(boundCalls, 0);
+  EXPECT_EQ(gameStarts_, 0);
+
+  game_->IsInitiation = true;
+  button_->Touch();
+  EXPECT_EQ(boundCalls, 1);
+  EXPECT_EQ(startTouches_, 1);
+}
+
+TEST_F(UIFlowTest, TheStartButtonShowsWithEachNewLevel) {
+  Events::GameStarted();
+  EXPECT_FALSE(button_->gameObject().activeSelf());
+  Level& level = app_.scene().CreateObject("Level").AddComponent<Level>();
+  Events::LevelCreatedComplete(level, 0);
+  EXPECT_TRUE(button_->gameObject().activeSelf());
+}
+
+TEST_F(UIFlowTest, OverlaysAreReplacedOnEachShowAndRemovedByANewLevel) {
+  ui_->ShowTutorial();
+  ui_->ShowTutorial();
+  ui_->ShowUICheckPointStart();
+  ui_->ShowUICheckPointStart();
+  ui_->ShowUICheckPointDestructibleDoor();
+  app_.RunFrame();
+  EXPECT_EQ(ChildrenOfRuntimeCanvas(), 3);
+
+  ui_->ShowGameScreenCanvas();
+  Events::BeginOfLevelCreation(1);
+  app_.RunSeconds(0.4f);
+  EXPECT_EQ(ChildrenOfRuntimeCanvas(), 0);
+  EXPECT_FALSE(ui_->GameScreenCanvas()->gameObject().activeSelf());
+
+  // With nothing to remove a new level only hides the game screen.
+  ui_->ShowGameScreenCanvas();
+  Events::BeginOfLevelCreation(2);
+  app_.RunSeconds(0.4f);
+  EXPECT_FALSE(ui_->GameScreenCanvas()->gameObject().activeSelf());
+}
+
+TEST_F(UIFlowTest, TheDoorOverlayFadesInAndGoesAfterTheHit) {
+  ui_->ShowUICheckPointDestructibleDoor();
+  UICheckPointDestructibleDoor& door = *ui_->CheckPointDoorOverlay();
+  engine::FadeGroup& group = *door.gameObject().GetComponent<engine::FadeGroup>();
+  EXPECT_EQ(group.alpha(), 0.0f);
+  app_.RunSeconds(0.2f);
+  EXPECT_EQ(group.alpha(), 1.0f);
+
+  ui_->HideUICheckPointDestructibleDoor();
+  ui_->HideUICheckPointDestructibleDoor();
+  EXPECT_TRUE(door.IsHide());
+  app_.RunSeconds(0.3f);
+  EXPECT_EQ(ui_->CheckPointDoorOverlay(), nullptr);
+  EXPECT_EQ(ChildrenOfRuntimeCanvas(), 0);
+}
+
+TEST_F(UIFlowTest, TheLoseScreenIsCreatedOnlyWhenThereIsNone) {
+  ui_->ShowLoseScreen();
+  ui_->ShowLoseScreen();
+  app_.RunFrame();
+  EXPECT_EQ(ChildrenOfRuntimeCanvas(), 1);
+}
+
+}  // namespace
+}  // namespace Game::UI
