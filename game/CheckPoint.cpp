@@ -1,11 +1,13 @@
 #include "game/CheckPoint.h"
 
+#include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/InfoDebug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "game/PointView.h"
+#include "game/ui/UIController.h"
 
 namespace Game {
 
@@ -32,8 +34,13 @@ void CheckPoint::Achieved(Player& /*player*/) {
   StartRoutine(DelayedAchieved());
 }
 
+void CheckPoint::Tutorial() {
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) ui->ShowTutorial();
+}
+
 engine::Routine CheckPoint::DelayedAchieved() {
   co_await engine::WaitSeconds(_delayStartEventOnAchieved);
+  if (_needShowTutorial) Tutorial();
   OnAchieved.Invoke();
 }
 

@@ -31,6 +31,8 @@ class CheckPoint : public engine::Component {
 
   // The player's body entered the trigger; every kind adds its own reaction.
   virtual void Achieved(Player& player);
+  // Opens the tutorial screen.
+  virtual void Tutorial();
 
   PointView* PointDirection() const { return _pointDirection.Get(); }
 

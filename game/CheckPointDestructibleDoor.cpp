@@ -5,6 +5,7 @@
 #include "core/Events.h"
 #include "core/VibrationSettings.h"
 #include "game/CameraController.h"
+#include "game/ui/UIController.h"
 
 namespace Game {
 
@@ -12,7 +13,18 @@ namespace {
 constexpr float kKickLandsSeconds = 0.3f;
 }
 
+void CheckPointDestructibleDoor::Achieved(Player& player) {
+  CheckPoint::Achieved(player);
+  if (!NeedStopMove()) return;
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get())
+    ui->ShowUICheckPointDestructibleDoor();
+}
+
 void CheckPointDestructibleDoor::MakeDamageDoor() {
+  if (NeedStopMove()) {
+    if (UI::UIController* ui = BaseCore::Controllers::UI.Get())
+      ui->HideUICheckPointDestructibleDoor();
+  }
   StartRoutine(BreakDoor());
 }
 

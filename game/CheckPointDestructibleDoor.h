@@ -29,6 +29,8 @@ class CheckPointDestructibleDoor : public CheckPoint {
   BehaviorCheckPointType Behavior() const { return _behaviorCheckPoint; }
   bool NeedStopMove() const { return _behaviorCheckPoint == BehaviorCheckPointType::ClickToAction; }
 
+  // A click-to-action door shows its overlay until the kick.
+  void Achieved(Player& player) override;
   // The kick lands 0.3 s of game time later and breaks the door.
   void MakeDamageDoor();
 

@@ -9,6 +9,8 @@ class CheckPointStart : public CheckPoint {
   ENGINE_TYPE(CheckPointStart) { type.Base<CheckPoint>(); }
 
   BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Start; }
+  // Shows the start overlay.
+  void Achieved(Player& player) override;
 };
 ENGINE_REGISTER(CheckPointStart)
 

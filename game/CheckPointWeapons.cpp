@@ -1,7 +1,9 @@
 #include "game/CheckPointWeapons.h"
 
+#include "core/Controllers.h"
 #include "core/Events.h"
 #include "game/PopUpScale.h"
+#include "game/ui/UIController.h"
 
 namespace Game {
 
@@ -12,6 +14,8 @@ void CheckPointWeapons::Start() {
 void CheckPointWeapons::Achieved(Player& player) {
   CheckPoint::Achieved(player);
   HideWeapons();
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get())
+    ui->ShowWeaponRreceivingScreen(_typeWeapon);
   BaseCore::Events::PointWeapon();
 }
 

@@ -10,7 +10,6 @@
 
 namespace Game {
 
-
 // One entry of the catalogue: the level template and the player's history with it.
 struct LevelData {
   ENGINE_TYPE(LevelData) {

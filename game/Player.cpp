@@ -21,6 +21,7 @@
 #include "game/Level.h"
 #include "game/PlayerMover.h"
 #include "game/PointView.h"
+#include "game/ui/UIController.h"
 #include "game/zombie/Enemy.h"
 #include "helpers/TransformExtensions.h"
 #include "helpers/Utils.h"
@@ -212,6 +213,10 @@ engine::Routine Player::StartPoint() {
     co_await engine::WaitSeconds(kStartCheckInterval);
   IsBanShooting = false;
   _playerMover->ContinueMoving();
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) {
+    ui->HideMenuScreenCanvas();
+    ui->ShowGameScreenCanvas();
+  }
 }
 
 engine::Routine Player::DestructibleDoor(engine::Ref<CheckPointDestructibleDoor> doorPoint) {

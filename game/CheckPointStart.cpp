@@ -1,0 +1,13 @@
+#include "game/CheckPointStart.h"
+
+#include "core/Controllers.h"
+#include "game/ui/UIController.h"
+
+namespace Game {
+
+void CheckPointStart::Achieved(Player& player) {
+  CheckPoint::Achieved(player);
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) ui->ShowUICheckPointStart();
+}
+
+}  // namespace Game
