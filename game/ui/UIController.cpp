@@ -4,9 +4,11 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/GameSettings.h"
+#include "core/PlayerState.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/garage/Garage.h"
 
 namespace Game::UI {
 
@@ -48,6 +50,11 @@ void UIController::DestroyScreen(engine::Component* screen) {
   if (screen) scene().Destroy(screen->gameObject());
 }
 
+void UIController::ShowWinScreen(const AchievementCounter& counterLevel) {
+  if (!_winScreen) _winScreen = CreateScreen(*Prefabs().winScreen).GetComponent<WinScreen>();
+  _winScreen->Show(counterLevel);
+}
+
 void UIController::ShowLoseScreen() {
   if (!_loseScreen) _loseScreen = CreateScreen(*Prefabs().loseScreen).GetComponent<LoseScreen>();
   _loseScreen->Show();
@@ -81,6 +88,16 @@ void UIController::ShowUICheckPointDestructibleDoor() {
 
 void UIController::HideUICheckPointDestructibleDoor() {
   _uiCheckPointDestructibleDoor->Hide();
+}
+
+void UIController::ShowUpgradeScreen() {
+  if (!_upgradeScreen) {
+    _upgradeScreen = BaseCore::Controllers::Garage->UpgradeScreen();
+    _upgradeScreen->Initiation();
+  }
+  if (Weapon::WeaponPresets* weapon = BaseCore::App::PlayerState()->Weapon())
+    _upgradeScreen->SetWeapon(*weapon);
+  _upgradeScreen->Show();
 }
 
 void UIController::ShowGameScreenCanvas() {

@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/fade_group.h"
+#include "game/AchievementCounter.h"
+#include "game/garage/UpgradeScreen.h"
 #include "game/ui/ButtonLevelMeleeCombat.h"
 #include "game/ui/Curtain.h"
 #include "game/ui/HpBar.h"
@@ -17,6 +19,7 @@
 #include "game/ui/UICheckPointStart.h"
 #include "game/ui/UISettingsMenu.h"
 #include "game/ui/WeaponRreceivingScreen.h"
+#include "game/ui/WinScreen.h"
 
 namespace Game::UI {
 
@@ -38,6 +41,7 @@ class UIController : public engine::Component {
         .Field("_buttonLevelMeleeCombat", &UIController::_buttonLevelMeleeCombat)
         .Operation("Initiation", &UIController::Initiation)
         .Operation("ShowLoseScreen", &UIController::ShowLoseScreen)
+        .Operation("ShowUpgradeScreen", &UIController::ShowUpgradeScreen)
         .Operation("ShowTutorial", &UIController::ShowTutorial)
         .Operation("ShowUICheckPointStart", &UIController::ShowUICheckPointStart)
         .Operation("ShowUICheckPointDestructibleDoor",
@@ -74,6 +78,7 @@ class UIController : public engine::Component {
   void Initiation();
 
   // Created from their templates when there is none; each destroys itself when it closes.
+  void ShowWinScreen(const AchievementCounter& counterLevel);
   void ShowLoseScreen();
   void ShowWeaponRreceivingScreen(BaseCore::WeaponType typeWeapon);
   // Created anew at every show, replacing the previous one.
@@ -82,6 +87,8 @@ class UIController : public engine::Component {
   void ShowUICheckPointDestructibleDoor();
   // The door overlay must have been shown first.
   void HideUICheckPointDestructibleDoor();
+  // The garage's own screen, set up at its first show, then shown with the current weapon.
+  void ShowUpgradeScreen();
 
   void ShowGameScreenCanvas();
   // Switches the group off once faded and empties the level's progress bar.
@@ -112,7 +119,9 @@ class UIController : public engine::Component {
   engine::Ref<UI::HpBar> _hpBar;
   engine::Ref<UI::ScreenGlow> _screenGlow;
   engine::Ref<UI::ButtonLevelMeleeCombat> _buttonLevelMeleeCombat;
+  engine::Ref<WinScreen> _winScreen;
   engine::Ref<LoseScreen> _loseScreen;
+  engine::Ref<Garage::UpgradeScreen> _upgradeScreen;
   engine::Ref<WeaponRreceivingScreen> _weaponRreceivingScreen;
   engine::Ref<TutorialScreen> _tutorial;
   engine::Ref<UICheckPointStart> _uiCheckPointStart;

@@ -18,6 +18,7 @@
 #include "game/ui/UICheckPointDestructibleDoor.h"
 #include "game/ui/UICheckPointStart.h"
 #include "game/ui/UIController.h"
+#include "game/weapon/WeaponPresets.h"
 #include "tests/core/game_test_support.h"
 
 namespace Game::UI {
@@ -271,6 +272,29 @@ TEST_F(UIFlowTest, TheDoorOverlayFadesInAndGoesAfterTheHit) {
 TEST_F(UIFlowTest, TheLoseScreenIsCreatedOnlyWhenThereIsNone) {
   ui_->ShowLoseScreen();
   ui_->ShowLoseScreen();
+  app_.RunFrame();
+  EXPECT_EQ(ChildrenOfRuntimeCanvas(), 1);
+}
+
+TEST_F(UIFlowTest, ATouchWithAWeaponOnTrialSwitchesToTheShotgunFirst) {
+  LoadAsset<Weapon::WeaponPresets>("shotgun.json", WeaponJson("Shotgun", "shotgun", 0, 0, true));
+  LoadAsset<Weapon::WeaponPresets>("pistol.json", WeaponJson("Pistol", "pistol", 1, 5, false));
+  BaseCore::PlayerState& state = LoadAsset<BaseCore::PlayerState>(
+      "state.json", R"({"asset": "PlayerState", "fields": {"currentWeaponType": "Pistol",
+          "_allWeapons": [{"asset": "shotgun.json"}, {"asset": "pistol.json"}]}})");
+  BaseCore::App::Init(nullptr, nullptr, runtimeCanvas_, {}, &settings_, &state, nullptr, nullptr);
+  BaseCore::WeaponType atTouch = BaseCore::WeaponType::Pistol;
+  button_->OnTouch.AddListener([&] { atTouch = state.currentWeaponType; });
+  button_->Touch();
+  EXPECT_EQ(atTouch, BaseCore::WeaponType::Shotgun);
+  EXPECT_EQ(startTouches_, 1);
+}
+
+TEST_F(UIFlowTest, TheWinScreenIsCreatedOnlyWhenThereIsNone) {
+  settings_.Game.prefabsUI.winScreen = Screen("Win").AddComponent<WinScreen>().gameObject();
+  const AchievementCounter counter;
+  ui_->ShowWinScreen(counter);
+  ui_->ShowWinScreen(counter);
   app_.RunFrame();
   EXPECT_EQ(ChildrenOfRuntimeCanvas(), 1);
 }

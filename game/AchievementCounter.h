@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/type_registry.h"
+
+namespace Game {
+
+// The critical hits of the current level and the coins they earned, per body region; the win
+// screen pays them. The counting comes with the achievements.
+struct AchievementCounter {
+  ENGINE_TYPE(AchievementCounter) {
+    type.Field("headShot", &AchievementCounter::headShot)
+        .Field("bodyBlast", &AchievementCounter::bodyBlast)
+        .Field("armShot", &AchievementCounter::armShot)
+        .Field("legShot", &AchievementCounter::legShot)
+        .Field("coinCounterHeadShot", &AchievementCounter::coinCounterHeadShot)
+        .Field("coinCounterBodyShot", &AchievementCounter::coinCounterBodyShot)
+        .Field("coinCounterArmShot", &AchievementCounter::coinCounterArmShot)
+        .Field("coinCounterLegShot", &AchievementCounter::coinCounterLegShot);
+  }
+
+  int32_t headShot = 0;
+  int32_t bodyBlast = 0;
+  int32_t armShot = 0;
+  int32_t legShot = 0;
+  int32_t coinCounterHeadShot = 0;
+  int32_t coinCounterBodyShot = 0;
+  int32_t coinCounterArmShot = 0;
+  int32_t coinCounterLegShot = 0;
+};
+
+}  // namespace Game
