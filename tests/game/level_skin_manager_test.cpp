@@ -6,7 +6,9 @@
 #include "core/Const.h"
 #include "core/Events.h"
 #include "core/PlayerState.h"
+#include "engine/core/application.h"
 #include "engine/core/scene.h"
+#include "engine/data/asset_store.h"
 #include "engine/render/material.h"
 #include "game/LevelSkinManager.h"
 #include "game/ui/UILevelProgress.h"
@@ -113,6 +115,27 @@ TEST_F(LevelSkinManagerTest, ADestroyedManagerNoLongerListens) {
   app_.RunFrame();
   Events::ProgressLevelSkinChanged(true);
   EXPECT_EQ(state_.stageProgress, 0);
+}
+
+// The game's own skins: one look per skin across the world texture, an icon for each.
+TEST(LevelSkinsAuthoredTest, TheGameSkinsShiftTheWorldTextureOneLookAtATime) {
+  engine::AssetStore assets(std::string(GRAVERUN_SOURCE_DIR) + "/assets");
+  engine::Result<engine::GameObject*> authored = assets.Template("game/level_skins.json");
+  ASSERT_TRUE(authored) << authored.error();
+  engine::Result<engine::Material*> world = assets.Load<engine::Material>("materials/world.json");
+  ASSERT_TRUE(world) << world.error();
+  engine::Application app(std::make_unique<engine::FixedTimeSource>(1.0f / 60));
+  BaseCore::PlayerState state;
+  BaseCore::App::Init(nullptr, nullptr, nullptr, {}, nullptr, &state, nullptr, nullptr);
+  LevelSkinManager& manager =
+      *app.scene().Instantiate(*authored.value(), nullptr).GetComponent<LevelSkinManager>();
+  for (int id = 0; id < state.maxSkins; ++id) {
+    manager.SwitchLocationSkin(id);
+    EXPECT_NEAR(world.value()->mainTextureOffset().x, static_cast<float>(id) / 6.0f, 1e-6f);
+    state.idSkinLevel = id;
+    EXPECT_FALSE(manager.GetIconCurrentLevel().empty());
+  }
+  BaseCore::App::Reset();
 }
 
 }  // namespace
