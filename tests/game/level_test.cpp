@@ -9,7 +9,9 @@
 #include "engine/platform/input.h"
 #include "game/CheckPoint.h"
 #include "game/CheckPointEnemy.h"
+#include "game/CheckPointWeapons.h"
 #include "game/DestructibleDoor.h"
+#include "game/PointMoney.h"
 #include "game/zombie/Enemy.h"
 #include "tests/game/level_test_support.h"
 
@@ -249,6 +251,33 @@ TEST_F(LevelTest, DoorTapCountsOnlyOnceTheGameControllerIsInitiated) {
   app_.RunSeconds(0.35);
   EXPECT_TRUE(door.IsBroken());
   EXPECT_TRUE(player.Mover()->IsMoving());
+}
+
+TEST_F(LevelTest, WeaponModelsAndMoneyBagPopUpFromNothing) {
+  CreatePlayer();
+  Level& level = CreateLevel(fixtures_, kStreet);
+  engine::GameObject& models = Find(level, "CheckPoints/Weapons/Models");
+  auto& weapons = *Find(level, "CheckPoints/Weapons").GetComponent<CheckPointWeapons>();
+  engine::GameObject& bag = Find(level, "Money/Bag");
+  app_.RunFrame();
+  EXPECT_FALSE(models.activeSelf());
+  EXPECT_FALSE(bag.activeSelf());
+
+  weapons.ShowWeapons(nullptr);
+  EXPECT_TRUE(models.activeSelf());
+  EXPECT_EQ(models.transform().localScale(), glm::vec3(0.0f));
+  app_.RunSeconds(0.5);
+  // The back ease overshoots before it settles.
+  EXPECT_GT(models.transform().localScale().x, 1.0f);
+  app_.RunSeconds(0.6);
+  EXPECT_EQ(models.transform().localScale(), glm::vec3(1.0f));
+  weapons.HideWeapons();
+  EXPECT_FALSE(models.activeSelf());
+
+  Find(level, "Money").GetComponent<PointMoney>()->Show();
+  EXPECT_TRUE(bag.activeSelf());
+  app_.RunSeconds(1.1);
+  EXPECT_EQ(bag.transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(LevelTest, AReachedCheckpointLosesItsTriggerAndFiresItsBoundEventAfterItsDelay) {
