@@ -5,6 +5,7 @@
 
 #include "core/Events.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "game/CheckPoint.h"
 #include "game/zombie/Enemy.h"
 #include "tests/game/level_test_support.h"
@@ -43,6 +44,21 @@ TEST_F(PlayerTest, TenHitsKillTheFullPlayerAndAnEleventhIsIgnored) {
   EXPECT_EQ(heard, std::vector<std::string>{"hp 10"});
   EXPECT_EQ(player.State, StatePlayerType::Idle);
   EXPECT_FALSE(player.IsBlockRotations);
+}
+
+TEST_F(PlayerTest, DeadPlayerIgnoresCheckpointsAndFurtherHits) {
+  Player& player = CreatePlayer();
+  Level& level = CreateLevel(fixtures_, "levels/Level_Test_Street.json");
+  for (int hit = 0; hit < 10; ++hit)
+    player.TakeDamage();
+  ASSERT_EQ(player.State, StatePlayerType::Dead);
+  CheckPoint& corner = *level.CheckPointsAll()[1];
+  auto* trigger = corner.gameObject().GetComponent<engine::BoxCollider>();
+  ASSERT_NE(trigger, nullptr);
+  player.OnTriggerEnter(*trigger);
+  app_.RunFrame();
+  EXPECT_EQ(player.CurrentCheckPoint(), nullptr);
+  EXPECT_NE(corner.gameObject().GetComponent<engine::BoxCollider>(), nullptr);
 }
 
 TEST_F(PlayerTest, NearestEnemyIsTheFirstOfEqualsAndNeverOneBeyondTheSearchRadius) {
