@@ -10,6 +10,8 @@
 #include "core/Settings.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_store.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/fade_group.h"
 #include "game/GameController.h"
 #include "game/Level.h"
@@ -35,6 +37,7 @@ class UIFlowTest : public BaseCore::testing::GameStateTest {
   void SetUp() override {
     GameStateTest::SetUp();
     engine::Scene& scene = app_.scene();
+    scene.GetSystem<engine::Screen>().SetSize(1080, 1920);
     runtimeCanvas_ = &scene.CreateObject("RuntimeCanvas").transform();
     settings_.Game.prefabsUI.checkPointStart = Template("ui/checkpoint_start.json");
     settings_.Game.prefabsUI.checkPointDestructibleDoor = Template("ui/checkpoint_door.json");
@@ -45,19 +48,22 @@ class UIFlowTest : public BaseCore::testing::GameStateTest {
                         nullptr);
 
     BaseCore::testing::WriteText(assetsRoot_ / "ui_root.json", R"({"template": {"name": "UI",
-      "components": [{"type": "UIController", "fields": {
+      "components": [{"type": "Canvas"}, {"type": "UIController", "fields": {
         "_mainCanvas": {"path": "Main"}, "_gameScreenCanvas": {"path": "Main/Game"},
         "_menuScreenCanvas": {"path": "Main/Menu"}, "_uiSettingsMenu": {"path": "Main/Menu"},
         "_curtain": {"path": "Curtain"}, "_progressBar": {"path": "Main/Game"},
         "_uiAmmo": {"path": "Main/Game"}, "_hpBar": {"path": "Main/Game"},
         "_screenGlow": {"path": "Main/Game"}, "_buttonLevelMeleeCombat": {"path": "Main/Menu"}}}],
       "children": [
-        {"name": "Main", "components": [{"type": "FadeGroup"}], "children": [
-          {"name": "Game", "components": [{"type": "FadeGroup", "fields": {"alpha": 0}},
+        {"name": "Main", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, {"type": "FadeGroup"}], "children": [
+          {"name": "Game", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "FadeGroup", "fields": {"alpha": 0}},
             {"type": "ProgressBar"}, {"type": "UIAmmo"}, {"type": "HpBar"}, {"type": "ScreenGlow"}]},
-          {"name": "Menu", "components": [{"type": "FadeGroup"}, {"type": "UISettingsMenu"},
+          {"name": "Menu", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, {"type": "FadeGroup"},
+            {"type": "UISettingsMenu"},
             {"type": "ButtonLevelMeleeCombat"}], "children": [
-            {"name": "Start", "components": [{"type": "ButtonStartLevel"}]}]}]},
+            {"name": "Start", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+              {"type": "Image"}, {"type": "ButtonStartLevel"}]}]}]},
         {"name": "Curtain", "components": [{"type": "FadeGroup"},
           {"type": "Curtain", "fields": {"_canvasGroup": {"path": "Curtain"}}}]}]}})");
     engine::Result<engine::GameObject*> root = assets_.Template("ui_root.json");
@@ -297,6 +303,24 @@ TEST_F(UIFlowTest, TheWinScreenIsCreatedOnlyWhenThereIsNone) {
   ui_->ShowWinScreen(counter);
   app_.RunFrame();
   EXPECT_EQ(ChildrenOfRuntimeCanvas(), 1);
+}
+
+TEST_F(UIFlowTest, TheStartButtonTakesATapOnlyWhileTheMainGroupCatchesTouches) {
+  engine::Input& input = app_.scene().GetSystem<engine::Input>();
+  auto tap = [&] {
+    input.FeedMouseButton(true, glm::vec2(540.0f, 960.0f));
+    app_.RunFrame();
+    input.FeedMouseButton(false, glm::vec2(540.0f, 960.0f));
+    app_.RunFrame();
+  };
+  tap();
+  EXPECT_EQ(startTouches_, 1);
+  ui_->SwitchMainCanvas(false);
+  tap();
+  EXPECT_EQ(startTouches_, 1);
+  ui_->SwitchMainCanvas(true);
+  tap();
+  EXPECT_EQ(startTouches_, 2);
 }
 
 }  // namespace
