@@ -11,6 +11,7 @@
 #include "game/Player.h"
 
 // Every component a level template may name, so that linking levels registers them all.
+#include "game/AnimationController.h"
 #include "game/CheckPointDefault.h"
 #include "game/CheckPointDestructibleDoor.h"
 #include "game/CheckPointFinish.h"
@@ -18,8 +19,10 @@
 #include "game/CheckPointWeapons.h"
 #include "game/DestructibleDoor.h"
 #include "game/GoalFollowing.h"
+#include "game/MeleeCombatController.h"
 #include "game/PointMoney.h"
 #include "game/PointView.h"
+#include "game/ShootingController.h"
 #include "game/zombie/Enemy.h"
 
 namespace Game {

@@ -37,6 +37,8 @@ constexpr float kEnemyWaitFirstDelay = 0.1f;
 constexpr float kEnemyCheckInterval = 0.1f;
 constexpr float kShootingLookAtEnemySeconds = 1.5f;
 constexpr float kAfterClearedSeconds = 1.5f;
+constexpr float kReloadCheckInterval = 0.01f;
+constexpr float kForcedReloadSeconds = 1.5f;
 constexpr float kBeforeWalkingOnSeconds = 0.2f;
 constexpr float kStartCheckInterval = 0.05f;
 constexpr float kDoorFirstDelay = 0.1f;
@@ -129,6 +131,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 
   _currentCheckPoint = checkPoint;
   if (PointView* view = checkPoint->PointDirection()) _pointViewDirection = view->Root;
+  if (ShootingController* shooting = _shootingController.Get()) shooting->ResetFirstShot();
 
   switch (checkPoint->Type()) {
     case CheckPointType::Enemies: {
@@ -147,10 +150,12 @@ void Player::OnTriggerEnter(engine::Collider& other) {
       IsBlockRotations = true;
       _startWait.Stop();
       _startWait = StartRoutine(StartPoint());
+      if (AnimationController* animation = _animationController.Get()) animation->Revive();
       return;
     case CheckPointType::DestructibleDoor: {
       auto* door = static_cast<CheckPointDestructibleDoor*>(checkPoint);
       if (!door->NeedStopMove()) {
+        if (AnimationController* animation = _animationController.Get()) animation->LegKick();
         door->MakeDamageDoor();
         return;
       }
@@ -196,6 +201,13 @@ engine::Routine Player::StandWhileThereAreEnemies(engine::Ref<CheckPointEnemy> p
   IsBanShooting = true;
   IsBlockRotations = true;
   LookStraightForward(_speedRotation);
+  // Walk on with a full magazine.
+  while (_shootingController && _shootingController->IsReload())
+    co_await engine::WaitSeconds(kReloadCheckInterval);
+  if (_shootingController && _shootingController->NeedReload()) {
+    _shootingController->ForcedReload();
+    co_await engine::WaitSeconds(kForcedReloadSeconds);
+  }
   co_await engine::WaitSeconds(kBeforeWalkingOnSeconds);
   _playerMover->ContinueMoving();
 }
@@ -206,6 +218,7 @@ engine::Routine Player::StopLookingAtEnemyLater() {
 }
 
 engine::Routine Player::StartPoint() {
+  if (ShootingController* shooting = _shootingController.Get()) shooting->ResetReload();
   IsBanShooting = true;
   Transform->SetRotation(_playerMover->GetTargetRotation());
   LookStraightForward(kStartLookSpeed);
@@ -233,6 +246,7 @@ engine::Routine Player::DestructibleDoor(engine::Ref<CheckPointDestructibleDoor>
     if (input.GetMouseButtonDown()) IsBlockRotations = false;
   }
 
+  if (AnimationController* animation = _animationController.Get()) animation->LegKick();
   if (doorPoint) doorPoint->MakeDamageDoor();
   co_await engine::WaitSeconds(kAfterKickSeconds);
   IsBanShooting = false;
@@ -303,6 +317,8 @@ void Player::Die() {
   if (State == StatePlayerType::Dead) return;
   State = StatePlayerType::Dead;
   StopEnemyWait();
+  if (AnimationController* animation = _animationController.Get()) animation->Dead();
+  if (ShootingController* shooting = _shootingController.Get()) shooting->Dead();
   BaseCore::Events::PlayerDead(clock());
   ShakeCamera(kDeathShakeDecay, kDeathShakeIntensity);
 }
@@ -326,6 +342,8 @@ void Player::ResetState() {
   _startWait.Stop();
   _lastCheckPointEnemy = nullptr;
   IsBlockRotations = false;
+  if (AnimationController* animation = _animationController.Get()) animation->Revive();
+  if (MeleeCombatController* melee = _meleeCombatController.Get()) melee->ResetState();
   _isLookAtEnemy = false;
   _playerMover->SetNormalizedT(0.0f);
   _hp = _hpFull;

@@ -10,7 +10,10 @@
 #include "engine/math/bezier_spline.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/routine/routine.h"
+#include "game/AnimationController.h"
+#include "game/MeleeCombatController.h"
 #include "game/PlayerMover.h"
+#include "game/ShootingController.h"
 
 namespace Game::Zombie {
 class Enemy;
@@ -29,7 +32,10 @@ class Player : public engine::Component {
   ENGINE_TYPE(Player) {
     type.Field("Transform", &Player::Transform)
         .Field("_rigidbody", &Player::_rigidbody)
+        .Field("_animationController", &Player::_animationController)
         .Field("_playerMover", &Player::_playerMover)
+        .Field("_shootingController", &Player::_shootingController)
+        .Field("_meleeCombatController", &Player::_meleeCombatController)
         .Field("_hpFull", &Player::_hpFull)
         .Field("_speedStart", &Player::_speedStart)
         .Field("_speedRun", &Player::_speedRun)
@@ -92,7 +98,10 @@ class Player : public engine::Component {
   engine::Routine DestructibleDoor(engine::Ref<CheckPointDestructibleDoor> doorPoint);
 
   engine::Ref<engine::Rigidbody> _rigidbody;
+  engine::Ref<AnimationController> _animationController;
   engine::Ref<PlayerMover> _playerMover;
+  engine::Ref<ShootingController> _shootingController;
+  engine::Ref<MeleeCombatController> _meleeCombatController;
   int _hpFull = 10;
   float _speedStart = 4.0f;
   float _speedRun = 8.0f;
