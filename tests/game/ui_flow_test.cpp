@@ -8,13 +8,16 @@
 #include "core/Events.h"
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "core/analytics/VibrationsController.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_store.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
+#include "engine/services/haptics.h"
 #include "engine/ui/fade_group.h"
 #include "game/GameController.h"
 #include "game/Level.h"
+#include "game/ui/ButtonClickHandler.h"
 #include "game/ui/ButtonStartLevel.h"
 #include "game/ui/Curtain.h"
 #include "game/ui/UICheckPointDestructibleDoor.h"
@@ -321,6 +324,20 @@ TEST_F(UIFlowTest, TheStartButtonTakesATapOnlyWhileTheMainGroupCatchesTouches) {
   ui_->SwitchMainCanvas(true);
   tap();
   EXPECT_EQ(startTouches_, 2);
+}
+
+TEST_F(UIFlowTest, AButtonClickVibratesWithTheClickPattern) {
+  engine::Haptics& haptics = app_.scene().GetSystem<engine::Haptics>();
+  BaseCore::VibrationsController::SetHaptics(&haptics);
+  settings_.System.IsVibra = true;
+  settings_.Vibrations.ButtonClick = BaseCore::HapticType::Selection;
+  ButtonClickHandler& click = app_.scene().CreateObject("Click").AddComponent<ButtonClickHandler>();
+  // Past the spacing the haptics keep between two plays of a pattern.
+  app_.RunSeconds(1.0f);
+  click.Click();
+  ASSERT_EQ(haptics.played().size(), 1u);
+  EXPECT_EQ(haptics.played().front().pattern, engine::HapticPattern::Selection);
+  BaseCore::VibrationsController::Reset();
 }
 
 }  // namespace
