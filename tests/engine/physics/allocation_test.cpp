@@ -1,55 +1,8 @@
-#include <cstdlib>
-#include <new>
-
 #include "engine/physics/fixed_joint.h"
 #include "physics_test_support.h"
+#include "support/allocation_counter.h"
 
-// Counts the heap allocations made while `counting` is set, to show that the world's step
-// works within the memory it already has once a scene is under way.
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// Every unaligned form is replaced, so each allocation and its release meet the same heap.
-void* operator new(std::size_t size) {
-  if (void* memory = Allocate(size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* memory = Allocate(size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
-}
-
+// A step of the world works within the memory it already has once a scene is under way.
 namespace physics_test {
 namespace {
 
@@ -79,14 +32,11 @@ TEST_F(StepAllocations, AStepInAMovingSceneAllocatesNothing) {
     }
   };
   sweep(600);
-  counting = true;
-  allocations = 0;
-  auto probe = std::make_unique<std::vector<float>>(64);  // the counter does count
-  EXPECT_EQ(allocations, 2);
-  allocations = 0;
-  sweep(200);
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  std::unique_ptr<std::vector<float>> probe;
+  EXPECT_EQ(
+      testsupport::CountAllocations([&] { probe = std::make_unique<std::vector<float>>(64); }), 2)
+      << "the counter does count";
+  EXPECT_EQ(testsupport::CountAllocations([&] { sweep(200); }), 0);
   EXPECT_GT(paddle.transform().position().x, -8.1f);
 }
 
