@@ -22,6 +22,7 @@
 #include "engine/services/ad_settings.h"
 #include "engine/services/analytics_sdk.h"
 #include "game/GameController.h"
+#include "support/temp_folder.h"
 #include "tests/helpers/authored_fields.h"
 
 namespace BaseCore::Ads {
@@ -33,22 +34,7 @@ using EngineHelpers::testing::AuthoredFields;
 constexpr float kFrame = 1.0f / 32.0f;
 constexpr double kLoadLatency = 1.0;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "graverun-ads-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temp folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 engine::AdSimulationSettings Network(float fillRate) {
   engine::AdSimulationSettings settings;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/layers.h"
+#include "support/temp_folder.h"
 
 namespace engine::datatest {
 
@@ -24,35 +25,26 @@ inline std::string ReadText(const std::filesystem::path& file) {
 // A fresh assets folder under the system temp folder, removed afterwards.
 class TempAssets {
  public:
-  TempAssets() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "graverun-data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temp folder";
-    root_ = pattern;
-  }
-  ~TempAssets() {
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
+  TempAssets() = default;
   TempAssets(const TempAssets&) = delete;
   TempAssets& operator=(const TempAssets&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
   void Write(std::string_view path, std::string_view text) const {
-    const std::filesystem::path file = root_ / path;
+    const std::filesystem::path file = root() / path;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
   }
   // Copies every fixture file, so mutated copies can still reach the others.
   void CopyFixtures() const {
-    std::filesystem::copy(FixturesRoot(), root_,
+    std::filesystem::copy(FixturesRoot(), root(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
   }
 
  private:
-  std::filesystem::path root_;
+  testsupport::TempFolder folder_;
 };
 
 // Fixture files name layer 8 "Enemies".

@@ -13,40 +13,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/temp_folder.h"
 
 namespace engine::test {
 
-// A fresh folder under the system temp folder, removed with everything in it afterwards. Tests
-// chmod folders, so write permission is restored before removing.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "graverun-storage-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temp folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-    for (auto it = fs::recursive_directory_iterator(path_, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-      if (it->is_directory(error) && !it->is_symlink(error)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-      }
-    }
-    fs::remove_all(path_, error);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Sets (or, with no value, unsets) an environment variable and restores it afterwards.
 class ScopedEnv {
