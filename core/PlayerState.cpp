@@ -17,7 +17,7 @@ namespace {
 
 // Level numbers start at 1, so 0 lies outside every unlock window.
 int CurrentLevelNumber() {
-  return Controllers::Game ? Controllers::Game->CurrentLevelNumber : 0;
+  return Controllers::Game ? Controllers::Game->CurrentLevelNumber() : 0;
 }
 
 void StoreCoins(float coins) {

@@ -62,11 +62,11 @@ class PlayerState : public engine::Asset {
   // Reset instead when the asset says so.
   void Load();
   void SaveWeapons();
+  // The weapon NextOpenWeapon names; null for End.
+  Game::Weapon::WeaponPresets* WeaponToOpen() const;
 
  private:
   void LoadWeapons();
-  // The weapon NextOpenWeapon names; null for End.
-  Game::Weapon::WeaponPresets* WeaponToOpen() const;
 
   bool _resetAtStart = false;
   float _coins = 0.0f;

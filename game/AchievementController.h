@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
+#include "game/AchievementCounter.h"
 
 namespace Game {
 
@@ -9,6 +10,12 @@ namespace Game {
 // with the hit feedback.
 class AchievementController : public engine::Component {
   ENGINE_TYPE(AchievementController) {}
+
+  // The critical hits of the current level; the achievements count them.
+  const AchievementCounter& CounterLevel() const { return _counterLevel; }
+
+ private:
+  AchievementCounter _counterLevel;
 };
 ENGINE_REGISTER(AchievementController)
 

@@ -1,11 +1,28 @@
 #include "game/CheckPointWeapons.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Controllers.h"
 #include "core/Events.h"
+#include "engine/core/scene.h"
 #include "game/PopUpScale.h"
 #include "game/ui/UIController.h"
+#include "game/weapon/WeaponController.h"
 
 namespace Game {
+
+void CheckPointWeapons::Awake() {
+  CheckPoint::Awake();
+  const Weapon::WeaponController* weapons = BaseCore::Controllers::WeaponsController.Get();
+  if (!weapons) return;
+  const std::vector<BaseCore::WeaponType>& owned = weapons->AllWeapons();
+  if (std::find(owned.begin(), owned.end(), _typeWeapon) == owned.end()) return;
+  _isDeactivate = true;
+  if (engine::BoxCollider* collider = _collider.Get()) scene().Destroy(*collider);
+  HideWeapons();
+  scene().Destroy(*this);
+}
 
 void CheckPointWeapons::Start() {
   HideWeapons();

@@ -28,6 +28,8 @@ class CheckPointWeapons : public CheckPoint {
   void HideWeapons();
 
  protected:
+  // A weapon the player already has is not offered again: the checkpoint removes itself.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

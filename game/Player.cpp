@@ -7,7 +7,9 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/VibrationSettings.h"
+#include "core/analytics/Analytics.h"
 #include "engine/core/clock.h"
+#include "engine/core/enum_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
@@ -39,6 +41,7 @@ constexpr float kShootingLookAtEnemySeconds = 1.5f;
 constexpr float kAfterClearedSeconds = 1.5f;
 constexpr float kReloadCheckInterval = 0.01f;
 constexpr float kForcedReloadSeconds = 1.5f;
+constexpr float kHpBarHideSeconds = 0.3f;
 constexpr float kBeforeWalkingOnSeconds = 0.2f;
 constexpr float kStartCheckInterval = 0.05f;
 constexpr float kDoorFirstDelay = 0.1f;
@@ -69,7 +72,7 @@ void ShakeCamera(float decay, float intensity) {
 // The door tap counts only once start-up has built the level and play may begin.
 bool GameReadyForTap() {
   const GameController* game = BaseCore::Controllers::Game.Get();
-  return game && game->IsInitiation;
+  return game && game->IsInitiation && !GameController::IsLevelCreated;
 }
 
 }  // namespace
@@ -208,6 +211,7 @@ engine::Routine Player::StandWhileThereAreEnemies(engine::Ref<CheckPointEnemy> p
     _shootingController->ForcedReload();
     co_await engine::WaitSeconds(kForcedReloadSeconds);
   }
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) ui->HpBar()->Hide(kHpBarHideSeconds);
   co_await engine::WaitSeconds(kBeforeWalkingOnSeconds);
   _playerMover->ContinueMoving();
 }
@@ -311,11 +315,19 @@ void Player::TakeDamage() {
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->TakingDamage);
   ShakeCamera(kHitShakeDecay, kHitShakeIntensity);
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) ui->ScreenGlow()->Show();
 }
 
 void Player::Die() {
   if (State == StatePlayerType::Dead) return;
   State = StatePlayerType::Dead;
+  if (const GameController* game = BaseCore::Controllers::Game.Get()) {
+    const Level* level = BaseCore::Controllers::Level.Get();
+    BaseCore::Analytics::LevelFinished(level ? level->NameLevel() : std::string(),
+                                       game->ReportedLevelNumber(), game->LevelCount(),
+                                       game->LevelLoop(), engine::EnumName(game->LevelType()),
+                                       BaseCore::ResultType::lose, ProgressInt());
+  }
   StopEnemyWait();
   if (AnimationController* animation = _animationController.Get()) animation->Dead();
   if (ShootingController* shooting = _shootingController.Get()) shooting->Dead();

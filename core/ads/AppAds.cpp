@@ -38,7 +38,7 @@ bool App::CanShowAnAd() {
 void App::ShowInterstitialAd(std::string_view placement, std::function<void()> onShown) {
   // Before the game controller exists no level is being played, so there is nothing between.
   const ::Game::GameController* game = Controllers::Game.Get();
-  const bool earlyLevel = !game || game->CurrentLevelNumber <= kLastLevelWithoutInterstitials;
+  const bool earlyLevel = !game || game->CurrentLevelNumber() <= kLastLevelWithoutInterstitials;
   if (earlyLevel || SkipAd()) {
     if (onShown) onShown();
     return;

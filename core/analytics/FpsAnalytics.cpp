@@ -70,7 +70,7 @@ void FpsAnalytics::HandlerFinish() {
     system->IsSimpleVisual = _averageFps < kSimpleVisualBelowFps;
   const std::string levelName =
       Controllers::Level ? Controllers::Level->NameLevel() : std::string();
-  const int levelNumber = Controllers::Game ? Controllers::Game->CurrentLevelNumber : 0;
+  const int levelNumber = Controllers::Game ? Controllers::Game->CurrentLevelNumber() : 0;
   Analytics::FpsLevel(levelName, levelNumber, ValueToGroup(GetMinFps()), ValueToGroup(_averageFps),
                       ValueToGroup(GetMaxFps()));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/text.h"
 
 namespace Game::Weapon {
 class WeaponPresets;
@@ -9,17 +12,36 @@ class WeaponPresets;
 
 namespace Game::Garage {
 
-// The garage's upgrade screen, borrowed by the screen controller. Its slots and purchases come
-// with the garage.
+// The garage's screen over the weapon bench, borrowed by the screen controller. It names the
+// weapon on the bench and leads back to the main screen. The parameter slots with their
+// purchases, the info and progress panels and the money button come with the garage's shop.
 class UpgradeScreen : public engine::Component {
-  ENGINE_TYPE(UpgradeScreen) {}
+  ENGINE_TYPE(UpgradeScreen) {
+    type.Field("_canvasGroup", &UpgradeScreen::_canvasGroup)
+        .Field("_textNameWeapon", &UpgradeScreen::_textNameWeapon)
+        .Operation("TapToContinueButton", &UpgradeScreen::TapToContinueButton);
+  }
 
-  // Once, at the first show; the garage fills it in.
+  static constexpr float kFadeDuration = 0.3f;
+
+  // Once, at the first show; the shop's coin display and money button fill it in.
   void Initiation() {}
-  // The weapon whose parameters the screen offers; the garage fills it in.
-  void SetWeapon(Weapon::WeaponPresets&) {}
-  // Brings the screen up; the garage fills it in.
-  void Show() {}
+  void SetWeapon(Weapon::WeaponPresets& weapon);
+  void Show();
+  void Hide();
+  // Bound to the continue button: back to the main screen.
+  void TapToContinueButton();
+  bool IsShow() const { return _isShow; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<engine::FadeGroup> _canvasGroup;
+  engine::Ref<engine::Text> _textNameWeapon;
+  engine::Ref<Weapon::WeaponPresets> _weapon;
+  bool _isShow = false;
 };
 ENGINE_REGISTER(UpgradeScreen)
 

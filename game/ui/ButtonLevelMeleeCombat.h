@@ -12,6 +12,8 @@ class ButtonLevelMeleeCombat : public engine::Component {
 
   // Set-up at start-up, before any level; the HUD fills it in.
   void Initiation() {}
+  // After a level change: whether a bonus level can be offered. The HUD fills it in.
+  void UpdateState() {}
 };
 ENGINE_REGISTER(ButtonLevelMeleeCombat)
 

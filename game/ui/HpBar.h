@@ -9,6 +9,11 @@ namespace Game::UI {
 // controller. Its drawing comes with the HUD.
 class HpBar : public engine::Component {
   ENGINE_TYPE(HpBar) {}
+
+  // Once the player is known: the bar's full value. The HUD fills it in.
+  void Initiation(int) {}
+  // Fades the bar out over `duration` seconds; the HUD fills it in.
+  void Hide(float) {}
 };
 ENGINE_REGISTER(HpBar)
 

@@ -9,6 +9,9 @@ namespace Game::UI {
 // Its animation comes with the HUD.
 class ScreenGlow : public engine::Component {
   ENGINE_TYPE(ScreenGlow) {}
+
+  // Flashes the glow once; the HUD fills it in.
+  void Show() {}
 };
 ENGINE_REGISTER(ScreenGlow)
 

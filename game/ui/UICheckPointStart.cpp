@@ -52,6 +52,7 @@ void UICheckPointStart::Hide() {
         if (BaseCore::Controllers::Game) BaseCore::Controllers::Game->StartGame();
         gameObject().SetActive(false);
       });
+  game->DelayDestroyObject(gameObject(), kDestroyDelay);
 }
 
 }  // namespace Game::UI

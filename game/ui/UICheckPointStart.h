@@ -17,6 +17,8 @@ class UICheckPointStart : public engine::Component {
 
   static constexpr float kShowDuration = 0.15f;
   static constexpr float kHideDuration = 0.2f;
+  // The game controller removes the overlay this long after it began to hide.
+  static constexpr float kDestroyDelay = 0.7f;
 
   bool IsShow() const { return _isShow; }
   void Show();

@@ -2,17 +2,58 @@
 
 #include "core/Enums.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Game::UI {
 
-// The offer of a weapon at a weapons checkpoint. Created when needed; its offer comes with the
-// weapon-receiving screen.
+// The offer of the next weapon at a weapons checkpoint, at the end of a level: take it now for
+// a rewarded ad, or continue. Either way the weapon opens at the end of the win screen, and
+// closing this screen finishes the level.
 class WeaponRreceivingScreen : public engine::Component {
-  ENGINE_TYPE(WeaponRreceivingScreen) {}
+  ENGINE_TYPE(WeaponRreceivingScreen) {
+    type.Field("_root", &WeaponRreceivingScreen::_root)
+        .Field("_background", &WeaponRreceivingScreen::_background)
+        .Field("_rectTransformButtonsPanel", &WeaponRreceivingScreen::_rectTransformButtonsPanel)
+        .Field("_rectTransformButtonContinue",
+               &WeaponRreceivingScreen::_rectTransformButtonContinue)
+        .Field("_textTitle", &WeaponRreceivingScreen::_textTitle)
+        .Operation("ReceiveButtonClick", &WeaponRreceivingScreen::ReceiveButtonClick)
+        .Operation("ContinueButtonClick", &WeaponRreceivingScreen::ContinueButtonClick);
+  }
 
-  // Offers the weapon; the weapon-receiving screen fills it in.
-  void Show(BaseCore::WeaponType) {}
+  static constexpr float kBlockDuration = 0.2f;
+  // The continue button waits so the offer is seen first.
+  static constexpr float kContinueDelay = 1.5f;
+  static constexpr float kHideDuration = 0.2f;
+  static constexpr float kDestroyDelay = 0.3f;
+
+  // Offers the next weapon to unlock; the argument is the checkpoint's and is not needed.
+  void Show(BaseCore::WeaponType typeWeapon);
+  void ReceiveButtonClick();
+  void ContinueButtonClick();
+  void Hide();
+
+  BaseCore::WeaponType TypeWeapon() const { return _typeWeapon; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void DOKill();
+
+  engine::Ref<engine::FadeGroup> _root;
+  engine::Ref<engine::FadeGroup> _background;
+  engine::Ref<engine::RectTransform> _rectTransformButtonsPanel;
+  engine::Ref<engine::RectTransform> _rectTransformButtonContinue;
+  engine::Ref<engine::Text> _textTitle;
+  bool _isShow = false;
+  bool _isButtonClick = false;
+  BaseCore::WeaponType _typeWeapon = BaseCore::WeaponType::End;
 };
 ENGINE_REGISTER(WeaponRreceivingScreen)
 

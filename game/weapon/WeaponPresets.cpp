@@ -19,7 +19,7 @@ namespace {
 using BaseCore::ParamType;
 
 int CurrentLevelNumber() {
-  return BaseCore::Controllers::Game ? BaseCore::Controllers::Game->CurrentLevelNumber : 0;
+  return BaseCore::Controllers::Game ? BaseCore::Controllers::Game->CurrentLevelNumber() : 0;
 }
 
 int RoundedCoins() {

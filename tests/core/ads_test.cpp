@@ -21,6 +21,7 @@
 #include "engine/services/ad_mediation.h"
 #include "engine/services/ad_settings.h"
 #include "engine/services/analytics_sdk.h"
+#include "engine/storage/prefs.h"
 #include "game/GameController.h"
 #include "support/temp_folder.h"
 #include "tests/helpers/authored_fields.h"
@@ -54,8 +55,9 @@ class AdsTest : public ::testing::Test {
     sdk_.Configure(Network(1.0f));
     Platform::SetGameClock(&app_.clock());
     Platform::SetAnalyticsSdk(&analytics_);
+    Platform::SetPrefs(&prefs_);
     game_ = &scene_.CreateObject("Game").AddComponent<::Game::GameController>();
-    game_->CurrentLevelNumber = 5;
+    PlaceAtLevel(5);
     Controllers::Game = game_;
     for (engine::AdFormat format : {engine::AdFormat::Interstitial, engine::AdFormat::Rewarded}) {
       engine::AdCallbacks& callbacks = format == engine::AdFormat::Interstitial
@@ -66,6 +68,11 @@ class AdsTest : public ::testing::Test {
       });
     }
   }
+  void PlaceAtLevel(int number) {
+    prefs_.SetInt("level_number", number - 1);
+    game_->LoadLevelPosition();
+  }
+
   void TearDown() override {
     App::Reset();
     Controllers::Reset();
@@ -128,6 +135,7 @@ class AdsTest : public ::testing::Test {
   engine::AdMediationSdk& sdk_ = scene_.GetSystem<engine::AdMediationSdk>();
   TempFolder folder_;
   engine::AnalyticsSdk analytics_{folder_.path()};
+  engine::PreferenceStore prefs_{folder_.path()};
   Settings settings_;
   ::Game::GameController* game_ = nullptr;
   std::map<engine::AdFormat, std::vector<double>> failures_;
@@ -229,7 +237,7 @@ class InterstitialLevelTest : public AdsTest, public ::testing::WithParamInterfa
 
 TEST_P(InterstitialLevelTest, TheFirstTwoLevelsHaveNoInterstitial) {
   ReadyService();
-  game_->CurrentLevelNumber = GetParam().level;
+  PlaceAtLevel(GetParam().level);
   int shown = 0;
   App::ShowInterstitialAd(AdPlacements::LevelComplete, [&] { ++shown; });
   EXPECT_EQ(shown, GetParam().offered ? 0 : 1);

@@ -22,6 +22,7 @@
 #include "engine/services/analytics_sdk.h"
 #include "engine/storage/prefs.h"
 #include "engine/storage/save_file.h"
+#include "game/GameController.h"
 #include "support/temp_folder.h"
 
 namespace BaseCore::testing {
@@ -39,6 +40,12 @@ inline void WriteText(const std::filesystem::path& file, std::string_view text) 
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// Puts the game controller at one-based level `number`, as a run saved there would start.
+inline void PlaceAtLevel(::Game::GameController& game, int number) {
+  Platform::Prefs().SetInt("level_number", number - 1);
+  game.LoadLevelPosition();
 }
 
 struct LogLine {

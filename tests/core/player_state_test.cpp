@@ -40,7 +40,7 @@ class PlayerStateTest : public GameStateTest {
     return *state_->AllWeapons()[static_cast<size_t>(type)];
   }
 
-  void SetLevelNumber(int number) { Controllers::Game->CurrentLevelNumber = number; }
+  void SetLevelNumber(int number) { testing::PlaceAtLevel(*Controllers::Game, number); }
 
   PlayerState* state_ = nullptr;
 };

@@ -35,7 +35,9 @@ class FpsAnalyticsTest : public testing::GameStateTest {
     App::Init(nullptr, nullptr, nullptr, {}, &settings_, nullptr, nullptr, nullptr);
     game_ = &scene().CreateObject("Game").AddComponent<Game::GameController>();
     game_->IsInitiation = true;
-    game_->CurrentLevelNumber = 4;
+    testing::PlaceAtLevel(*game_, 4);
+    // Only its level number and state are read here.
+    game_->SetEnabled(false);
     Controllers::Game = game_;
     fps_ = &scene().CreateObject("Fps").AddComponent<FpsAnalytics>();
     // Windows well inside each second of one rate, so a sample reads that second's rate.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/App.h"
 #include "core/Controllers.h"
+#include "core/PlayerState.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_store.h"
@@ -36,6 +38,10 @@ class LevelSceneTest : public BaseCore::testing::GameStateTest {
     ASSERT_TRUE(applied.ok()) << applied.error();
     game_ = &app_.scene().CreateObject("GameController").AddComponent<GameController>();
     game_->IsInitiation = true;
+    // Only its state is read here; the level sequence it runs needs the whole scene.
+    game_->SetEnabled(false);
+    // Starting a level reports the selected weapon.
+    BaseCore::App::Init(nullptr, nullptr, nullptr, {}, nullptr, &playerState_, nullptr, nullptr);
     BaseCore::Controllers::Game = game_;
   }
 
@@ -82,6 +88,7 @@ class LevelSceneTest : public BaseCore::testing::GameStateTest {
   float Now() { return app_.scene().clock().time(); }
 
   GameController* game_ = nullptr;
+  BaseCore::PlayerState playerState_;
   engine::AssetStore fixtures_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "tests/game/fixtures"};
 };
 

@@ -46,7 +46,7 @@ class UIFlowTest : public BaseCore::testing::GameStateTest {
     settings_.Game.prefabsUI.checkPointDestructibleDoor = Template("ui/checkpoint_door.json");
     settings_.Game.prefabsUI.tutorialScreen =
         Screen("Tutorial").AddComponent<TutorialScreen>().gameObject();
-    settings_.Game.prefabsUI.loseScreen = Screen("Lose").AddComponent<LoseScreen>().gameObject();
+    settings_.Game.prefabsUI.loseScreen = Template("ui/lose_screen.json");
     BaseCore::App::Init(nullptr, nullptr, runtimeCanvas_, {}, &settings_, &state_, nullptr,
                         nullptr);
 
@@ -300,7 +300,7 @@ TEST_F(UIFlowTest, ATouchWithAWeaponOnTrialSwitchesToTheShotgunFirst) {
 }
 
 TEST_F(UIFlowTest, TheWinScreenIsCreatedOnlyWhenThereIsNone) {
-  settings_.Game.prefabsUI.winScreen = Screen("Win").AddComponent<WinScreen>().gameObject();
+  settings_.Game.prefabsUI.winScreen = Template("ui/win_screen.json");
   const AchievementCounter counter;
   ui_->ShowWinScreen(counter);
   ui_->ShowWinScreen(counter);

@@ -72,7 +72,7 @@ TEST_F(WeaponPresetsTest, ResetClosesEveryWeaponButTheShotgun) {
 TEST_F(WeaponPresetsTest, BuyingAStepReportsItAndCompletingALevelAppliesItsBonus) {
   BaseCore::Controllers::Game =
       &app_.scene().CreateObject("Game").AddComponent<Game::GameController>();
-  BaseCore::Controllers::Game->CurrentLevelNumber = 6;
+  BaseCore::testing::PlaceAtLevel(*BaseCore::Controllers::Game, 6);
   std::vector<std::pair<ParamType, int>> completed;
   BaseCore::Events::UpgradeWeaponParam.Subscribe(
       this, [&completed](ParamType type, int level) { completed.emplace_back(type, level); });
