@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Scene;
+}  // namespace engine
+namespace Game {
+class CheckPointEnemy;
+}
+
+namespace app {
+
+// A bot that plays through the pointer a person has: it reads the scene only to see what is
+// on screen and where, and taps like a person would, in this order of preference:
+//   - the continue or restart button of a screen ("ButtonContinue": win, weapon-receiving and
+//     upgrade screens; "ButtonRestart": lose screen), once it is interactable and a tap at its
+//     centre would reach it;
+//   - the door overlay while it waits for a tap;
+//   - the start button on the main screen, once the game controller has finished start-up.
+// It reacts no faster than a person: a target must stay ready for kReactionSeconds of real
+// time before it is tapped, and taps are at least that far apart.
+//
+// Call Feed from the application's input hook.
+class Autoplay {
+ public:
+  static constexpr double kReactionSeconds = 0.3;
+
+  void Feed(engine::Scene& scene);
+
+  int taps() const { return taps_; }
+  // How many times the bot found the player held at a stand by living enemies.
+  int enemyStandsReached() const { return enemyStandsReached_; }
+
+ private:
+  // The element to tap next, if any is ready now.
+  engine::RectTransform* ChooseTarget(engine::Scene& scene) const;
+  // The stand where living enemies hold the player: where aiming and firing would be played.
+  // The bot does not fight yet, so it only notes the stand and waits there.
+  Game::CheckPointEnemy* EnemyStandHoldingPlayer() const;
+
+  engine::Ref<engine::GameObject> watched_;
+  double watchedSince_ = 0.0;
+  double lastTap_ = -kReactionSeconds;
+  int taps_ = 0;
+  engine::Ref<Game::CheckPointEnemy> enemyStand_;
+  int enemyStandsReached_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Clock;
+}
+
+namespace app {
+
+// "[  12.3s] level started: Level 01 (number 1)"
+std::string FormatLevelStarted(double gameTime, std::string_view levelName, int levelNumber,
+                               bool bonus);
+// "[  55.0s] level finished: Level 01 won, coins 70"
+std::string FormatLevelFinished(double gameTime, std::string_view levelName, bool won, int coins);
+
+// Listens to the game's bus for levels starting and ending (won at the finish point, lost at
+// the player's death), counts them and, given a stream, writes one progress line for each.
+// Subscribe it once the game's start-up has run: the start-up clears the bus.
+class LevelProgress {
+ public:
+  LevelProgress(const engine::Clock& gameClock, std::ostream* out);
+  ~LevelProgress();
+  LevelProgress(const LevelProgress&) = delete;
+  LevelProgress& operator=(const LevelProgress&) = delete;
+
+  int started() const { return started_; }
+  int won() const { return won_; }
+  int lost() const { return lost_; }
+
+ private:
+  void HandlerGameStarted();
+  void HandlerPointFinish();
+  void HandlerPlayerDead();
+  void Finished(bool won);
+
+  const engine::Clock& clock_;
+  std::ostream* out_;
+  // The level play began in: the one a finish or a death ends.
+  std::string levelName_;
+  int started_ = 0;
+  int won_ = 0;
+  int lost_ = 0;
+};
+
+}  // namespace app

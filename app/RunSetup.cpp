@@ -1,0 +1,45 @@
+#include "app/RunSetup.h"
+
+#include <random>
+
+#include "engine/storage/data_folder.h"
+
+namespace app {
+
+std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream& err,
+                                           int& failure) {
+  SessionSetup setup;
+  if (options.script) {
+    engine::Result<InputScript> script = LoadInputScript(*options.script);
+    if (!script) {
+      err << "graverun: " << script.error() << "\n";
+      failure = kExitBadInput;
+      return std::nullopt;
+    }
+    setup.script = std::move(script).value();
+  }
+  engine::Result<std::filesystem::path> data = engine::ResolveDataFolder(options.dataDir);
+  if (!data) {
+    err << "graverun: " << data.error() << "\n";
+    failure = kExitRunFailed;
+    return std::nullopt;
+  }
+  setup.dataFolder = data.value();
+  setup.assetsFolder = ResolveAssetsFolder(options);
+  setup.seed = options.seed ? *options.seed : std::random_device()();
+  setup.width = options.width;
+  setup.height = options.height;
+  setup.autoplay = options.autoplay;
+  return setup;
+}
+
+int EndRun(Session& session, const Options& options, std::ostream& err, int code) {
+  const RunSummary summary = session.Finish();
+  if (!options.summary) return code;
+  const engine::Status written = WriteSummary(summary, *options.summary);
+  if (written.ok()) return code;
+  err << "graverun: the summary was not written: " << written.error() << "\n";
+  return kExitRunFailed;
+}
+
+}  // namespace app

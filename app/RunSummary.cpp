@@ -1,0 +1,66 @@
+#include "app/RunSummary.h"
+
+#include <cmath>
+
+#include "app/LevelProgress.h"
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/PlayerState.h"
+#include "engine/core/application.h"
+#include "engine/core/enum_table.h"
+#include "engine/storage/atomic_file.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/Player.h"
+
+namespace app {
+
+RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelProgress& levels) {
+  RunSummary summary;
+  summary.frames = app.clock().frameCount();
+  summary.gameTime = app.clock().time();
+  summary.seed = seed;
+  summary.levelsStarted = levels.started();
+  summary.levelsWon = levels.won();
+  summary.levelsLost = levels.lost();
+  if (const Game::GameController* game = BaseCore::Controllers::Game.Get()) {
+    summary.game =
+        RunSummary::GameState{std::string(engine::EnumName(game->State)), game->CurrentLevel(),
+                              game->LevelNumber(), game->LevelCount(), game->LevelLoop()};
+  }
+  if (const Game::Level* level = BaseCore::Controllers::Level.Get())
+    summary.levelName = level->NameLevel();
+  if (const BaseCore::PlayerState* state = BaseCore::App::PlayerState())
+    summary.coins = static_cast<int>(std::nearbyint(state->AmountCoins()));
+  if (const Game::Player* player = BaseCore::Controllers::Player.Get())
+    summary.player = RunSummary::PlayerState{player->Hp(), player->ProgressInt()};
+  return summary;
+}
+
+nlohmann::json SummaryJson(const RunSummary& summary) {
+  nlohmann::json out = nlohmann::json::object();
+  out["frames"] = summary.frames;
+  out["game_time"] = summary.gameTime;
+  out["seed"] = summary.seed;
+  out["levels_started"] = summary.levelsStarted;
+  out["levels_won"] = summary.levelsWon;
+  out["levels_lost"] = summary.levelsLost;
+  const auto& game = summary.game;
+  out["state"] = game ? nlohmann::json(game->state) : nlohmann::json();
+  out["catalogue_index"] = game ? nlohmann::json(game->catalogueIndex) : nlohmann::json();
+  out["level_number"] = game ? nlohmann::json(game->levelNumber) : nlohmann::json();
+  out["level_count"] = game ? nlohmann::json(game->levelCount) : nlohmann::json();
+  out["level_loop"] = game ? nlohmann::json(game->levelLoop) : nlohmann::json();
+  out["level_name"] = summary.levelName ? nlohmann::json(*summary.levelName) : nlohmann::json();
+  out["coins"] = summary.coins ? nlohmann::json(*summary.coins) : nlohmann::json();
+  const auto& player = summary.player;
+  out["player_health"] = player ? nlohmann::json(player->health) : nlohmann::json();
+  out["path_progress"] = player ? nlohmann::json(player->pathProgress) : nlohmann::json();
+  return out;
+}
+
+engine::Status WriteSummary(const RunSummary& summary, const std::filesystem::path& file) {
+  return engine::WriteFileAtomically(file, SummaryJson(summary).dump(2) + "\n");
+}
+
+}  // namespace app

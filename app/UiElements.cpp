@@ -1,0 +1,54 @@
+#include "app/UiElements.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace app {
+namespace {
+
+bool Matches(const engine::GameObject& object, std::string_view name,
+             const engine::TypeInfo* type) {
+  if (object.name() == name) return true;
+  if (!type || !type->isInstance) return false;
+  for (const auto& component : object.components())
+    if (type->isInstance(*component)) return true;
+  return false;
+}
+
+bool IsUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {
+  for (const engine::Transform* at = &object.transform(); at; at = at->parent())
+    if (&at->gameObject() == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<engine::RectTransform*> FindActiveElements(const engine::Scene& scene,
+                                                       std::string_view name) {
+  const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
+  std::vector<engine::RectTransform*> found;
+  for (engine::RectTransform* element : scene.FindObjectsOfType<engine::RectTransform>())
+    if (Matches(element->gameObject(), name, type)) found.push_back(element);
+  return found;
+}
+
+glm::vec2 TapPoint(const engine::RectTransform& element) {
+  return element.GetScreenRect().center();
+}
+
+bool TapReaches(const engine::Scene& scene, const engine::RectTransform& element) {
+  const engine::GameObject* hit = engine::UIRaycast(scene, TapPoint(element));
+  return hit && IsUnder(*hit, element.gameObject());
+}
+
+engine::RectTransform* FindTapTarget(const engine::Scene& scene, std::string_view name) {
+  const std::vector<engine::RectTransform*> found = FindActiveElements(scene, name);
+  for (engine::RectTransform* element : found)
+    if (TapReaches(scene, *element)) return element;
+  return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#include "app/WindowRun.h"
+
+#include <memory>
+
+#include "app/RunSetup.h"
+#include "app/Screenshots.h"
+#include "engine/window/window.h"
+
+namespace app {
+
+std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
+  engine::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.renderer.assetsFolder = ResolveAssetsFolder(options);
+  engine::Result<std::unique_ptr<engine::Window>> opened = engine::Window::Open(windowOptions);
+  if (!opened) {
+    err << "graverun: no window: " << opened.error() << "\n";
+    return std::nullopt;
+  }
+  engine::Window& window = *opened.value();
+
+  int failure = kExitOk;
+  std::optional<SessionSetup> setup = PrepareSession(options, err, failure);
+  if (!setup) return failure;
+  setup->timeSource = std::make_unique<engine::WallClockTimeSource>();
+  engine::Result<std::unique_ptr<Session>> started = Session::Start(std::move(*setup));
+  if (!started) {
+    err << "graverun: the game does not start: " << started.error() << "\n";
+    return kExitRunFailed;
+  }
+  Session& session = *started.value();
+  engine::Application& app = session.app();
+
+  ScreenshotSchedule shots(options.screenshots);
+  const std::optional<int64_t> budget = FrameBudget(options);
+  int code = kExitOk;
+  for (int64_t frame = 0; (!budget || frame < *budget) && window.PumpEvents(app); ++frame) {
+    app.RunFrame();
+    window.renderer().Draw(app.scene());
+    if (!session.inputStatus().ok()) {
+      err << "graverun: " << session.inputStatus().error() << "\n";
+      code = kExitRunFailed;
+      break;
+    }
+    if (engine::Status taken = shots.TakeDue(app.clock().time(), window.renderer()); !taken.ok())
+      err << "graverun: " << taken.error() << "\n";
+    window.Swap();
+  }
+  return EndRun(session, options, err, code);
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "app/RunSummary.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/LevelProgress.h"
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "engine/core/application.h"
+#include "engine/storage/atomic_file.h"
+#include "support/temp_folder.h"
+
+namespace app {
+namespace {
+
+using BaseCore::Events;
+
+TEST(ProgressLinesTest, FormatTheGameTimeTheLevelAndTheResult) {
+  EXPECT_EQ(FormatLevelStarted(12.34, "Level 01", 1, false),
+            "[  12.3s] level started: Level 01 (number 1)");
+  EXPECT_EQ(FormatLevelStarted(0.0, "Level 03", 7, true),
+            "[   0.0s] level started: Level 03 (number 7, bonus)");
+  EXPECT_EQ(FormatLevelFinished(55.0, "Level 01", true, 70),
+            "[  55.0s] level finished: Level 01 won, coins 70");
+  EXPECT_EQ(FormatLevelFinished(12345.67, "Level 02", false, 0),
+            "[12345.7s] level finished: Level 02 lost, coins 0");
+}
+
+class LevelProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Events::ResetAll();
+    BaseCore::Controllers::Reset();
+    BaseCore::App::Reset();
+  }
+  void TearDown() override { Events::ResetAll(); }
+
+  engine::Application app_{std::make_unique<engine::FixedTimeSource>(0.25f)};
+};
+
+TEST_F(LevelProgressTest, CountsLevelsFromTheBusAndWritesALineForEach) {
+  std::ostringstream out;
+  {
+    LevelProgress progress(app_.clock(), &out);
+    app_.RunFrames(6);
+    Events::GameStarted();
+    Events::PointFinish();
+    Events::GameStarted();
+    Events::PlayerDead(app_.clock());
+    Events::GameStarted();
+    Events::PointFinish();
+    EXPECT_EQ(progress.started(), 3);
+    EXPECT_EQ(progress.won(), 2);
+    EXPECT_EQ(progress.lost(), 1);
+  }
+  // Gone with its listener: raising again reaches nothing.
+  Events::PointFinish();
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u) << out.str();
+  EXPECT_EQ(lines[0], "[   1.5s] level started: (no level) (number 0)");
+  EXPECT_EQ(lines[1], "[   1.5s] level finished: (no level) won, coins 0");
+  EXPECT_EQ(lines[3], "[   1.5s] level finished: (no level) lost, coins 0");
+}
+
+TEST_F(LevelProgressTest, CountsWithoutAStream) {
+  LevelProgress progress(app_.clock(), nullptr);
+  Events::PlayerDead(app_.clock());
+  EXPECT_EQ(progress.lost(), 1);
+}
+
+TEST_F(LevelProgressTest, SummaryOfARunWithoutTheGameHasNullGameFields) {
+  LevelProgress progress(app_.clock(), nullptr);
+  app_.RunFrames(4);
+  Events::PointFinish();
+  const RunSummary summary = CollectSummary(app_, 99, progress);
+  const nlohmann::json json = SummaryJson(summary);
+  EXPECT_EQ(json["frames"], 4);
+  EXPECT_EQ(json["game_time"], 1.0);
+  EXPECT_EQ(json["seed"], 99);
+  EXPECT_EQ(json["levels_won"], 1);
+  EXPECT_EQ(json["levels_lost"], 0);
+  for (const char* key : {"state", "catalogue_index", "level_number", "level_count", "level_loop",
+                          "level_name", "coins", "player_health", "path_progress"}) {
+    ASSERT_TRUE(json.contains(key)) << key;
+    EXPECT_TRUE(json[key].is_null()) << key;
+  }
+}
+
+TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
+  testsupport::TempFolder folder;
+  RunSummary summary;
+  summary.frames = 36000;
+  summary.gameTime = 600.0;
+  summary.levelsWon = 4;
+  summary.game = RunSummary::GameState{"Garage", 3, 4, 5, 1};
+  summary.levelName = "Level 04";
+  summary.coins = 280;
+  summary.player = RunSummary::PlayerState{10, 100};
+  const auto file = folder / "summary.json";
+  ASSERT_TRUE(engine::WriteFileAtomically(file, "old content").ok());
+  ASSERT_TRUE(WriteSummary(summary, file).ok());
+
+  engine::Result<std::string> text = engine::ReadFile(file);
+  ASSERT_TRUE(text);
+  const nlohmann::json json = nlohmann::json::parse(text.value());
+  EXPECT_EQ(json["state"], "Garage");
+  EXPECT_EQ(json["catalogue_index"], 3);
+  EXPECT_EQ(json["level_number"], 4);
+  EXPECT_EQ(json["level_count"], 5);
+  EXPECT_EQ(json["level_loop"], 1);
+  EXPECT_EQ(json["level_name"], "Level 04");
+  EXPECT_EQ(json["coins"], 280);
+  EXPECT_EQ(json["player_health"], 10);
+  EXPECT_EQ(json["path_progress"], 100);
+  EXPECT_EQ(json["levels_won"], 4);
+  EXPECT_EQ(json["frames"], 36000);
+
+  const engine::Status failed = WriteSummary(summary, folder / "missing" / "summary.json");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("summary.json"), std::string::npos) << failed.error();
+}
+
+}  // namespace
+}  // namespace app
