@@ -129,7 +129,9 @@ void Player::OnTriggerEnter(engine::Collider& other) {
   if (State == StatePlayerType::Dead) return;
   if (!other.gameObject().CompareTag(BaseCore::Const::TAG_CHECK_POINT)) return;
   CheckPoint* checkPoint = other.gameObject().GetComponent<CheckPoint>();
-  if (!checkPoint) return;
+  // A level being replaced still stands in the physics world until the end of the frame; its
+  // checkpoints are not reached any more.
+  if (!checkPoint || checkPoint->destroyRequested()) return;
   checkPoint->Achieved(*this);
 
   _currentCheckPoint = checkPoint;

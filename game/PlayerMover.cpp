@@ -88,7 +88,8 @@ void PlayerMover::RecalculateSpeed(float deltaTime) {
 }
 
 void PlayerMover::Execute(float deltaTime) {
-  if (!_isMoving) return;
+  // The path goes with its level; until the next level hands over its own there is nothing to walk.
+  if (!_isMoving || !spline) return;
   const engine::BezierSpline& path = *spline;
   const float distance = isGoingForward ? _currentSpeed * deltaTime : -_currentSpeed * deltaTime;
   engine::Transform& body = transform();
