@@ -189,6 +189,12 @@ TEST_F(GameStartTest, ABonusLevelReplaysAReachedMeleeLevelWithoutAdvancing) {
   EXPECT_TRUE(Game().IsLoadedBonusLevel);
   EXPECT_EQ(Controllers::Level->GameType, BaseCore::GameType::MeleeCombat);
   EXPECT_EQ(Game().ReportedLevelNumber(), 1);
+  // In a melee level a head hit slows the game down.
+  Events::Achievement("critical_hit_in_body");
+  EXPECT_FLOAT_EQ(app_->scene().clock().fixedDeltaTime(), GameController::kFixedStep);
+  Events::Achievement("critical_hit_in_head");
+  EXPECT_FLOAT_EQ(app_->scene().clock().fixedDeltaTime(), GameController::kSlowMotionFixedStep);
+  Game().Slowmotion(1.0f, 0.0f, false, 0.0f);
   app_->RunSeconds(1.0);
   ASSERT_TRUE(PlayToFinish(60.0));
   ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::Garage; }, 10.0));
