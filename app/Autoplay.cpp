@@ -24,42 +24,50 @@ namespace {
 // Below this opacity a person would not see the door overlay yet.
 constexpr float kVisibleAlpha = 0.5f;
 
-engine::RectTransform* ReadyScreenButton(const engine::Scene& scene, std::string_view name) {
-  for (engine::RectTransform* element : FindActiveElements(scene, name)) {
-    const engine::Selectable* button = element->gameObject().GetComponent<engine::Selectable>();
-    if (button && button->IsInteractable() && TapReaches(scene, *element)) return element;
-  }
-  return nullptr;
+bool IsReadyScreenButton(const engine::Scene& scene, const engine::RectTransform& element) {
+  const engine::Selectable* button = element.gameObject().GetComponent<engine::Selectable>();
+  return button && button->IsInteractable() && TapReaches(scene, element);
 }
 
-engine::RectTransform* ReadyDoorOverlay(const engine::Scene& scene) {
-  for (Game::UI::UICheckPointDestructibleDoor* door :
-       scene.FindObjectsOfType<Game::UI::UICheckPointDestructibleDoor>()) {
-    engine::RectTransform* element = door->gameObject().GetComponent<engine::RectTransform>();
-    if (element && !door->IsHide() &&
-        engine::ResolveFadeGroups(door->gameObject()).alpha >= kVisibleAlpha)
-      return element;
-  }
-  return nullptr;
+bool IsReadyDoorOverlay(const engine::RectTransform& element) {
+  const auto* door = element.gameObject().GetComponent<Game::UI::UICheckPointDestructibleDoor>();
+  return door && !door->IsHide() &&
+         engine::ResolveFadeGroups(element.gameObject()).alpha >= kVisibleAlpha;
 }
 
-engine::RectTransform* ReadyStartButton(const engine::Scene& scene) {
+bool IsReadyStartButton(const engine::Scene& scene, const engine::RectTransform& element) {
+  const auto* start = element.gameObject().GetComponent<Game::UI::ButtonStartLevel>();
+  if (!start || !start->isActiveAndEnabled()) return false;
   const Game::GameController* game = BaseCore::Controllers::Game.Get();
-  if (!game || !game->IsInitiation) return nullptr;
-  for (Game::UI::ButtonStartLevel* start : scene.FindObjectsOfType<Game::UI::ButtonStartLevel>()) {
-    engine::RectTransform* element = start->gameObject().GetComponent<engine::RectTransform>();
-    if (element && start->isActiveAndEnabled() && TapReaches(scene, *element)) return element;
-  }
-  return nullptr;
+  return game && game->IsInitiation && TapReaches(scene, element);
+}
+
+// What the bot would tap, most wanted first.
+enum class Want { Continue, Restart, Door, Start, Nothing };
+
+Want Classify(const engine::Scene& scene, const engine::RectTransform& element) {
+  const std::string& name = element.gameObject().name();
+  if (name == "ButtonContinue")
+    return IsReadyScreenButton(scene, element) ? Want::Continue : Want::Nothing;
+  if (name == "ButtonRestart")
+    return IsReadyScreenButton(scene, element) ? Want::Restart : Want::Nothing;
+  if (IsReadyDoorOverlay(element)) return Want::Door;
+  if (IsReadyStartButton(scene, element)) return Want::Start;
+  return Want::Nothing;
 }
 
 }  // namespace
 
 engine::RectTransform* Autoplay::ChooseTarget(engine::Scene& scene) const {
-  if (engine::RectTransform* button = ReadyScreenButton(scene, "ButtonContinue")) return button;
-  if (engine::RectTransform* button = ReadyScreenButton(scene, "ButtonRestart")) return button;
-  if (engine::RectTransform* door = ReadyDoorOverlay(scene)) return door;
-  return ReadyStartButton(scene);
+  engine::RectTransform* best = nullptr;
+  Want bestWant = Want::Nothing;
+  for (engine::RectTransform* element : ActiveUIElements(scene)) {
+    const Want want = Classify(scene, *element);
+    if (want >= bestWant) continue;
+    best = element;
+    bestWant = want;
+  }
+  return best;
 }
 
 Game::CheckPointEnemy* Autoplay::EnemyStandHoldingPlayer() const {

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -24,13 +25,28 @@ bool IsUnder(const engine::GameObject& object, const engine::GameObject& ancesto
   return false;
 }
 
+void CollectActive(const engine::Transform& at, std::vector<engine::RectTransform*>& found) {
+  const engine::GameObject& object = at.gameObject();
+  if (!object.activeSelf()) return;
+  if (auto* element = object.GetComponent<engine::RectTransform>()) found.push_back(element);
+  for (const engine::Transform* child : at.children())
+    CollectActive(*child, found);
+}
+
 }  // namespace
+
+std::vector<engine::RectTransform*> ActiveUIElements(const engine::Scene& scene) {
+  std::vector<engine::RectTransform*> found;
+  for (const engine::Canvas* canvas : engine::CollectRootCanvases(scene))
+    CollectActive(canvas->transform(), found);
+  return found;
+}
 
 std::vector<engine::RectTransform*> FindActiveElements(const engine::Scene& scene,
                                                        std::string_view name) {
   const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
   std::vector<engine::RectTransform*> found;
-  for (engine::RectTransform* element : scene.FindObjectsOfType<engine::RectTransform>())
+  for (engine::RectTransform* element : ActiveUIElements(scene))
     if (Matches(element->gameObject(), name, type)) found.push_back(element);
   return found;
 }

@@ -13,9 +13,13 @@ class Scene;
 
 namespace app {
 
-// The user-interface elements a tap may be aimed at by name: objects with a RectTransform,
-// active in the hierarchy, that are named `name` or carry a component of the registered type
-// `name` (or of a type derived from it). In scene order.
+// Every element (object with a RectTransform) active under the enabled root canvases: canvas
+// by canvas in draw order, parents before children. Only the interface, so a look at it stays
+// cheap however big the level is.
+std::vector<engine::RectTransform*> ActiveUIElements(const engine::Scene& scene);
+
+// The active elements a tap may be aimed at by name: those named `name` or carrying a
+// component of the registered type `name` (or of a type derived from it).
 std::vector<engine::RectTransform*> FindActiveElements(const engine::Scene& scene,
                                                        std::string_view name);
 

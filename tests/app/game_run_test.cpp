@@ -1,0 +1,222 @@
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "engine/storage/atomic_file.h"
+#include "support/temp_folder.h"
+
+#if GRAVERUN_HAS_WINDOW
+#include <stb_image.h>
+
+#include "engine/window/window.h"
+#include "engine/window/window_test_support.h"
+#endif
+
+namespace app {
+namespace {
+
+// Whole runs of the game from its own assets, headless and in this process, over a fresh
+// data folder: what `graverun --headless ...` does.
+class GameRunTest : public ::testing::Test {
+ protected:
+  Options Headless(double seconds) const {
+    Options options;
+    options.headless = true;
+    options.seconds = seconds;
+    options.seed = 7;
+    options.dataDir = (folder_ / "data").string();
+    options.assetsDir = std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets";
+    options.summary = folder_ / "summary.json";
+    return options;
+  }
+  std::filesystem::path WriteScript(const std::string& text) const {
+    const std::filesystem::path file = folder_ / "play.jsonl";
+    std::ofstream(file) << text;
+    return file;
+  }
+  int Run(const Options& options) {
+    out_.str("");
+    err_.str("");
+    return RunHeadless(options, out_, err_);
+  }
+  nlohmann::json Summary() const {
+    engine::Result<std::string> text = engine::ReadFile(folder_ / "summary.json");
+    EXPECT_TRUE(text) << text.error();
+    return text ? nlohmann::json::parse(text.value()) : nlohmann::json();
+  }
+  // The analytics events of the run, by name, in order.
+  std::vector<std::string> AnalyticsEvents() const {
+    std::vector<std::string> names;
+    std::ifstream in(folder_ / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+      names.push_back(nlohmann::json::parse(line).at("event").get<std::string>());
+    return names;
+  }
+  std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+
+  testsupport::TempFolder folder_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+// A person's taps at known times: the start button, the door overlay once the player waits at
+// the gate, and the weapon-receiving screen's continue button.
+constexpr const char* kFirstLevelScript =
+    "{\"t\": 5, \"tap\": \"ButtonStartLevel\"}\n"
+    "{\"t\": 40, \"tap\": \"UICheckPointDestructibleDoor\"}\n"
+    "{\"t\": 55, \"tap\": \"ButtonContinue\"}\n";
+
+TEST_F(GameRunTest, AScriptPlaysTheFirstLevelToItsFinishAndTheGameSavesAtTheEnd) {
+  Options options = Headless(70.0);
+  options.script = WriteScript(kFirstLevelScript);
+  ASSERT_EQ(Run(options), kExitOk) << err_.str();
+
+  const nlohmann::json summary = Summary();
+  EXPECT_EQ(summary["levels_started"], 1) << summary.dump(2);
+  EXPECT_EQ(summary["levels_won"], 1) << summary.dump(2);
+  EXPECT_EQ(summary["levels_lost"], 0);
+  EXPECT_EQ(summary["level_number"], 1) << "one level completed";
+  EXPECT_EQ(summary["catalogue_index"], 1) << "the catalogue moved to the next entry";
+  EXPECT_EQ(summary["frames"], 70 * 60);
+  EXPECT_NEAR(summary["game_time"].get<double>(), 70.0, 1e-3);
+
+  const std::vector<std::string> events = AnalyticsEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "level_start"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "level_finish"), events.end());
+
+  const std::vector<std::string> lines = OutLines();
+  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  EXPECT_NE(lines[0].find("] level started: Level 01 (number 1)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("] level finished: Level 01 won, coins "), std::string::npos) << lines[1];
+
+  // The quit at the end saved the place in the catalogue: the next run goes on from there.
+  Options next = Headless(10.0);
+  next.autoplay = true;
+  ASSERT_EQ(Run(next), kExitOk) << err_.str();
+  ASSERT_FALSE(OutLines().empty()) << "the bot did not start the level";
+  EXPECT_NE(OutLines()[0].find("level started: Level 02 (number 2)"), std::string::npos)
+      << out_.str();
+}
+
+TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
+  Options options = Headless(600.0);
+  options.autoplay = true;
+  ASSERT_EQ(Run(options), kExitOk) << err_.str();
+
+  const nlohmann::json summary = Summary();
+  EXPECT_GE(summary["levels_won"].get<int>(), 5) << summary.dump(2);
+  EXPECT_EQ(summary["level_number"], summary["levels_won"]) << summary.dump(2);
+  EXPECT_GE(summary["level_count"].get<int>(), summary["levels_won"].get<int>());
+
+  // The catalogue moved on level by level: the started levels are not one level replayed.
+  std::set<std::string> levelNames;
+  for (const std::string& line : OutLines()) {
+    const size_t at = line.find("level started: ");
+    if (at == std::string::npos) continue;
+    levelNames.insert(line.substr(at, line.find(" (number") - at));
+  }
+  EXPECT_GE(levelNames.size(), 4u) << out_.str();
+}
+
+TEST_F(GameRunTest, AScriptTapWithNothingToTapEndsTheRunNamingItsLine) {
+  Options options = Headless(20.0);
+  options.script = WriteScript(
+      "{\"t\": 5, \"tap\": \"ButtonStartLevel\"}\n"
+      "{\"t\": 6, \"tap\": \"ButtonRestart\"}\n");
+  EXPECT_EQ(Run(options), kExitRunFailed);
+  EXPECT_NE(err_.str().find("play.jsonl:2: no active element \"ButtonRestart\""), std::string::npos)
+      << err_.str();
+  // The run still ended as a quit does: the summary is there, at the frame that failed.
+  const nlohmann::json summary = Summary();
+  EXPECT_NEAR(summary["game_time"].get<double>(), 6.0, 0.02);
+  EXPECT_EQ(summary["levels_started"], 1);
+}
+
+TEST_F(GameRunTest, AMalformedScriptStopsTheRunBeforeItStarts) {
+  Options options = Headless(20.0);
+  options.script = WriteScript("{\"t\": 5, \"tap\": \"ButtonStartLevel\"}\n{\"t\": 6, \"x\": 1}\n");
+  EXPECT_EQ(Run(options), kExitBadInput);
+  EXPECT_NE(err_.str().find("play.jsonl:2: field \"type\""), std::string::npos) << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "summary.json"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "data")) << "nothing was started or saved";
+}
+
+#if GRAVERUN_HAS_WINDOW
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::set<uint32_t> colours;
+};
+
+Picture ReadPicture(const std::filesystem::path& file) {
+  Picture picture;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
+  if (!pixels) {
+    ADD_FAILURE() << file << ": " << stbi_failure_reason();
+    return picture;
+  }
+  const auto* words = reinterpret_cast<const uint32_t*>(pixels);
+  for (int i = 0; i < picture.width * picture.height; ++i)
+    picture.colours.insert(words[i]);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+TEST_F(GameRunTest, ScreenshotsOfTheMainScreenAndALevelAreRenderedAtTheScreenSize) {
+  {
+    engine::WindowOptions probe;
+    probe.offscreen = true;
+    engine::Result<std::unique_ptr<engine::Window>> window = engine::Window::Open(probe);
+    if (!window) GTEST_SKIP() << "no offscreen GL context: " << window.error();
+    engine::testing::KeepGraphicsDriversLoaded();
+  }
+  Options options = Headless(20.0);
+  options.autoplay = true;
+  options.width = 360;
+  options.height = 640;
+  const auto mainScreen = folder_ / "main.png";
+  const auto inLevel = folder_ / "level.png";
+  options.screenshots = {{mainScreen, 2.5}, {inLevel, 15.0}};
+  ASSERT_EQ(Run(options), kExitOk) << err_.str();
+  ASSERT_NE(out_.str().find("level started"), std::string::npos) << "not in a level at 15 s";
+
+  for (const auto& file : {mainScreen, inLevel}) {
+    SCOPED_TRACE(file.filename().string());
+    const Picture picture = ReadPicture(file);
+    EXPECT_EQ(picture.width, 360);
+    EXPECT_EQ(picture.height, 640);
+    EXPECT_GE(picture.colours.size(), 32u) << "a nearly uniform frame";
+  }
+}
+
+TEST_F(GameRunTest, AScreenshotAfterTheRunsEndIsAFailure) {
+  Options options = Headless(1.0);
+  options.screenshots = {{folder_ / "late.png", 5.0}};
+  const int code = Run(options);
+  if (err_.str().find("offscreen renderer") != std::string::npos)
+    GTEST_SKIP() << "no offscreen GL context: " << err_.str();
+  EXPECT_EQ(code, kExitRunFailed);
+  EXPECT_NE(err_.str().find("late.png was not taken"), std::string::npos) << err_.str();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "summary.json"));
+}
+
+#endif
+
+}  // namespace
+}  // namespace app
