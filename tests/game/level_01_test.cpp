@@ -1,57 +1,223 @@
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/Events.h"
+#include "core/PlayerState.h"
+#include "engine/core/reflection.h"
 #include "engine/platform/input.h"
 #include "game/CheckPoint.h"
+#include "game/CheckPointDestructibleDoor.h"
+#include "game/CheckPointWeapons.h"
+#include "game/DestructibleDoor.h"
+#include "game/LevelsData.h"
+#include "game/weapon/WeaponPresets.h"
 #include "tests/game/level_test_support.h"
 
 namespace Game {
 namespace {
 
+using BaseCore::CheckPointType;
 using BaseCore::Events;
 
-class AuthoredLevelTest : public testing::LevelSceneTest {
+// Each catalogue entry with the checkpoints its player reaches, in walking order.
+struct CatalogueLevel {
+  int index;
+  const char* name;
+  std::vector<std::string> checkPoints;
+};
+
+const std::vector<CatalogueLevel> kCatalogue = {
+    {0, "Level 01", {"Start", "Corner", "Stand_Alley", "Door_Gate", "Weapons_Pistol", "Finish"}},
+    {1,
+     "Level 02",
+     {"Start", "Stand_Street", "Corner_Yard", "Door_Fence", "Stand_Lane", "Stand_Garages",
+      "Finish"}},
+    {2,
+     "Level 03",
+     {"Start", "Door_Ward", "Stand_Ward", "Stand_Corridor", "Corridor_Turn", "Door_Stairwell",
+      "Finish"}},
+    {3,
+     "Level 04",
+     {"Start", "Stand_Gate", "Door_Warehouse", "Stand_Warehouse", "Corner_Crane", "Stand_Loading",
+      "Finish"}},
+    {4,
+     "Level 05",
+     {"Start", "Stand_Stairs", "Door_Turnstile", "Platform", "Stand_Platform", "Stand_Tunnel",
+      "Weapons_Pistol", "Finish"}},
+    {5,
+     "Level 06",
+     {"Start", "Stand_Gate", "Door_Chapel", "Stand_Chapel", "Graves_Turn", "Door_Crypt",
+      "Stand_Crypt", "Weapons_AssaultRifle", "Finish"}},
+};
+
+void PrintTo(const CatalogueLevel& level, std::ostream* out) {
+  *out << level.name;
+}
+
+std::vector<std::string> Names(const std::vector<engine::Ref<CheckPoint>>& points) {
+  std::vector<std::string> names;
+  for (const engine::Ref<CheckPoint>& point : points)
+    names.push_back(point ? point->gameObject().name() : "<gone>");
+  return names;
+}
+
+// Read through reflection: the game acts on this authored flag but offers no getter for it.
+bool NeedsTutorial(const CheckPoint& point) {
+  const engine::FieldInfo* field =
+      engine::TypeRegistry::Get<CheckPoint>().FindField("_needShowTutorial");
+  nlohmann::json value;
+  field->store(&point, value);
+  return value.get<bool>();
+}
+
+// Levels come from the game's own catalogue file, so a broken entry or template fails here.
+class CatalogueTest : public testing::LevelSceneTest {
  protected:
+  LevelsData& Catalogue() {
+    engine::Result<LevelsData*> loaded = authored_.Load<LevelsData>("settings/levels_data.json");
+    if (!loaded) {
+      ADD_FAILURE() << loaded.error();
+      std::abort();
+    }
+    return *loaded.value();
+  }
+
+  // A copy of the entry's template, prepared as the level creation prepares it.
+  Level& CreateFromCatalogue(LevelsData& catalogue, int index) {
+    Level* prefab = catalogue.GetPrefabByIndex(index);
+    if (!prefab) {
+      ADD_FAILURE() << "catalogue entry " << index << " has no level template";
+      std::abort();
+    }
+    Level& level = *app_.scene().Instantiate(prefab->gameObject()).GetComponent<Level>();
+    BaseCore::Controllers::Level = &level;
+    level.Initiation(false);
+    return level;
+  }
+
   engine::AssetStore authored_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
 };
 
-// The first level of the catalogue, played headless: the tap at the gate is the only input.
-TEST_F(AuthoredLevelTest, FirstLevelIsWalkedFromStartToFinish) {
+class CatalogueWalkTest : public CatalogueTest,
+                          public ::testing::WithParamInterface<CatalogueLevel> {};
+
+// Played headless: a tap at each click-to-action door is the only input.
+TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
+  const CatalogueLevel& expected = GetParam();
+  LevelsData& catalogue = Catalogue();
   Player& player = CreatePlayer();
-  Level& level = CreateLevel(authored_, "levels/level_01.json");
-  EXPECT_EQ(level.NameLevel(), "Level 01");
-  ASSERT_GT(level.Path()->Length(), 250.0f);
+  Level& level = CreateFromCatalogue(catalogue, expected.index);
+  EXPECT_EQ(level.NameLevel(), expected.name);
+  EXPECT_GE(level.Path()->Length(), 250.0f);
+  EXPECT_LE(level.Path()->Length(), 450.0f);
+  // Every checkpoint the level collects lies on the walk, in the order it is reached.
+  EXPECT_EQ(Names(level.CheckPointsAll()), expected.checkPoints);
+  const int doorPoints =
+      static_cast<int>(std::count_if(level.CheckPointsAll().begin(), level.CheckPointsAll().end(),
+                                     [](const engine::Ref<CheckPoint>& point) {
+                                       return point->Type() == CheckPointType::DestructibleDoor;
+                                     }));
 
   std::vector<std::string> achieved;
   Events::CheckPointAchieved.Subscribe(
       this, [&](CheckPoint& point) { achieved.push_back(point.gameObject().name()); });
+  std::set<const DestructibleDoor*> brokenDoors;
+  Events::MakeDamageDoor.Subscribe(this,
+                                   [&](DestructibleDoor& door) { brokenDoors.insert(&door); });
   bool finished = false;
   Events::PointFinish.Subscribe(this, [&] { finished = true; });
 
   app_.RunSeconds(0.5);
-  const float startedAt = Now();
   game_->StartGame();
   engine::Input& input = app_.scene().GetSystem<engine::Input>();
   const bool reached = RunUntil(
       [&] {
         const CheckPoint* point = player.CurrentCheckPoint();
-        if (player.IsBlockRotations && point &&
-            point->Type() == BaseCore::CheckPointType::DestructibleDoor) {
+        if (player.IsBlockRotations && point && point->Type() == CheckPointType::DestructibleDoor) {
           input.FeedMouseButton(true, {100.0f, 100.0f});
           input.FeedMouseButton(false, {100.0f, 100.0f});
         }
         return finished;
       },
       200.0f);
-  ASSERT_TRUE(reached);
-  EXPECT_LT(Now() - startedAt, 200.0f);
-  EXPECT_EQ(achieved, (std::vector<std::string>{"Start", "Corner", "Stand_Alley", "Door_Gate",
-                                                "Weapons_Pistol", "Finish"}));
+  ASSERT_TRUE(reached) << "stuck after " << (achieved.empty() ? "nothing" : achieved.back());
+  EXPECT_EQ(achieved, expected.checkPoints);
   EXPECT_GT(player.ProgressInt(), 90);
+  // Each door checkpoint breaks a door of its own, and no door of the level is left standing.
+  EXPECT_EQ(static_cast<int>(brokenDoors.size()), doorPoints);
+  for (const DestructibleDoor* door :
+       level.gameObject().GetComponentsInChildren<DestructibleDoor>())
+    EXPECT_TRUE(door->IsBroken()) << door->gameObject().name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWalkTest, ::testing::ValuesIn(kCatalogue),
+                         [](const ::testing::TestParamInfo<CatalogueLevel>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST_F(CatalogueTest, OffersEveryCheckpointKindBothDoorsAMeleeLevelAndWeaponsInTheirWindows) {
+  LevelsData& catalogue = Catalogue();
+  ASSERT_EQ(catalogue.AmountLevels(), static_cast<int>(kCatalogue.size()))
+      << "every catalogue entry needs its walk above";
+  engine::Result<BaseCore::PlayerState*> state =
+      authored_.Load<BaseCore::PlayerState>("settings/player_state.json");
+  ASSERT_TRUE(state.ok()) << state.error();
+  CreatePlayer();
+
+  std::set<CheckPointType> kinds;
+  std::set<BehaviorCheckPointType> doors;
+  bool melee = false;
+  bool rifleOffered = false;
+  bool viewSet = false;
+  for (int index = 0; index < catalogue.AmountLevels(); ++index) {
+    Level& level = CreateFromCatalogue(catalogue, index);
+    SCOPED_TRACE(level.NameLevel());
+    melee = melee || level.GameType == BaseCore::GameType::MeleeCombat;
+    const std::vector<engine::Ref<CheckPoint>>& points = level.CheckPointsAll();
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points.front()->Type(), CheckPointType::Start);
+    EXPECT_EQ(points.back()->Type(), CheckPointType::Finish);
+    if (index == 0) {
+      EXPECT_TRUE(NeedsTutorial(*points.front()));
+    }
+
+    for (size_t i = 0; i < points.size(); ++i) {
+      const CheckPoint& point = *points[i];
+      kinds.insert(point.Type());
+      viewSet = viewSet || (point.Type() == CheckPointType::Default && point.PointDirection());
+      if (point.Type() == CheckPointType::DestructibleDoor)
+        doors.insert(static_cast<const CheckPointDestructibleDoor&>(point).Behavior());
+      if (point.Type() != CheckPointType::Weapons) continue;
+      // The weapon screen ends the level, so the offer comes last before the finish.
+      EXPECT_EQ(i + 2, points.size()) << point.gameObject().name();
+      const BaseCore::WeaponType offered =
+          static_cast<const CheckPointWeapons&>(point).TypeWeapon();
+      EXPECT_EQ(level.WeaponsLevel, offered) << "the level names its offer as its reward";
+      const Weapon::WeaponPresets& weapon =
+          *state.value()->AllWeapons()[static_cast<size_t>(offered)];
+      // Catalogue index + 1 is the level number on the first pass.
+      EXPECT_GE(index + 1, weapon.intervalProgress.x) << weapon.nameWeapon;
+      EXPECT_LE(index + 1, weapon.intervalProgress.y) << weapon.nameWeapon;
+      rifleOffered = rifleOffered || offered == BaseCore::WeaponType::AssaultRifle;
+    }
+  }
+
+  for (const auto& [name, kind] : EnumTableOf(CheckPointType{}).entries())
+    EXPECT_TRUE(kinds.count(kind)) << "no " << name << " checkpoint";
+  for (const auto& [name, behavior] : EnumTableOf(BehaviorCheckPointType{}).entries())
+    EXPECT_TRUE(doors.count(behavior)) << "no " << name << " door";
+  EXPECT_TRUE(viewSet) << "no default checkpoint turns the player's view";
+  EXPECT_TRUE(melee);
+  EXPECT_TRUE(rifleOffered);
 }
 
 }  // namespace
