@@ -7,7 +7,10 @@
 
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "engine/core/layers.h"
 #include "engine/data/asset_store.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/project_settings.h"
 #include "game/weapon/WeaponPresets.h"
 #include "tests/core/game_test_support.h"
 
@@ -22,6 +25,19 @@ constexpr int kLevelBonus = 70;
 
 class AuthoredAssetsTest : public BaseCore::testing::GameStateTest {
  protected:
+  // Templates name their layers, as the game's start-up has them named.
+  void SetUp() override {
+    GameStateTest::SetUp();
+    engine::PhysicsWorld& world = app_.scene().GetSystem<engine::PhysicsWorld>();
+    engine::Status applied =
+        Authored<engine::ProjectSettings>("project_settings.json").Apply(world);
+    ASSERT_TRUE(applied.ok()) << applied.error();
+  }
+  void TearDown() override {
+    GameStateTest::TearDown();
+    engine::Layers::ResetNames();
+  }
+
   template <class T>
   T& Authored(const std::string& path) {
     engine::Result<T*> loaded = authored_.Load<T>(path);
@@ -35,17 +51,16 @@ class AuthoredAssetsTest : public BaseCore::testing::GameStateTest {
   engine::AssetStore authored_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
 };
 
-TEST_F(AuthoredAssetsTest, EverySettingsAndWeaponFileLoads) {
+TEST_F(AuthoredAssetsTest, EveryAuthoredFileLoads) {
   int files = 0;
-  for (const char* folder : {"settings", "weapons"}) {
-    const std::filesystem::path root = authored_.assetsRoot() / folder;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (entry.path().extension() != ".json") continue;
-      const std::string path = entry.path().lexically_relative(authored_.assetsRoot()).string();
-      engine::Result<engine::Object*> loaded = authored_.LoadAny(path);
-      EXPECT_TRUE(loaded.ok()) << loaded.error();
-      ++files;
-    }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(authored_.assetsRoot())) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string path = entry.path().lexically_relative(authored_.assetsRoot()).string();
+    // The service stand-ins read their own settings files; start-up checks those.
+    if (path.starts_with("services/")) continue;
+    engine::Result<engine::Object*> loaded = authored_.LoadAny(path);
+    EXPECT_TRUE(loaded.ok()) << loaded.error();
+    ++files;
   }
   EXPECT_GT(files, 0);
 }
