@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/RunSetup.h"
@@ -7,8 +8,27 @@
 #include "engine/window/window.h"
 
 namespace app {
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// SDL quietly falls back to its offscreen driver when no display server is reachable, which
+// would play an invisible game on the wall clock. A display is there when X11 or Wayland says
+// so, or when whoever runs the game picked SDL's video driver themselves.
+bool DisplayReachable() {
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+}
+
+}  // namespace
 
 std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
+  if (!DisplayReachable()) {
+    err << "graverun: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n";
+    return std::nullopt;
+  }
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;

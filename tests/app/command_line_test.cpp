@@ -1,9 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,35 +134,6 @@ TEST(CommandLineTest, AssetsFolderComesFromTheFlagThenTheEnvironmentThenTheSourc
   options.assetsDir = "/flag/assets";
   EXPECT_EQ(ResolveAssetsFolder(options), "/flag/assets");
   unsetenv("GRAVERUN_ASSETS_DIR");
-}
-
-struct ProcessResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-ProcessResult RunGraverun(const std::string& arguments) {
-  const std::string command = std::string(GRAVERUN_EXECUTABLE) + " " + arguments + " 2>&1";
-  ProcessResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
-    result.output.append(buffer, read);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  return result;
-}
-
-TEST(CommandLineTest, TheExecutableRejectsBadFlagsWithUsageAndCode2) {
-  const ProcessResult bad = RunGraverun("--headless --frames 10 --teleport");
-  EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.output.find("unknown flag --teleport"), std::string::npos) << bad.output;
-  EXPECT_NE(bad.output.find("usage:"), std::string::npos) << bad.output;
-
-  const ProcessResult help = RunGraverun("--help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos) << help.output;
 }
 
 }  // namespace

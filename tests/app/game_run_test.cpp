@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,14 +179,19 @@ Picture ReadPicture(const std::filesystem::path& file) {
   return picture;
 }
 
+// Whether an offscreen GL context can be made here (the error when not). The graphics driver
+// stays loaded afterwards, so its allocations stay reachable for the leak checker.
+std::optional<std::string> OffscreenRenderingMissing() {
+  engine::WindowOptions probe;
+  probe.offscreen = true;
+  engine::Result<std::unique_ptr<engine::Window>> window = engine::Window::Open(probe);
+  if (!window) return window.error();
+  engine::testing::KeepGraphicsDriversLoaded();
+  return std::nullopt;
+}
+
 TEST_F(GameRunTest, ScreenshotsOfTheMainScreenAndALevelAreRenderedAtTheScreenSize) {
-  {
-    engine::WindowOptions probe;
-    probe.offscreen = true;
-    engine::Result<std::unique_ptr<engine::Window>> window = engine::Window::Open(probe);
-    if (!window) GTEST_SKIP() << "no offscreen GL context: " << window.error();
-    engine::testing::KeepGraphicsDriversLoaded();
-  }
+  if (auto missing = OffscreenRenderingMissing()) GTEST_SKIP() << "no offscreen GL: " << *missing;
   Options options = Headless(20.0);
   options.autoplay = true;
   options.width = 360;
@@ -206,12 +212,10 @@ TEST_F(GameRunTest, ScreenshotsOfTheMainScreenAndALevelAreRenderedAtTheScreenSiz
 }
 
 TEST_F(GameRunTest, AScreenshotAfterTheRunsEndIsAFailure) {
+  if (auto missing = OffscreenRenderingMissing()) GTEST_SKIP() << "no offscreen GL: " << *missing;
   Options options = Headless(1.0);
   options.screenshots = {{folder_ / "late.png", 5.0}};
-  const int code = Run(options);
-  if (err_.str().find("offscreen renderer") != std::string::npos)
-    GTEST_SKIP() << "no offscreen GL context: " << err_.str();
-  EXPECT_EQ(code, kExitRunFailed);
+  EXPECT_EQ(Run(options), kExitRunFailed);
   EXPECT_NE(err_.str().find("late.png was not taken"), std::string::npos) << err_.str();
   EXPECT_TRUE(std::filesystem::exists(folder_ / "summary.json"));
 }

@@ -1,0 +1,89 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/atomic_file.h"
+#include "support/temp_folder.h"
+
+namespace app {
+namespace {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs the built graverun through the shell; `environment` goes before the command.
+ProcessResult RunGraverun(const std::string& environment, const std::string& arguments) {
+  const std::string command =
+      environment + " " + std::string(GRAVERUN_EXECUTABLE) + " " + arguments + " 2>&1";
+  ProcessResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
+    result.output.append(buffer, read);
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ExecutableTest, BadFlagsGiveTheUsageAndCode2HelpGivesCode0) {
+  const ProcessResult bad = RunGraverun("", "--headless --frames 10 --teleport");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(Contains(bad.output, "unknown flag --teleport")) << bad.output;
+  EXPECT_TRUE(Contains(bad.output, "usage:")) << bad.output;
+
+  const ProcessResult help = RunGraverun("", "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(Contains(help.output, "--screenshot FILE")) << help.output;
+}
+
+// Asked for a window where there is no display, the game plays itself headless and says so.
+TEST(ExecutableTest, WithoutADisplayTheGameFallsBackToHeadlessAutoplay) {
+  testsupport::TempFolder folder;
+  const ProcessResult run =
+      RunGraverun("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                  "--frames 300 --seed 3 --data-dir " + (folder / "data").string() + " --summary " +
+                      (folder / "summary.json").string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output, "no display")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "running headless with the autoplay bot")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "level started: Level 01")) << run.output;
+  engine::Result<std::string> summary = engine::ReadFile(folder / "summary.json");
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(nlohmann::json::parse(summary.value())["frames"], 300);
+}
+
+#if GRAVERUN_HAS_WINDOW
+// The window's frame loop on the wall clock, in SDL's offscreen driver. Mesa's driver keeps
+// allocations LeakSanitizer cannot trace once it is unloaded at exit, so leak checks are off
+// for this one process.
+TEST(ExecutableTest, TheWindowLoopRunsAndEndsLikeClosingTheWindow) {
+  testsupport::TempFolder folder;
+  const ProcessResult run =
+      RunGraverun("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
+                  "--frames 30 --width 270 --height 480 --data-dir " + (folder / "data").string() +
+                      " --summary " + (folder / "summary.json").string());
+  if (Contains(run.output, "no window")) GTEST_SKIP() << "no offscreen GL context: " << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(Contains(run.output, "headless")) << run.output;
+  engine::Result<std::string> summary = engine::ReadFile(folder / "summary.json");
+  ASSERT_TRUE(summary) << summary.error();
+  const nlohmann::json json = nlohmann::json::parse(summary.value());
+  EXPECT_EQ(json["frames"], 30);
+  EXPECT_EQ(json["state"], "Main");
+  EXPECT_TRUE(std::filesystem::exists(folder / "data" / "prefs.json")) << "quitting saves";
+}
+#endif
+
+}  // namespace
+}  // namespace app
