@@ -82,7 +82,6 @@ void Autoplay::Feed(engine::Scene& scene) {
 
   Game::CheckPointEnemy* stand = EnemyStandHoldingPlayer();
   if (stand && enemyStand_ != stand) {
-    ++enemyStandsReached_;
     engine::LogWarning("autoplay: living enemies hold the player at \"" +
                        stand->gameObject().name() + "\"; the bot does not fight them");
   }

@@ -31,14 +31,12 @@ class Autoplay {
   void Feed(engine::Scene& scene);
 
   int taps() const { return taps_; }
-  // How many times the bot found the player held at a stand by living enemies.
-  int enemyStandsReached() const { return enemyStandsReached_; }
 
  private:
   // The element to tap next, if any is ready now.
   engine::RectTransform* ChooseTarget(engine::Scene& scene) const;
   // The stand where living enemies hold the player: where aiming and firing would be played.
-  // The bot does not fight yet, so it only notes the stand and waits there.
+  // The bot does not fight yet, so it says so once per stand and waits there.
   Game::CheckPointEnemy* EnemyStandHoldingPlayer() const;
 
   engine::Ref<engine::GameObject> watched_;
@@ -46,7 +44,6 @@ class Autoplay {
   double lastTap_ = -kReactionSeconds;
   int taps_ = 0;
   engine::Ref<Game::CheckPointEnemy> enemyStand_;
-  int enemyStandsReached_ = 0;
 };
 
 }  // namespace app

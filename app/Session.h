@@ -46,12 +46,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   engine::Application& app() { return *app_; }
-  engine::Scene& scene() { return app_->scene(); }
-  const LevelProgress& levels() const { return *progress_; }
-  const Autoplay* bot() const { return bot_ ? &*bot_ : nullptr; }
   // The first failure of the scripted input; once failed the script plays no more.
   const engine::Status& inputStatus() const { return inputStatus_; }
-  bool scriptFinished() const { return !script_ || script_->finished(); }
 
   // Ends the run the way closing the window does: the application quits (the game saves in its
   // quit handlers, which run at once), the summary is read, and the game is torn down.
