@@ -6,7 +6,7 @@ packages=(
   g++ cmake make pkg-config
   libglm-dev nlohmann-json3-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
   libgl1-mesa-dri libegl1
 )
 

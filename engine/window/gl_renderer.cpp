@@ -100,7 +100,8 @@ Result<std::unique_ptr<GLRenderer>> GLRenderer::Create(const RendererOptions& op
   Result<ShaderProgram> sprite =
       ShaderProgram::Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
   if (!sprite) return Made::Failure(sprite.error());
-  Result<std::unique_ptr<TextCache>> text = TextCache::Open(options.fontFile);
+  Result<std::unique_ptr<TextCache>> text =
+      TextCache::Open(options.fontFile, options.fallbackFontFiles);
   if (!text) return Made::Failure(text.error());
   auto parts = std::make_unique<Parts>(options, std::move(mesh).value(), std::move(sprite).value(),
                                        std::move(text).value());

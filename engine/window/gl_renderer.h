@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,10 @@ struct RendererOptions {
   // Holds textures/<name>.png|jpg for materials and sprites/<name>.png for images.
   std::filesystem::path assetsFolder = "assets";
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Characters the main font lacks (Chinese, for one) come from the first of these that has
+  // them. A file that is missing is reported once and skipped.
+  std::vector<std::filesystem::path> fallbackFontFiles = {
+      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
   Color ambientLight{0.38f, 0.4f, 0.45f, 1.0f};
   // Drawn when the scene has no enabled camera.
   Color noCameraColor = Color::Black();
