@@ -26,7 +26,12 @@ std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream&
   }
   setup.dataFolder = data.value();
   setup.assetsFolder = ResolveAssetsFolder(options);
-  setup.seed = options.seed ? *options.seed : std::random_device()();
+  // A headless run repeats itself unless told otherwise: the same flags and script give the
+  // same events. A person playing gets a new game each time.
+  if (options.seed)
+    setup.seed = *options.seed;
+  else
+    setup.seed = options.headless ? kHeadlessSeed : std::random_device()();
   setup.width = options.width;
   setup.height = options.height;
   setup.autoplay = options.autoplay;

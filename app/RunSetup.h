@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
 
 namespace app {
+
+// The seed of a headless run without --seed.
+inline constexpr uint64_t kHeadlessSeed = 1;
 
 // What a run needs before its first frame: the script read and checked, the data folder
 // resolved (and created), the assets folder and the seed chosen. On failure the message is

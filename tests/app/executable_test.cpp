@@ -47,6 +47,18 @@ TEST(ExecutableTest, BadFlagsGiveTheUsageAndCode2HelpGivesCode0) {
   EXPECT_TRUE(Contains(help.output, "--screenshot FILE")) << help.output;
 }
 
+// Two headless runs with the same flags are the same game: the seed is fixed unless given.
+TEST(ExecutableTest, AHeadlessRunWithoutASeedUsesTheFixedOne) {
+  testsupport::TempFolder folder;
+  const ProcessResult run =
+      RunGraverun("", "--headless --frames 10 --data-dir " + (folder / "data").string() +
+                          " --summary " + (folder / "summary.json").string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  engine::Result<std::string> summary = engine::ReadFile(folder / "summary.json");
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(nlohmann::json::parse(summary.value())["seed"], 1);
+}
+
 // Asked for a window where there is no display, the game plays itself headless and says so.
 TEST(ExecutableTest, WithoutADisplayTheGameFallsBackToHeadlessAutoplay) {
   testsupport::TempFolder folder;
