@@ -55,14 +55,14 @@ std::string ReadSide(std::string_view flag, std::string_view value, int& out) {
   return error;
 }
 
-struct FlagSpec {
+struct FlagRule {
   bool takesValue;
   bool repeatable;
   ValueReader read;
 };
 
-const std::map<std::string, FlagSpec, std::less<>>& Flags() {
-  static const std::map<std::string, FlagSpec, std::less<>> flags = {
+const std::map<std::string, FlagRule, std::less<>>& Flags() {
+  static const std::map<std::string, FlagRule, std::less<>> flags = {
       {"--help",
        {false, true,
         [](std::string_view, Options& o) {
@@ -190,11 +190,11 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
       if (!arg.starts_with("-")) return Parsed::Failure("unexpected argument " + Quoted(arg));
       return Parsed::Failure("unknown flag " + std::string(name));
     }
-    const FlagSpec& spec = flag->second;
-    if (!spec.repeatable && seen[flag->first]++ > 0)
+    const FlagRule& rule = flag->second;
+    if (!rule.repeatable && seen[flag->first]++ > 0)
       return Parsed::Failure(flag->first + " is given more than once");
     std::string value;
-    if (spec.takesValue) {
+    if (rule.takesValue) {
       if (inlineValue) {
         value = *inlineValue;
       } else {
@@ -204,7 +204,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
     } else if (inlineValue) {
       return Parsed::Failure(flag->first + " takes no value");
     }
-    if (std::string error = spec.read(value, options); !error.empty())
+    if (std::string error = rule.read(value, options); !error.empty())
       return Parsed::Failure(error);
   }
   if (options.frames && options.seconds)
