@@ -67,6 +67,30 @@ TEST_F(GameStartTest, AFirstStartResetsTheProgressAndASecondStartLoadsIt) {
   EXPECT_EQ(Count(AnalyticsText(), "\"weapons_up\""), 1);
 }
 
+// A broken authored file stops start-up before anything runs, naming the file and the field,
+// and the progress saved by earlier runs stays as it was.
+TEST_F(GameStartTest, ABrokenCatalogueStopsStartUpNamingTheFileAndKeepsTheSavedProgress) {
+  UseShortCatalogue("ss");
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Game().IsInitiation; }, 5.0));
+  App::PlayerState()->AddCoins(40);
+  Stop();
+  const std::string saved = BaseCore::testing::ReadText(data_ / "prefs.json");
+
+  BaseCore::testing::WriteText(
+      assets_ / "settings/levels_data.json",
+      R"({"asset": "LevelsData", "fields": {"_allLevels": [{"index": "first"}]}})");
+  app_ =
+      std::make_unique<engine::Application>(std::make_unique<engine::FixedTimeSource>(1.0f / 60));
+  engine::Result<std::unique_ptr<BaseCore::GameBoot>> boot =
+      BaseCore::GameBoot::Start(*app_, {assets_, data_});
+  ASSERT_FALSE(boot);
+  EXPECT_NE(boot.error().find("settings/levels_data.json"), std::string::npos) << boot.error();
+  EXPECT_NE(boot.error().find("index"), std::string::npos) << boot.error();
+  app_.reset();
+  EXPECT_EQ(BaseCore::testing::ReadText(data_ / "prefs.json"), saved);
+}
+
 TEST_F(GameStartTest, TheSystemSettingsApplyAtStartAndTheFrameLimitOneSecondLater) {
   UseShortCatalogue("s");
   Start();
