@@ -133,6 +133,26 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
   EXPECT_GE(levelNames.size(), 4u) << out_.str();
 }
 
+// The same flags over a fresh data folder give the same game, event for event.
+TEST_F(GameRunTest, TwoRunsWithTheSameSeedWriteTheSameSummaryAndAnalytics) {
+  auto play = [&](const std::string& folder) {
+    Options options = Headless(150.0);
+    options.autoplay = true;
+    options.dataDir = (folder_ / folder).string();
+    EXPECT_EQ(Run(options), kExitOk) << err_.str();
+    engine::Result<std::string> analytics = engine::ReadFile(folder_ / folder / "analytics.jsonl");
+    EXPECT_TRUE(analytics) << analytics.error();
+    return std::make_pair(Summary(), analytics ? analytics.value() : std::string());
+  };
+  const auto first = play("first");
+  const std::string firstOut = out_.str();
+  const auto second = play("second");
+  EXPECT_GE(first.first["levels_won"].get<int>(), 2);
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_EQ(firstOut, out_.str());
+}
+
 TEST_F(GameRunTest, AScriptTapWithNothingToTapEndsTheRunNamingItsLine) {
   Options options = Headless(20.0);
   options.script = WriteScript(
