@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
+#include "game/PlayerMover.h"
 #include "game/garage/Garage.h"
 #include "game/ui/UIController.h"
 #include "game/weapon/WeaponController.h"
@@ -168,6 +169,38 @@ TEST_F(GameStartTest, AWonLevelPaysAdvancesTheCatalogueAndBuildsTheNextBehindThe
   ASSERT_TRUE(RunUntil([&] { return Active("Start") != nullptr; }, 2.0));
   ASSERT_TRUE(PlayToFinish(60.0));
   EXPECT_EQ(SavedInt("level_count"), 2);
+}
+
+// The first level of the game's own catalogue, with the doors tapped after a person's pause:
+// the body keeps facing the way on, also once a checkpoint's view point lies behind it.
+TEST_F(GameStartTest, TheFirstLevelIsWalkedFacingTheWayOn) {
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Game().IsInitiation; }, 5.0));
+  bool offered = false;
+  Events::PointWeapon.Subscribe(this, [&] { offered = true; });
+  Tap({270.0f, 480.0f});
+  float worstFacing = 1.0f;
+  double doorSince = -1.0;
+  const bool reached = RunUntil(
+      [&] {
+        Player& player = *Controllers::Player;
+        glm::vec3 ahead = Controllers::Level->Path()->GetTangent(player.Mover()->NormalizedT());
+        glm::vec3 facing = player.transform().forward();
+        ahead.y = facing.y = 0.0f;
+        worstFacing =
+            std::min(worstFacing, glm::dot(glm::normalize(ahead), glm::normalize(facing)));
+        const CheckPoint* point = player.CurrentCheckPoint();
+        const bool atDoor = player.IsBlockRotations && point &&
+                            point->Type() == BaseCore::CheckPointType::DestructibleDoor;
+        if (!atDoor) doorSince = -1.0;
+        if (atDoor && doorSince < 0.0) doorSince = Now();
+        if (atDoor && Now() - doorSince > 1.5) Tap({270.0f, 480.0f});
+        return offered;
+      },
+      90.0);
+  ASSERT_TRUE(reached);
+  // Within about 25 degrees of the path at every frame.
+  EXPECT_GT(worstFacing, 0.9f);
 }
 
 // Ten entries, the first three played once: after the last entry the catalogue goes on at the
