@@ -8,6 +8,7 @@
 #include "core/Platform.h"
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "core/ads/AdPlacements.h"
 #include "core/analytics/Analytics.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/scene.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr float kInitiatedAfter = 2.0f;
 constexpr float kFirstStartResetAfter = 2.0f;
 constexpr float kCurtainBeforeLevel = 0.35f;
-constexpr float kCurtainBeforeGarage = 0.2f;
+constexpr float kCurtainScreenSwitch = 0.2f;
 constexpr float kLevelCreationCurtain = 0.5f;
 constexpr float kLevelBuildDelay = 0.5f;
 constexpr float kScreenSwitchDelay = 0.5f;
@@ -218,9 +219,12 @@ void GameController::RestartLevel() {
 }
 
 void GameController::ButtonRestartLevel() {
-  IsLoadedBonusLevel = false;
   State = BaseCore::StateScreen::Main;
-  RecreateLevel();
+  RestartLevel();
+  BackToMenuScreen();
+}
+
+void GameController::BackToMenuScreen() {
   UI::UIController& ui = *Controllers::UI;
   ui.HideGameScreenCanvas();
   ui.ShowMenuScreenCanvas();
@@ -242,10 +246,7 @@ void GameController::ButtonNextLevel() {
     weapon->IsOpen = weapon->openProgress >= weapon->intervalProgress.y;
   }
   Events::ProgressLevelSkinChanged(true);
-  UI::UIController& ui = *Controllers::UI;
-  ui.HideGameScreenCanvas();
-  ui.ShowMenuScreenCanvas();
-  ui.ButtonLevelMeleeCombat()->UpdateState();
+  BackToMenuScreen();
 }
 
 void GameController::ButtonResetProgress() {
@@ -259,8 +260,6 @@ void GameController::ButtonResetProgress() {
   App::PlayerState()->Reset();
   App::Settings()->Reset();
   ButtonRestartLevel();
-  Controllers::UI->HideGameScreenCanvas();
-  Controllers::UI->ShowMenuScreenCanvas();
   engine::Ref<GameController> self = this;
   scene().GetSystem<engine::Tweens>().DelayedCall(
       kResetWeaponsDelay,
@@ -278,7 +277,7 @@ void GameController::ButtonAdditionalEffectOfHitBat() {
 }
 
 void GameController::GoToGarage() {
-  Controllers::UI->Curtain()->Show(true, kCurtainBeforeGarage, false);
+  Controllers::UI->Curtain()->Show(true, kCurtainScreenSwitch, false);
   State = BaseCore::StateScreen::Garage;
   SaveState();
   if (IsLevelComplete) {
@@ -300,7 +299,7 @@ void GameController::GoToGarage() {
 void GameController::GoToMainScreen() {
   UI::UIController& ui = *Controllers::UI;
   ui.ShowMenuScreenCanvas();
-  ui.Curtain()->Show(true, kCurtainBeforeGarage, false);
+  ui.Curtain()->Show(true, kCurtainScreenSwitch, false);
   State = BaseCore::StateScreen::Main;
   Controllers::Garage->TurnOff();
   if (Controllers::Level) Controllers::Level->TurnOn();
@@ -313,7 +312,8 @@ void GameController::GoToMainScreen() {
       true);
   if (IsLevelComplete && App::CanShowAnAd())
     DelayAction(
-        kInterstitialDelay, [] { App::ShowInterstitialAd("level_complete", {}); }, true);
+        kInterstitialDelay,
+        [] { App::ShowInterstitialAd(BaseCore::Ads::AdPlacements::LevelComplete, {}); }, true);
   IsLevelComplete = false;
   IsOpenNewWeapon = false;
 }

@@ -121,6 +121,8 @@ class GameController : public engine::Component {
   // Destroys the current level and builds the one the flags and the catalogue position name.
   void RecreateLevel();
   void RestartLevel();
+  // The menu group comes back over the level and the bonus button looks at the catalogue again.
+  void BackToMenuScreen();
   void SaveState();
   void AllSaveState();
   void WriteLevelPosition();

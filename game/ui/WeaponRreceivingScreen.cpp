@@ -1,12 +1,12 @@
 #include "game/ui/WeaponRreceivingScreen.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/App.h"
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/PlayerState.h"
+#include "core/ads/AdPlacements.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
@@ -71,10 +71,8 @@ void WeaponRreceivingScreen::ReceiveButtonClick() {
   _isButtonClick = true;
   GameController::IsOpenNewWeapon = true;
   Weapon::WeaponPresets* weapon = App::PlayerState()->WeaponToOpen();
-  std::string placement = "Receive_";
-  if (weapon)
-    for (char c : weapon->nameWeapon)
-      placement += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string placement =
+      BaseCore::Ads::AdPlacements::ReceiveWeapon(weapon ? weapon->nameWeapon : std::string());
   const BaseCore::WeaponType offered = _typeWeapon;
   App::ShowRewardedAd(placement, [offered](bool rewarded) {
     if (!rewarded) return;

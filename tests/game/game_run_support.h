@@ -99,11 +99,12 @@ class GameRunTest : public ::testing::Test {
     app_->RunFrame();
   }
 
-  // The centre of the active object with that name, in screen pixels; null when none is up.
+  // The active object with that name; null when none is up.
   engine::GameObject* Active(std::string_view name) {
     engine::GameObject* found = app_->scene().Find(name);
     return found && found->activeInHierarchy() ? found : nullptr;
   }
+  // Taps the centre of the active object with that name; false when none is up.
   bool TapButton(std::string_view name) {
     engine::GameObject* button = Active(name);
     if (!button) return false;
