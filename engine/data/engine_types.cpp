@@ -14,6 +14,8 @@
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/joint_drive.h"
+#include "engine/physics/marionette.h"
 #include "engine/physics/project_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -63,13 +65,17 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<HingeJoint>();
   TypeRegistry::Get<Image>();
   TypeRegistry::Get<Joint>();
+  TypeRegistry::Get<JointDrive>();
   TypeRegistry::Get<JointLimits>();
   TypeRegistry::Get<LayerName>();
   TypeRegistry::Get<LayerPair>();
   TypeRegistry::Get<LegacyAnimation>();
   TypeRegistry::Get<Light>();
+  TypeRegistry::Get<Marionette>();
+  TypeRegistry::Get<MarionetteMuscle>();
   TypeRegistry::Get<Material>();
   TypeRegistry::Get<MeshRenderer>();
+  TypeRegistry::Get<MuscleHitReceiver>();
   TypeRegistry::Get<ParticleSystem>();
   TypeRegistry::Get<ProjectSettings>();
   TypeRegistry::Get<RectTransform>();

@@ -6,7 +6,8 @@ namespace engine {
 
 // A ball joint with limits, for ragdoll limbs: the body twists about `axis` between
 // `lowTwistLimit` and `highTwistLimit`, and swings up to `swing1Limit` about `swingAxis` and up
-// to `swing2Limit` about the axis perpendicular to both (all object space, degrees).
+// to `swing2Limit` about the axis perpendicular to both (all object space, degrees). With
+// `useLimits` off it turns freely about its anchor. Changing limits keeps the connection.
 class CharacterJoint : public Joint {
   ENGINE_TYPE(CharacterJoint) {
     type.Base<Joint>()
@@ -14,7 +15,8 @@ class CharacterJoint : public Joint {
         .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit_)
         .Field("highTwistLimit", &CharacterJoint::highTwistLimit_)
         .Field("swing1Limit", &CharacterJoint::swing1Limit_)
-        .Field("swing2Limit", &CharacterJoint::swing2Limit_);
+        .Field("swing2Limit", &CharacterJoint::swing2Limit_)
+        .Field("useLimits", &CharacterJoint::useLimits_);
   }
   JointKind kind() const override { return JointKind::Character; }
 
@@ -28,14 +30,19 @@ class CharacterJoint : public Joint {
   void SetTwistLimits(float low, float high) {
     lowTwistLimit_ = low;
     highTwistLimit_ = high;
-    Changed();
+    LimitsChanged();
   }
   float swing1Limit() const { return swing1Limit_; }
   float swing2Limit() const { return swing2Limit_; }
   void SetSwingLimits(float swing1, float swing2) {
     swing1Limit_ = swing1;
     swing2Limit_ = swing2;
-    Changed();
+    LimitsChanged();
+  }
+  bool useLimits() const { return useLimits_; }
+  void SetUseLimits(bool useLimits) {
+    useLimits_ = useLimits;
+    LimitsChanged();
   }
 
  private:
@@ -44,6 +51,7 @@ class CharacterJoint : public Joint {
   float highTwistLimit_ = 70.0f;
   float swing1Limit_ = 40.0f;
   float swing2Limit_ = 40.0f;
+  bool useLimits_ = true;
 };
 ENGINE_REGISTER(CharacterJoint)
 

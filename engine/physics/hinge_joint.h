@@ -26,12 +26,12 @@ class HingeJoint : public Joint {
   bool useLimits() const { return useLimits_; }
   void SetUseLimits(bool useLimits) {
     useLimits_ = useLimits;
-    Changed();
+    LimitsChanged();
   }
   JointLimits limits() const { return limits_; }
   void SetLimits(JointLimits limits) {
     limits_ = limits;
-    Changed();
+    LimitsChanged();
   }
   // The present angle in degrees; 0 while the joint is not connected.
   float angle() const;

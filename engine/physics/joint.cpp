@@ -29,6 +29,10 @@ void Joint::Changed() {
   if (record_) record_->world->JointChanged(*this);
 }
 
+void Joint::LimitsChanged() {
+  if (record_) record_->world->JointLimitsChanged(*this);
+}
+
 void Joint::SetConnectedBody(Rigidbody* body) {
   connectedBody_ = body;
   Changed();
@@ -56,6 +60,11 @@ void Joint::SetEnableCollision(bool enable) {
 
 bool Joint::isConnected() const {
   return record_ && record_->constraint;
+}
+
+glm::quat Joint::restRotation() const {
+  if (!isConnected()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return detail::ToGlm(record_->restRelative);
 }
 
 glm::vec3 Joint::currentForce() const {

@@ -3,10 +3,12 @@
 #include <limits>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/joint_drive.h"
 
 namespace engine {
 
@@ -39,7 +41,8 @@ class Joint : public Component {
         .Field("axis", &Joint::axis_)
         .Field("breakForce", &Joint::breakForce_)
         .Field("breakTorque", &Joint::breakTorque_)
-        .Field("enableCollision", &Joint::enableCollision_);
+        .Field("enableCollision", &Joint::enableCollision_)
+        .Field("drive", &Joint::drive_);
   }
   ~Joint() override;
 
@@ -64,12 +67,22 @@ class Joint : public Component {
   // Connected in the simulation now.
   bool isConnected() const;
 
+  // The own body's rotation relative to the connected body (or the world) when the joint
+  // connected: the pose its drive's identity target holds. The identity while not connected.
+  glm::quat restRotation() const;
+
+  // The joint's motor (hinge and character joints; a fixed joint ignores it).
+  const JointDrive& drive() const { return drive_; }
+  void SetDrive(const JointDrive& drive) { drive_ = drive; }
+
  protected:
   Joint() = default;
   void OnEnable() override;
   void OnDisable() override;
   // Derived setters call this: the joint is made again, from the bodies' present poses.
   void Changed();
+  // Limit setters call this: the joint is made again with the connection it already has.
+  void LimitsChanged();
   const detail::JointRecord* record() const { return record_; }
 
  private:
@@ -81,6 +94,7 @@ class Joint : public Component {
   float breakTorque_ = std::numeric_limits<float>::infinity();
   bool enableCollision_ = false;
   detail::JointRecord* record_ = nullptr;
+  JointDrive drive_;
 };
 ENGINE_REGISTER(Joint)
 

@@ -78,6 +78,11 @@ void Rigidbody::SetDetectCollisions(bool detectCollisions) {
   Rebuild();
 }
 
+void Rigidbody::SetCollisionGroup(int group) {
+  collisionGroup_ = group;
+  if (record_) record_->world->BodyGroupChanged(*this);
+}
+
 glm::vec3 Rigidbody::velocity() const {
   if (btRigidBody* body = Simulated(record_)) return ToGlm(body->getLinearVelocity());
   return velocity_;

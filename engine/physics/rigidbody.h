@@ -68,6 +68,10 @@ class Rigidbody : public Component {
   void SetIsKinematic(bool isKinematic);
   int constraints() const { return constraints_; }
   void SetConstraints(int constraints);
+  // Bodies sharing a nonzero group never touch one another (a ragdoll's own bones); 0, the
+  // default, is no group.
+  int collisionGroup() const { return collisionGroup_; }
+  void SetCollisionGroup(int group);
   // Off: the body still moves but touches nothing (queries still see its colliders).
   bool detectCollisions() const { return detectCollisions_; }
   void SetDetectCollisions(bool detectCollisions);
@@ -130,6 +134,7 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
   int constraints_ = RigidbodyConstraints::None;
   bool detectCollisions_ = true;
+  int collisionGroup_ = 0;
   bool customCenterOfMass_ = false;
   glm::vec3 centerOfMass_{0.0f};
   bool customInertia_ = false;

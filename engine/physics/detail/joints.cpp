@@ -75,6 +75,9 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
     }
     case JointKind::Character: {
       const auto& character = static_cast<const CharacterJoint&>(joint);
+      if (!character.useLimits())
+        return std::make_unique<btPoint2PointConstraint>(a, b, frameA.getOrigin(),
+                                                         frameB.getOrigin());
       // Bullet's twist limit is symmetric: turn the frame so the middle of the authored range
       // is the middle of Bullet's.
       const float low = glm::radians(character.lowTwistLimit());
@@ -130,6 +133,7 @@ void WorldImpl::BuildJoint(JointRecord& record) {
   btRigidBody& b = toWorld ? btTypedConstraint::getFixedBody() : *connected->body;
   record.constraint = MakeConstraint(joint, *own->body, b, frameA, frameB);
   record.frameInOwn = frameA;
+  record.restRelative = record.connectedFrame.getRotation() * frameInObject.getRotation().inverse();
   record.own = own;
   record.connected = connected;
   own->joints.push_back(&record);
@@ -192,6 +196,100 @@ void WorldImpl::BreakOverloadedJoints() {
       if (auto* listener = dynamic_cast<JointBreakListener*>(components[i].get()))
         listener->OnJointBreak(force);
     scene_.Destroy(*joint);
+  }
+}
+
+namespace {
+
+// The rotation vector (axis times angle in radians, the short way round) of a unit quaternion.
+btVector3 RotationVector(btQuaternion rotation) {
+  if (rotation.w() < 0) rotation = -rotation;
+  const btVector3 axis(rotation.x(), rotation.y(), rotation.z());
+  const btScalar sine = axis.length();
+  if (sine < btScalar(1e-9)) return axis * 2;
+  return axis * (2 * std::atan2(sine, rotation.w()) / sine);
+}
+
+// The inverse of a body's inertia about a world point (parallel axes); zero for a body that
+// does not move.
+btMatrix3x3 InverseInertiaAbout(const btRigidBody& body, const btVector3& point) {
+  const btMatrix3x3& inverseAtCentre = body.getInvInertiaTensorWorld();
+  if (body.getInvMass() == 0 || std::abs(inverseAtCentre.determinant()) < btScalar(1e-18))
+    return btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const btVector3 r = point - body.getCenterOfMassPosition();
+  const btScalar mass = 1 / body.getInvMass();
+  const btScalar r2 = r.length2();
+  btMatrix3x3 inertia = inverseAtCentre.inverse();
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      inertia[row][column] += mass * ((row == column ? r2 : 0) - r[row] * r[column]);
+  return inertia.inverse();
+}
+
+btScalar FiniteAtLeastZero(float value) {
+  return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
+}
+
+}  // namespace
+
+// Each drive changes the relative angular velocity of its two bodies by what an implicit
+// spring-damper step asks for, as equal and opposite torque impulses, before the world steps:
+// stable for any stiffness, and the joint's constraint keeps the bodies together as usual.
+void WorldImpl::ApplyDrives(float step) {
+  if (!(step > 0)) return;
+  const btScalar dt = step;
+  for (auto& owned : joints_) {
+    JointRecord& record = *owned;
+    if (!record.joint || !record.constraint || record.joint->kind() == JointKind::Fixed) continue;
+    const JointDrive& drive = record.joint->drive();
+    if (!drive.enabled) continue;
+    BodyRecord& own = *record.own;
+    if (own.kinematic) continue;
+    btRigidBody& a = *own.body;
+    btRigidBody* b = record.connected ? record.connected->body.get() : nullptr;
+
+    const btQuaternion ownRotation = (a.getWorldTransform() * own.comInverse).getRotation();
+    const btQuaternion connectedRotation =
+        b ? (b->getWorldTransform() * record.connected->comInverse).getRotation()
+          : btQuaternion::getIdentity();
+    glm::quat target = drive.targetRotation;
+    const float targetLength = glm::length(target);
+    target = std::isfinite(targetLength) && targetLength > 1e-6f ? target / targetLength
+                                                                 : glm::quat(1, 0, 0, 0);
+    const btQuaternion wanted = connectedRotation * record.restRelative * ToBt(target);
+    btVector3 error = RotationVector(wanted * ownRotation.inverse());
+    btVector3 relative =
+        a.getAngularVelocity() - (b ? b->getAngularVelocity() : btVector3(0, 0, 0));
+    if (record.joint->kind() == JointKind::Hinge) {
+      const btVector3 axis = (a.getWorldTransform().getBasis() * record.frameInOwn.getBasis())
+                                 .getColumn(2)
+                                 .normalized();
+      error = axis * axis.dot(error);
+      relative = axis * axis.dot(relative);
+    }
+    const btScalar spring = FiniteAtLeastZero(drive.spring);
+    const btScalar damper = FiniteAtLeastZero(drive.damper);
+    const btVector3 next = (relative + dt * spring * error) / (1 + dt * damper + dt * dt * spring);
+    const btVector3 change = next - relative;
+    if (change.length2() < btScalar(1e-12)) continue;
+
+    // The joint holds each body at its anchor, so each turns about the anchor, not its centre.
+    const btVector3 anchor = a.getWorldTransform() * record.frameInOwn.getOrigin();
+    btMatrix3x3 inverseInertia = InverseInertiaAbout(a, anchor);
+    if (b) inverseInertia = inverseInertia + InverseInertiaAbout(*b, anchor);
+    if (std::abs(inverseInertia.determinant()) < btScalar(1e-12)) continue;
+    btVector3 impulse = inverseInertia.inverse() * change;
+    const btScalar maxImpulse = FiniteAtLeastZero(drive.maxTorque) * dt;
+    if (std::isfinite(drive.maxTorque) && impulse.length() > maxImpulse)
+      impulse *= maxImpulse / impulse.length();
+    if (!std::isfinite(impulse.length())) continue;
+    a.activate();
+    anyAwake_ = true;
+    a.applyTorqueImpulse(impulse);
+    if (b) {
+      b->activate();
+      b->applyTorqueImpulse(-impulse);
+    }
   }
 }
 

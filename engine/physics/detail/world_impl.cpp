@@ -28,6 +28,12 @@ class PairFilter : public btOverlapFilterCallback {
     int flags = a->getUserIndex() | b->getUserIndex();
     if (flags & kInertObject) return false;
     if (a->getUserIndex2() >= 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+    if (a->getUserIndex3() == kBodyOwner && b->getUserIndex3() == kBodyOwner) {
+      const int group = static_cast<const BodyRecord*>(a->getUserPointer())->collisionGroup;
+      if (group != 0 &&
+          group == static_cast<const BodyRecord*>(b->getUserPointer())->collisionGroup)
+        return false;
+    }
     if (flags & kTriggerObject)
       return (flags & (kKinematicObject | kDynamicObject | kControllerObject)) != 0;
     return (flags & kDynamicObject) != 0;
@@ -193,6 +199,7 @@ void WorldImpl::AddBody(Rigidbody& rigidbody) {
   body->body->setUserPointer(body.get());
   body->body->setUserIndex3(kBodyOwner);
   body->body->setUserIndex2(static_cast<int>(body->id));
+  body->collisionGroup = rigidbody.collisionGroup_;
   rigidbody.record_ = body.get();
   bodies_.push_back(std::move(body));
   orderDirty_ = true;
@@ -229,6 +236,17 @@ void WorldImpl::BodyChanged(Rigidbody& rigidbody) {
   dirty_ = true;
 }
 
+void WorldImpl::BodyGroupChanged(Rigidbody& rigidbody) {
+  BodyRecord& body = *rigidbody.record_;
+  if (body.collisionGroup == rigidbody.collisionGroup_) return;
+  body.collisionGroup = rigidbody.collisionGroup_;
+  if (!body.inWorld) return;
+  // The broadphase keeps the pairs it has: taking the body out and in again filters them anew.
+  world_->removeRigidBody(body.body.get());
+  world_->addRigidBody(body.body.get(), LayerGroup(body.layer),
+                       static_cast<int>(layerMasks_[body.layer]));
+}
+
 void WorldImpl::QueueMove(BodyRecord& body) {
   if (!body.moveQueued) moveQueue_.push_back(&body);
   body.moveQueued = true;
@@ -256,6 +274,11 @@ void WorldImpl::JointChanged(Joint& joint) {
   JointRecord* record = joint.record_;
   DetachJoint(*record);
   record->framed = false;
+  dirty_ = true;
+}
+
+void WorldImpl::JointLimitsChanged(Joint& joint) {
+  DetachJoint(*joint.record_);
   dirty_ = true;
 }
 

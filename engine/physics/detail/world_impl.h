@@ -94,6 +94,7 @@ struct BodyRecord {
   bool movedToTarget = false;
   int layer = 0;
   int depth = 0;
+  int collisionGroup = 0;  // bodies sharing a nonzero group never pair
   btVector3 stepVelocity{0, 0, 0};  // linear velocity when the step began
   PoseWatch watch;
   std::vector<ColliderRecord*> triggers;  // as built
@@ -124,6 +125,9 @@ struct JointRecord {
   std::unique_ptr<btTypedConstraint> constraint;
   btJointFeedback feedback;
   btTransform frameInOwn = btTransform::getIdentity();  // centre-of-mass frame of the own body
+  // The own object's rotation relative to the connected object (or the world) when the joint
+  // was connected: where its drive's identity target holds it.
+  btQuaternion restRelative = btQuaternion::getIdentity();
   bool dirty = true;
   bool broken = false;
   // The connection made when the joint was enabled: the joint frame in the connected object's
@@ -210,6 +214,8 @@ class WorldImpl {
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
   void JointChanged(Joint& joint);
+  void JointLimitsChanged(Joint& joint);
+  void BodyGroupChanged(Rigidbody& rigidbody);
 
   // Builds what changed since the last flush; cheap when nothing did.
   void Flush();
@@ -256,6 +262,7 @@ class WorldImpl {
   void DetachJoints(BodyRecord& body);
   void DetachJoint(JointRecord& joint);
   void BreakOverloadedJoints();
+  void ApplyDrives(float step);
   // contacts.cpp
   void GatherContacts();
   void DispatchContacts();

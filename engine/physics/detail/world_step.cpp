@@ -24,6 +24,7 @@ void PlaceTriggers(btDiscreteDynamicsWorld& world, BodyRecord& body, bool refres
 void WorldImpl::Step(float step) {
   SyncTransforms();
   ApplyMoves();
+  ApplyDrives(step);
   world_->stepSimulation(step, 0);
   ++stepCount_;
   // With everything asleep nothing moved and no contact can have changed.
