@@ -59,7 +59,8 @@ btQuaternion Bt(glm::quat q) {
 // ---- Ours ------------------------------------------------------------------------------------
 
 struct Ours {
-  explicit Ours(engine::AssetStore& assets) : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
+  explicit Ours(engine::AssetStore& assets)
+      : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
     app.clock().SetFixedDeltaTime(kStep);
     engine::Scene& scene = app.scene();
     auto settings = assets.Load<engine::ProjectSettings>("project_settings.json");
@@ -172,10 +173,9 @@ struct Bare {
           constraint = std::move(made);
         } else if (auto* character = dynamic_cast<engine::CharacterJoint*>(joint)) {
           auto made = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-          made->setLimit(glm::radians(character->swing1Limit()),
-                         glm::radians(character->swing2Limit()),
-                         glm::radians(0.5f * (character->highTwistLimit() -
-                                              character->lowTwistLimit())));
+          made->setLimit(
+              glm::radians(character->swing1Limit()), glm::radians(character->swing2Limit()),
+              glm::radians(0.5f * (character->highTwistLimit() - character->lowTwistLimit())));
           constraint = std::move(made);
         } else {
           constraint = std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
@@ -186,8 +186,10 @@ struct Bare {
     }
   }
   ~Bare() {
-    for (auto& joint : joints) world.removeConstraint(joint.get());
-    for (auto& body : bodies) world.removeRigidBody(body.get());
+    for (auto& joint : joints)
+      world.removeConstraint(joint.get());
+    for (auto& body : bodies)
+      world.removeRigidBody(body.get());
   }
 
   btDefaultCollisionConfiguration configuration;
