@@ -11,7 +11,8 @@
 import math
 
 from controller import sample_times
-from rig_math import cross, dot, euler, normalize, qmul, rotation_vector, swing_twist
+from rig_math import (add, cross, dot, euler, length, normalize, qmul, rotation_vector, scale, sub,
+                      swing_twist)
 from skeleton import BODIES, REST, body_chain, lowest_point, world_pose
 
 GROUND_TOLERANCE = 0.015
@@ -52,12 +53,66 @@ def _joint_excess(body, local):
     return max(beyond_twist, beyond_swing)
 
 
+def _rest_shape(body):
+    """A body's collider at rest, in Model space: ("box", min, max) or ("capsule", bottom, top,
+    radius). Rest rotations are the identity, so boxes are axis-aligned and capsules upright."""
+    name, _, collider, _ = body
+    position = REST[name][0]
+    fields = collider["fields"]
+    centre = add(position, tuple(fields["center"]))
+    if collider["type"] == "BoxCollider":
+        half = tuple(s / 2 for s in fields["size"])
+        return ("box", tuple(c - h for c, h in zip(centre, half)),
+                tuple(c + h for c, h in zip(centre, half)))
+    half = max(fields["height"] / 2 - fields["radius"], 0.0)
+    return ("capsule", add(centre, (0, -half, 0)), add(centre, (0, half, 0)), fields["radius"])
+
+
+def _gap(a, b):
+    """Distance between two rest shapes (negative or zero when they overlap), sampled along the
+    capsules' axes."""
+    def points(shape):
+        if shape[0] == "box":
+            return [(None, shape)]
+        bottom, top, radius = shape[1], shape[2], shape[3]
+        return [(add(bottom, scale(sub(top, bottom), i / 20.0)), radius) for i in range(21)]
+
+    def distance(p, q):
+        (pa, ra), (pb, rb) = p, q
+        if pa is None and pb is None:
+            box_a, box_b = ra, rb
+            return max(max(box_a[1][i] - box_b[2][i], box_b[1][i] - box_a[2][i]) for i in range(3))
+        if pa is None:
+            pa, ra, pb, rb = pb, rb, pa, ra
+        if pb is None:
+            box = rb
+            outside = [max(box[1][i] - pa[i], 0.0, pa[i] - box[2][i]) for i in range(3)]
+            return length(tuple(outside)) - ra
+        return length(sub(pa, pb)) - ra - rb
+
+    return min(distance(p, q) for p in points(a) for q in points(b))
+
+
 def check_rest(problems, report):
     lowest = min(lowest_point(body, REST) for body in BODIES)
     report.append("rest pose: lowest collider point %.3f m, head top %.2f m"
                   % (lowest, REST["HeadEnd"][0][1]))
     if abs(lowest) > 0.002:
         problems.append("rest pose: the feet are not on the ground (lowest point %.3f)" % lowest)
+    # Bodies that are not jointed together must not start inside one another, or they fly apart
+    # the moment a ragdoll's bones are let collide.
+    jointed = {(name, joint["parent"]) for name, _, _, joint in BODIES if joint}
+    closest = (1.0, "")
+    for i, a in enumerate(BODIES):
+        for b in BODIES[i + 1:]:
+            if (a[0], b[0]) in jointed or (b[0], a[0]) in jointed:
+                continue
+            gap = _gap(_rest_shape(a), _rest_shape(b))
+            closest = min(closest, (gap, "%s and %s" % (a[0], b[0])))
+            if gap < 0:
+                problems.append("rest pose: %s and %s overlap by %.3f m" % (a[0], b[0], -gap))
+    report.append("rest pose: closest unjointed colliders %s, %.3f m apart"
+                  % (closest[1], closest[0]))
 
 
 def _foot_slip(clip, samples):

@@ -20,10 +20,10 @@ BONES = [
     ("RightUpLeg", "Hips", (0.09, -0.05, 0.0)),
     ("RightLeg", "RightUpLeg", (0.0, -0.43, 0.0)),
     ("RightFoot", "RightLeg", (0.0, -0.42, 0.0)),
-    ("LeftArm", "Chest", (-0.19, 0.26, 0.0)),
+    ("LeftArm", "Chest", (-0.205, 0.26, 0.0)),
     ("LeftForeArm", "LeftArm", (0.0, -0.30, 0.0)),
     ("LeftHand", "LeftForeArm", (0.0, -0.26, 0.0)),
-    ("RightArm", "Chest", (0.19, 0.26, 0.0)),
+    ("RightArm", "Chest", (0.205, 0.26, 0.0)),
     ("RightForeArm", "RightArm", (0.0, -0.30, 0.0)),
     ("RightHand", "RightForeArm", (0.0, -0.26, 0.0)),
 ]
@@ -101,7 +101,7 @@ def _arm(side):
     return [
         (prefix + "Arm", 2.2, _capsule(-0.15, 0.34, 0.05),
          _character("Chest", (0, -1, 0), (1, 0, 0), (-70, 70), 125, 90)),
-        (prefix + "ForeArm", 1.3, _capsule(-0.13, 0.30, 0.04),
+        (prefix + "ForeArm", 1.3, _capsule(-0.125, 0.27, 0.04),
          _hinge(prefix + "Arm", (-1, 0, 0), -3, 145)),
         (prefix + "Hand", 0.5, _box((0.0, -0.08, 0.0), (0.04, 0.17, 0.09)),
          _character(prefix + "ForeArm", (0, -1, 0), (1, 0, 0), (-60, 60), 70, 35)),
@@ -111,7 +111,7 @@ def _arm(side):
 def _leg(side):
     prefix = "Left" if side < 0 else "Right"
     return [
-        (prefix + "UpLeg", 7.5, _capsule(-0.215, 0.45, 0.075),
+        (prefix + "UpLeg", 7.5, _capsule(-0.215, 0.45, 0.07),
          _character("Hips", (0, -1, 0), (1, 0, 0), (-35, 35), 110, 50)),
         (prefix + "Leg", 3.3, _capsule(-0.21, 0.44, 0.055),
          _hinge(prefix + "UpLeg", (1, 0, 0), -3, 140)),
@@ -121,8 +121,8 @@ def _leg(side):
 
 
 _BODIES = [
-    ("Hips", 12.5, _box((0.0, -0.01, 0.0), (0.32, 0.22, 0.20)), None),
-    ("Chest", 20.0, _box((0.0, 0.12, 0.0), (0.36, 0.36, 0.22)),
+    ("Hips", 12.5, _box((0.0, -0.01, 0.0), (0.28, 0.22, 0.20)), None),
+    ("Chest", 20.0, _box((0.0, 0.12, 0.0), (0.30, 0.36, 0.22)),
      _character("Hips", (0, 1, 0), (1, 0, 0), (-35, 35), 50, 35)),
     ("Head", 5.5, _capsule(0.11, 0.26, 0.11),
      _character("Chest", (0, 1, 0), (1, 0, 0), (-70, 70), 60, 40)),
