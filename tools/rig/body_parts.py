@@ -57,9 +57,18 @@ def _bone_profile(top, bottom, shaft, knob):
             (bottom, knob * 0.6, knob * 0.6)]
 
 
+def _domed(profile):
+    """Rounds a segment's ends off past its first and last rings, so a bent joint shows the
+    skin's curve rather than the cut; a torn piece still shows flesh at the tip of each end."""
+    (top, top_x, top_z), (bottom, bottom_x, bottom_z) = profile[0], profile[-1]
+    return ([(top + 0.022, top_x * 0.6, top_z * 0.6)] + profile +
+            [(bottom - 0.022, bottom_x * 0.6, bottom_z * 0.6)])
+
+
 def _segment(bone, file, skin_material, profile, bone_span, sides=8):
     """Skin, flesh and bone of a limb segment hanging straight down from its joint."""
     x, _, z = rest_position(bone)
+    profile = _domed(profile)
     thickness = 0.012
     side = "Left" if bone.startswith("Left") else "Right"
     kind = side + ("Leg" if "Leg" in bone else "Arm")
@@ -112,16 +121,18 @@ def _limbs():
 def _torso():
     hips_profile = [(0.84, 0.15, 0.1), (0.92, 0.165, 0.115), (1.01, 0.16, 0.11),
                     (1.09, 0.152, 0.1)]
+    # The top closes in under the neck, which covers what is left of the opening.
     chest_profile = [(1.08, 0.15, 0.1), (1.18, 0.158, 0.11), (1.3, 0.165, 0.12),
-                     (1.42, 0.16, 0.115), (1.5, 0.12, 0.085)]
+                     (1.42, 0.16, 0.115), (1.5, 0.12, 0.085), (1.53, 0.068, 0.062)]
     ribs_profile = [(1.14, 0.125, 0.085), (1.18, 0.138, 0.095), (1.22, 0.13, 0.088),
                     (1.26, 0.142, 0.098), (1.3, 0.133, 0.09), (1.34, 0.142, 0.097),
                     (1.38, 0.132, 0.088), (1.42, 0.118, 0.08), (1.445, 0.09, 0.06)]
     lungs = ellipsoid((-0.07, 1.32, -0.005), (0.055, 0.09, 0.06), 8, 5)
     ellipsoid((0.07, 1.32, -0.005), (0.055, 0.09, 0.06), 8, 5, mesh=lungs)
     return [
+        # Closed between the legs: only the waist, where the chest meets it, is a cut.
         Part("Hips_Skin", "hips_skin", "Hips", "Skin", TROUSERS,
-             hollow_loft(_rings(0, 0, hips_profile), VERTICAL, 0.015, 10)),
+             hollow_loft(_rings(0, 0, hips_profile), VERTICAL, 0.015, 10, closed_start=True)),
         Part("Hips_Flesh", "hips_flesh", "Hips", "Skin", FLESH,
              solid_loft(_rings(0, 0, _inset(hips_profile, 0.018)), VERTICAL, 10)),
         Part("Hips_Bone", "hips_bone", "Hips", "Hips", BONE,

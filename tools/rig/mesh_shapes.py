@@ -98,15 +98,20 @@ def solid_loft(rings, basis, sides=8, mesh=None):
     return mesh
 
 
-def hollow_loft(rings, basis, thickness, sides=8, mesh=None):
+def hollow_loft(rings, basis, thickness, sides=8, mesh=None, closed_start=False):
     """A tube with a wall `thickness` thick: outer and inner surfaces joined by a ring at each end,
-    so a cut end shows the skin's edge and whatever lies inside."""
+    so a cut end shows the skin's edge and whatever lies inside. With `closed_start` the first end
+    is a cup's bottom instead: closed outside and in."""
     mesh = mesh or MeshBuilder()
     axis = _axis(rings)
     inner = [(c, max(ra - thickness, 0.002), max(rb - thickness, 0.002)) for c, ra, rb in rings]
     _wall(mesh, rings, basis, sides)
     _wall(mesh, inner, basis, sides, inward=True)
-    _annulus(mesh, rings[0], inner[0], basis, sides, scale(axis, -1))
+    if closed_start:
+        _cap(mesh, rings[0], basis, sides, scale(axis, -1))
+        _cap(mesh, inner[0], basis, sides, axis)
+    else:
+        _annulus(mesh, rings[0], inner[0], basis, sides, scale(axis, -1))
     _annulus(mesh, rings[-1], inner[-1], basis, sides, axis)
     return mesh
 
