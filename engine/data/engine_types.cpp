@@ -12,8 +12,10 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/free_piece.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/project_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -22,6 +24,7 @@
 #include "engine/render/decal_projector.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/services/ad_settings.h"
@@ -59,6 +62,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<FadeGroup>();
   TypeRegistry::Get<FixedJoint>();
   TypeRegistry::Get<FloatingNumber>();
+  TypeRegistry::Get<FreePiece>();
   TypeRegistry::Get<Graphic>();
   TypeRegistry::Get<HingeJoint>();
   TypeRegistry::Get<Image>();
@@ -69,6 +73,8 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<LegacyAnimation>();
   TypeRegistry::Get<Light>();
   TypeRegistry::Get<Material>();
+  TypeRegistry::Get<Mesh>();
+  TypeRegistry::Get<MeshCollider>();
   TypeRegistry::Get<MeshRenderer>();
   TypeRegistry::Get<ParticleSystem>();
   TypeRegistry::Get<ProjectSettings>();
