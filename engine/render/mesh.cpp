@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -81,6 +82,7 @@ std::optional<MeshProblem> Mesh::SetData(std::vector<glm::vec3> positions,
   uvs_ = std::move(candidate.uvs_);
   boneIndices_ = std::move(candidate.boneIndices_);
   bindPoses_ = std::move(candidate.bindPoses_);
+  mainBone_ = candidate.mainBone_;
   ++version_;
   return std::nullopt;
 }
@@ -142,6 +144,13 @@ std::optional<MeshProblem> Mesh::Check() {
                          "not a unit quaternion (length " + std::to_string(length) + ")"};
   }
   if (normals_.empty()) normals_ = FaceNormals(positions_, indices_);
+  mainBone_ = -1;
+  if (!boneIndices_.empty()) {
+    std::vector<int> counts(bindPoses_.size(), 0);
+    for (int bone : boneIndices_)
+      ++counts[bone];
+    mainBone_ = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  }
   return std::nullopt;
 }
 

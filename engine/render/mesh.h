@@ -79,6 +79,8 @@ class Mesh : public Asset {
   const std::vector<int>& boneIndices() const { return boneIndices_; }
   const std::vector<BindPose>& bindPoses() const { return bindPoses_; }
   bool skinned() const { return !boneIndices_.empty(); }
+  // The bone most vertices follow (the lowest of equals); -1 for a rigid mesh.
+  int mainBone() const { return mainBone_; }
   int vertexCount() const { return static_cast<int>(positions_.size()); }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
@@ -88,7 +90,8 @@ class Mesh : public Asset {
   void FinishLoad(LoadContext& context) override;
 
  private:
-  // The first problem of the current data, if any; with none, fills in missing normals.
+  // The first problem of the current data, if any; with none, fills in missing normals and
+  // finds the main bone.
   std::optional<MeshProblem> Check();
 
   std::string name_;
@@ -98,6 +101,7 @@ class Mesh : public Asset {
   std::vector<uint32_t> indices_;
   std::vector<int> boneIndices_;
   std::vector<BindPose> bindPoses_;
+  int mainBone_ = -1;
   uint64_t version_ = 0;
 };
 ENGINE_REGISTER(Mesh)

@@ -1,7 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Material* Renderer::sharedMaterial() const {
@@ -103,11 +101,7 @@ Bounds SkinnedMeshRenderer::posedBounds() const {
 
 int SkinnedMeshRenderer::mainBone() const {
   const Mesh* mesh = this->mesh();
-  if (!mesh || mesh->boneIndices().empty()) return -1;
-  std::vector<int> counts(mesh->bindPoses().size(), 0);
-  for (int bone : mesh->boneIndices())
-    ++counts[bone];
-  return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return mesh ? mesh->mainBone() : -1;
 }
 
 WorldPose SkinnedMeshRenderer::RigidPose() const {
