@@ -12,10 +12,12 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/free_piece.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/joint_drive.h"
 #include "engine/physics/marionette.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/project_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -24,6 +26,7 @@
 #include "engine/render/decal_projector.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/services/ad_settings.h"
@@ -61,6 +64,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<FadeGroup>();
   TypeRegistry::Get<FixedJoint>();
   TypeRegistry::Get<FloatingNumber>();
+  TypeRegistry::Get<FreePiece>();
   TypeRegistry::Get<Graphic>();
   TypeRegistry::Get<HingeJoint>();
   TypeRegistry::Get<Image>();
@@ -74,6 +78,8 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<Marionette>();
   TypeRegistry::Get<MarionetteMuscle>();
   TypeRegistry::Get<Material>();
+  TypeRegistry::Get<Mesh>();
+  TypeRegistry::Get<MeshCollider>();
   TypeRegistry::Get<MeshRenderer>();
   TypeRegistry::Get<MuscleHitReceiver>();
   TypeRegistry::Get<ParticleSystem>();

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -91,6 +92,19 @@ Bounds Collider::bounds() const {
       const float height = std::max(std::abs(shape.height) * scale[axis], 2.0f * radius);
       const glm::vec3 halfSegment = turn[axis] * (0.5f * height - radius);
       bounds.extents = glm::abs(halfSegment) + glm::vec3(radius);
+      break;
+    }
+    case ColliderShape::ConvexHull: {
+      if (!shape.hull || shape.hull->points.empty()) break;
+      glm::vec3 low(std::numeric_limits<float>::max());
+      glm::vec3 high(-std::numeric_limits<float>::max());
+      for (const glm::vec3& point : shape.hull->points) {
+        const glm::vec3 offset = turn * (point * at.lossyScale());
+        low = glm::min(low, offset);
+        high = glm::max(high, offset);
+      }
+      bounds.center += (low + high) * 0.5f;
+      bounds.extents = (high - low) * 0.5f;
       break;
     }
   }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,7 +65,16 @@ struct Collision {
   Transform& transform() const;    // of the other collider
 };
 
-enum class ColliderShape { Box, Sphere, Capsule };
+enum class ColliderShape { Box, Sphere, Capsule, ConvexHull };
+
+// A convex hull in the space of its object, before the object's scale applies: its corners
+// around its centre of volume, and its faces.
+struct ConvexHull {
+  glm::vec3 center{0.0f};
+  std::vector<glm::vec3> points;    // relative to `center`
+  std::vector<uint32_t> triangles;  // three indices into `points` per face; none for a flat hull
+  float volume = 0.0f;
+};
 
 // A collider's shape in the space of its object, before the object's scale applies.
 struct ColliderGeometry {
@@ -72,6 +84,8 @@ struct ColliderGeometry {
   float radius = 0.5f;          // spheres and capsules
   float height = 2.0f;          // capsules, end to end, caps included
   int direction = 1;            // capsule axis: 0 X, 1 Y, 2 Z
+  // Convex hulls, centred on `center`; null for a hull of nothing, which collides as a point.
+  std::shared_ptr<const ConvexHull> hull;
 };
 
 // The base of every collider. A collider takes part in the simulation while it is enabled and

@@ -75,6 +75,10 @@ std::vector<DebugShape> PhysicsWorld::DebugShapes() {
 int64_t PhysicsWorld::stepCount() const {
   return impl_->stepCount();
 }
+PhysicsWorld::BulletCounts PhysicsWorld::bulletCounts() {
+  impl_->Flush();
+  return {impl_->bulletObjectCount(), impl_->bulletConstraintCount()};
+}
 
 void PhysicsWorld::OnFixedStep(float step) {
   impl_->Step(step);

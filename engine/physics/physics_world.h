@@ -96,6 +96,13 @@ class PhysicsWorld : public SceneSystem {
   // Every collider in the world as a plain shape, for a debug view.
   std::vector<DebugShape> DebugShapes();
   int64_t stepCount() const;
+  // What the Bullet world holds once pending changes are built: collision objects (bodies,
+  // static colliders, triggers, controllers) and constraints. Shows that nothing is left behind.
+  struct BulletCounts {
+    int objects = 0;
+    int constraints = 0;
+  };
+  BulletCounts bulletCounts();
 
   void OnFixedStep(float step) override;
 

@@ -20,6 +20,7 @@ GpuMesh::GpuMesh(const MeshData& mesh) : count_(static_cast<GLsizei>(mesh.size()
   attribute(0, 3, offsetof(MeshVertex, position));
   attribute(1, 3, offsetof(MeshVertex, normal));
   attribute(2, 2, offsetof(MeshVertex, uv));
+  attribute(3, 1, offsetof(MeshVertex, bone));
   glBindVertexArray(0);
 }
 

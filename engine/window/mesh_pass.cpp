@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/window/render_state.h"
 #include "engine/window/shader_program.h"
+#include "engine/window/shaders.h"
 #include "engine/window/texture_library.h"
 
 namespace engine {
@@ -17,8 +18,10 @@ namespace {
 struct DrawItem {
   const GpuMesh* mesh;
   const Material* material;
-  glm::mat4 model;
+  glm::mat4 model;  // rigid meshes; for skinned ones the main bone's matrix (depth, winding)
   float depth;
+  int firstBone;  // into the frame's skin matrices; -1 for a rigid draw
+  int boneCount;
 };
 
 }  // namespace
@@ -31,17 +34,42 @@ MeshPass::MeshPass(ShaderProgram& program, TextureLibrary& textures)
     primitives_.emplace(primitive, GpuMesh(BuildPrimitiveMesh(primitive)));
 }
 
+const GpuMesh& MeshPass::Upload(const Mesh& mesh) {
+  auto found = uploaded_.find(&mesh);
+  if (found != uploaded_.end()) {
+    if (found->second.mesh.Get() == &mesh && found->second.version == mesh.version())
+      return found->second.gpu;
+    uploaded_.erase(found);
+  }
+  UploadedMesh entry{Ref<const Mesh>(&mesh), mesh.version(), GpuMesh(BuildAssetMesh(mesh))};
+  return uploaded_.emplace(&mesh, std::move(entry)).first->second.gpu;
+}
+
 const GpuMesh* MeshPass::MeshFor(const Renderer& renderer) {
   if (renderer.primitive() != PrimitiveMesh::None) return &primitives_.at(renderer.primitive());
-  const std::string& name = renderer.meshName();
-  if (name.empty()) return nullptr;
-  if (reportedMeshes_.insert(name).second)
-    LogWarning("mesh '" + name + "' (on '" + renderer.gameObject().name() +
-               "') has no mesh data in the window renderer: drawn as a unit box");
-  return &primitives_.at(PrimitiveMesh::Box);
+  const Mesh* mesh = renderer.mesh();
+  return mesh ? &Upload(*mesh) : nullptr;
+}
+
+bool MeshPass::AddSkin(const SkinnedMeshRenderer& renderer) {
+  const Mesh& mesh = *renderer.mesh();
+  if (!mesh.skinned()) return false;
+  if (static_cast<int>(mesh.bindPoses().size()) > shaders::kMaxSkinBones) {
+    if (reportedMeshes_.insert(&mesh).second)
+      LogWarning("mesh '" + mesh.assetPath() + "' (on '" + renderer.gameObject().name() +
+                 "') has " + std::to_string(mesh.bindPoses().size()) + " bones, more than the " +
+                 std::to_string(shaders::kMaxSkinBones) +
+                 " a draw can skin: drawn unposed at its renderer");
+    return false;
+  }
+  renderer.SkinMatrices(skinScratch_);
+  bones_.insert(bones_.end(), skinScratch_.begin(), skinScratch_.end());
+  return true;
 }
 
 void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight& light) {
+  std::erase_if(uploaded_, [](const auto& entry) { return !entry.second.mesh; });
+  bones_.clear();
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> seeThrough;
   for (const Renderer* renderer : scene.FindObjectsOfType<Renderer>()) {
@@ -51,8 +79,17 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
     if (!mesh) continue;
     const Material* material = renderer->sharedMaterial();
     if (!material) material = &defaultMaterial_;
-    const glm::mat4 model = renderer->transform().localToWorldMatrix();
-    DrawItem item{mesh, material, model, view.Depth(glm::vec3(model[3]))};
+    DrawItem item{mesh, material, renderer->transform().localToWorldMatrix(), 0.0f, -1, 0};
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
+    if (skinned && renderer->primitive() == PrimitiveMesh::None) {
+      const int first = static_cast<int>(bones_.size());
+      if (AddSkin(*skinned)) {
+        item.firstBone = first;
+        item.boneCount = static_cast<int>(bones_.size()) - first;
+        item.model = bones_[first + std::max(skinned->mainBone(), 0)];
+      }
+    }
+    item.depth = view.Depth(glm::vec3(item.model[3]));
     (material->color().a < 1.0f ? seeThrough : opaque).push_back(item);
   }
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
@@ -75,8 +112,14 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
       const Material& material = *item.material;
       // A mirroring scale turns the winding over.
       glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-      program_.Set("uModel", item.model);
-      program_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+      if (item.firstBone >= 0) {
+        program_.Set("uSkinned", 1);
+        program_.Set("uBones", &bones_[item.firstBone], item.boneCount);
+      } else {
+        program_.Set("uSkinned", 0);
+        program_.Set("uModel", item.model);
+        program_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+      }
       const glm::vec2 scale = material.mainTextureScale();
       const glm::vec2 offset = material.mainTextureOffset();
       program_.Set("uUvTransform", glm::vec4(scale, offset));

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <map>
-#include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -17,9 +18,10 @@ class TextureLibrary;
 
 // Draws every enabled MeshRenderer and SkinnedMeshRenderer the camera sees: opaque ones first,
 // then see-through ones (main colour alpha below 1) back to front with blending. Primitives are
-// built once; a mesh asset name has no mesh data here and draws as a unit box, reported once
-// per name. Skinned meshes draw at their object's transform, unposed. Shaders whose name starts
-// with "Unlit" skip lighting.
+// built once, a mesh asset when it is first drawn (again when its data changes). A skinned mesh
+// is skinned on the GPU: each draw hands the shader one matrix per bone, and the vertices carry
+// their bone index. A skinned mesh with more bones than the shader takes is reported once and
+// drawn at its renderer's transform. Shaders whose name starts with "Unlit" skip lighting.
 class MeshPass {
  public:
   MeshPass(ShaderProgram& program, TextureLibrary& textures);
@@ -27,12 +29,24 @@ class MeshPass {
   void Draw(const Scene& scene, const RenderView& view, const SceneLight& light);
 
  private:
+  struct UploadedMesh {
+    Ref<const Mesh> mesh;  // tells a freed mesh from a new one at the same address
+    uint64_t version = 0;
+    GpuMesh gpu;
+  };
+
   const GpuMesh* MeshFor(const Renderer& renderer);
+  const GpuMesh& Upload(const Mesh& mesh);
+  // Appends the skin matrices of a skinned renderer to bones_; false when it draws rigidly.
+  bool AddSkin(const SkinnedMeshRenderer& renderer);
 
   ShaderProgram& program_;
   TextureLibrary& textures_;
   std::map<PrimitiveMesh, GpuMesh> primitives_;
-  std::unordered_set<std::string> reportedMeshes_;
+  std::unordered_map<const Mesh*, UploadedMesh> uploaded_;
+  std::unordered_set<const Mesh*> reportedMeshes_;
+  std::vector<glm::mat4> bones_;  // this frame's skin matrices, one run per skinned draw
+  std::vector<glm::mat4> skinScratch_;
   Material defaultMaterial_;
 };
 

@@ -93,6 +93,10 @@ void AddShape(WireBuilder& wire, const DebugShape& shape) {
       wire.Arc(bottom, z, y, r, pi, 2.0f * pi);
       return;
     }
+    case DebugShapeKind::Hull:
+      for (size_t i = 0; i + 1 < shape.edges.size(); i += 2)
+        wire.Line(shape.edges[i], shape.edges[i + 1]);
+      return;
   }
 }
 

@@ -163,4 +163,18 @@ MeshData BuildPrimitiveMesh(PrimitiveMesh primitive) {
   return {};
 }
 
+MeshData BuildAssetMesh(const Mesh& mesh) {
+  MeshData data;
+  data.reserve(mesh.indices().size());
+  for (uint32_t index : mesh.indices()) {
+    MeshVertex vertex;
+    vertex.position = mesh.positions()[index];
+    vertex.normal = mesh.normals()[index];
+    if (!mesh.uvs().empty()) vertex.uv = mesh.uvs()[index];
+    if (mesh.skinned()) vertex.bone = static_cast<float>(mesh.boneIndices()[index]);
+    data.push_back(vertex);
+  }
+  return data;
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f};
   glm::vec2 uv{0.0f};
+  float bone = 0.0f;  // which skin matrix moves the vertex; primitives never skin
 };
 
 // A triangle list. Every triangle (a, b, c) has (b - a) x (c - a) along its outward normal;
@@ -23,5 +24,8 @@ using MeshData = std::vector<MeshVertex>;
 // facing +Y; quad 1 x 1 facing -Z. Texture coordinates run 0..1 across each face, with v up and
 // u to the right as seen from outside, so a texture is never mirrored. None gives no triangles.
 MeshData BuildPrimitiveMesh(PrimitiveMesh primitive);
+
+// A mesh asset as a triangle list, each vertex carrying its bone (0 for a rigid mesh).
+MeshData BuildAssetMesh(const Mesh& mesh);
 
 }  // namespace engine

@@ -110,4 +110,8 @@ void ShaderProgram::Set(const char* uniform, const glm::mat4& value) {
   glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
 }
 
+void ShaderProgram::Set(const char* uniform, const glm::mat4* values, int count) {
+  glUniformMatrix4fv(Location(uniform), count, GL_FALSE, glm::value_ptr(values[0]));
+}
+
 }  // namespace engine

@@ -31,6 +31,8 @@ class ShaderProgram {
   void Set(const char* uniform, glm::vec4 value);
   void Set(const char* uniform, const glm::mat3& value);
   void Set(const char* uniform, const glm::mat4& value);
+  // The first `count` elements of a uniform array of matrices.
+  void Set(const char* uniform, const glm::mat4* values, int count);
 
  private:
   GLint Location(const char* uniform);

@@ -2,20 +2,36 @@
 
 namespace engine::shaders {
 
+#define ENGINE_STRINGIFY(x) #x
+#define ENGINE_TEXT(x) ENGINE_STRINGIFY(x)
+#define ENGINE_SKIN_BONES_TEXT ENGINE_TEXT(ENGINE_MAX_SKIN_BONES)
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aBone;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // xy scale, zw offset
+// A skinned mesh: each vertex is moved to the world by its bone's matrix instead of uModel.
+uniform int uSkinned;
+uniform mat4 uBones[)" ENGINE_SKIN_BONES_TEXT R"(];
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vec4 world;
+  if (uSkinned != 0) {
+    mat4 skin = uBones[int(aBone + 0.5)];
+    world = skin * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(skin))) * aNormal;
+  } else {
+    world = uModel * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+  }
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
 }
 )";
 

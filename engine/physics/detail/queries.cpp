@@ -188,6 +188,30 @@ int WorldImpl::OverlapSphere(glm::vec3 center, float radius, std::vector<Collide
   return static_cast<int>(results.size());
 }
 
+namespace {
+
+// Each face's edges, or a closed line through the corners of a flat hull.
+void AddHullEdges(const ConvexHull& hull, const Transform& transform, DebugShape& shape) {
+  const glm::vec3 scale = transform.lossyScale();
+  const auto corner = [&](uint32_t index) {
+    return shape.position + shape.rotation * (hull.points[index] * scale);
+  };
+  if (hull.triangles.empty()) {
+    for (size_t i = 0; i < hull.points.size(); ++i) {
+      shape.edges.push_back(corner(static_cast<uint32_t>(i)));
+      shape.edges.push_back(corner(static_cast<uint32_t>((i + 1) % hull.points.size())));
+    }
+    return;
+  }
+  for (size_t t = 0; t + 2 < hull.triangles.size(); t += 3)
+    for (int side = 0; side < 3; ++side) {
+      shape.edges.push_back(corner(hull.triangles[t + side]));
+      shape.edges.push_back(corner(hull.triangles[t + (side + 1) % 3]));
+    }
+}
+
+}  // namespace
+
 std::vector<DebugShape> WorldImpl::DebugShapes() {
   Flush();
   std::vector<DebugShape> shapes;
@@ -228,8 +252,12 @@ std::vector<DebugShape> WorldImpl::DebugShapes() {
           shape.rotation = shape.rotation * glm::angleAxis(quarter, glm::vec3(1, 0, 0));
         break;
       }
+      case ColliderShape::ConvexHull:
+        shape.kind = DebugShapeKind::Hull;
+        if (geometry.hull) AddHullEdges(*geometry.hull, transform, shape);
+        break;
     }
-    shapes.push_back(shape);
+    shapes.push_back(std::move(shape));
   }
   return shapes;
 }

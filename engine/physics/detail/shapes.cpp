@@ -16,6 +16,9 @@ constexpr float kMinimumExtent = 1e-4f;
 // Bullet's usual collision margin; smaller boxes get a proportionally smaller one so the margin
 // never eats the whole box.
 constexpr float kBoxMargin = 0.04f;
+// Bullet rounds a convex hull off by its margin, outside the corners; a thin one keeps a fitted
+// piece close to the mesh it is drawn with.
+constexpr float kHullMargin = 0.01f;
 
 struct Dimensions {
   glm::vec3 halfExtents{0.0f};
@@ -44,6 +47,8 @@ Dimensions Scaled(const ColliderGeometry& geometry, glm::vec3 scale, bool uprigh
           std::max(std::abs(geometry.height) * size[axis], 2.0f * dimensions.radius);
       break;
     }
+    case ColliderShape::ConvexHull:
+      break;
   }
   return dimensions;
 }
@@ -71,6 +76,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& geometry, gl
         return std::make_unique<btCapsuleShapeZ>(dimensions.radius, cylinder);
       return std::make_unique<btCapsuleShape>(dimensions.radius, cylinder);
     }
+    case ColliderShape::ConvexHull: {
+      if (!geometry.hull) return std::make_unique<btSphereShape>(kMinimumExtent);
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const glm::vec3& point : geometry.hull->points)
+        hull->addPoint(ToBt(point * scale), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(kHullMargin);
+      return hull;
+    }
   }
   return nullptr;
 }
@@ -86,6 +100,12 @@ float ShapeVolume(const ColliderGeometry& geometry, glm::vec3 scale, bool uprigh
     case ColliderShape::Capsule: {
       float r = dimensions.radius;
       return pi * r * r * (dimensions.height - 2.0f * r) + 4.0f / 3.0f * pi * r * r * r;
+    }
+    case ColliderShape::ConvexHull: {
+      // A flat hull still gets a share of its body's mass.
+      const float volume =
+          geometry.hull ? geometry.hull->volume * std::abs(scale.x * scale.y * scale.z) : 0.0f;
+      return std::max(volume, kMinimumExtent * kMinimumExtent * kMinimumExtent);
     }
   }
   return 0.0f;

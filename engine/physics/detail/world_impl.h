@@ -232,6 +232,8 @@ class WorldImpl {
   int OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& results,
                     uint32_t layerMask, QueryTriggerInteraction triggers);
   std::vector<DebugShape> DebugShapes();
+  int bulletObjectCount() const { return world_->getNumCollisionObjects(); }
+  int bulletConstraintCount() const { return world_->getNumConstraints(); }
 
   int MoveController(CharacterController& controller, glm::vec3 motion);
 

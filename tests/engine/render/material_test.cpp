@@ -147,15 +147,17 @@ TEST_F(MaterialTest, MaterialsAndRenderersAreAuthoredAsJson) {
   EXPECT_EQ(world.mainTextureScale(), glm::vec2(0.5f, 1.0f));
 
   reader.assets["materials/world.json"] = &world;
+  Mesh arm;
+  reader.assets["meshes/zombie/arm_l.json"] = &arm;
   SkinnedMeshRenderer& renderer =
       app.scene().CreateObject("Limb").AddComponent<SkinnedMeshRenderer>();
   reader.Into(nlohmann::json::parse(R"({
-    "mesh": "meshes/zombie/arm_l", "materials": [{"asset": "materials/world.json"}, null],
+    "mesh": {"asset": "meshes/zombie/arm_l.json"}, "materials": [{"asset": "materials/world.json"}, null],
     "castShadows": false, "useReflectionProbes": false
   })"),
               renderer);
   EXPECT_EQ(renderer.primitive(), PrimitiveMesh::None);
-  EXPECT_EQ(renderer.meshName(), "meshes/zombie/arm_l");
+  EXPECT_EQ(renderer.mesh(), &arm);
   EXPECT_EQ(renderer.sharedMaterials(), (std::vector<Material*>{&world, nullptr}));
   EXPECT_FALSE(renderer.castShadows());
   EXPECT_TRUE(renderer.receiveShadows());

@@ -12,12 +12,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/decal_projector.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "support/test_meshes.h"
 #include "window_test_support.h"
 
 namespace engine::testing {
@@ -363,17 +365,91 @@ TEST_F(RenderTest, MissingTexturesDrawWhiteAndAreReportedOnce) {
             1);
 }
 
-TEST_F(RenderTest, MeshAssetsDrawAsAUnitBoxReportedOncePerName) {
+TEST_F(RenderTest, MeshAssetsDrawAndSkinnedMeshesFollowTheirBones) {
+  AddCamera();
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetRotation(FromEulerDegrees({40, 30, 0}));
+  sun.AddComponent<Light>();
+
+  // A crate mesh, lit, turned so three faces show.
+  Mesh crate;
+  testsupport::MakeBoxMesh(crate, {1.0f, 1.0f, 1.0f});
+  GameObject& crateObject = scene.CreateObject("Crate");
+  crateObject.transform().SetPosition({-1.0f, 1.4f, 0});
+  crateObject.transform().SetRotation(FromEulerDegrees({25, 40, 0}));
+  auto& crateRenderer = crateObject.AddComponent<MeshRenderer>();
+  crateRenderer.SetMesh(&crate);
+  crateRenderer.material().SetColor({0.9f, 0.15f, 0.1f, 1});
+
+  // An arm bound with its bone at the origin, hanging 1.2 m below it; its renderer sits
+  // elsewhere, and the bone swings it out to the right.
+  Mesh arm;
+  testsupport::MakeBoneBoxMesh(arm, {0.3f, 1.2f, 0.3f}, {0, -0.6f, 0}, BindPose{});
+  GameObject& bone = scene.CreateObject("Shoulder");
+  bone.transform().SetPosition({0.4f, 0, 0});
+  bone.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  const auto skinned = [&](const char* name, glm::vec3 at, Color color) -> SkinnedMeshRenderer& {
+    GameObject& part = scene.CreateObject(name);
+    part.transform().SetPosition(at);
+    auto& skin = part.AddComponent<SkinnedMeshRenderer>();
+    skin.SetMesh(&arm);
+    skin.SetBones({Ref<Transform>(&bone.transform())});
+    skin.material().SetColor(color);
+    skin.material().SetShader("Unlit");
+    return skin;
+  };
+  skinned("Arm_Skin", {0, -1.2f, 0}, {0.1f, 0.9f, 0.2f, 1});
+  SkinnedMeshRenderer& hidden = skinned("Hidden_Skin", {0.4f, 1.5f, 0}, {1, 1, 1, 1});
+  hidden.SetEnabled(false);
+  // A part whose bone is gone draws at its renderer.
+  GameObject& lostBone = scene.CreateObject("Lost");
+  SkinnedMeshRenderer& orphan = skinned("Orphan_Skin", {-1.2f, -1.0f, 0}, {0.2f, 0.3f, 1, 1});
+  orphan.SetBones({Ref<Transform>(&lostBone.transform())});
+  scene.Destroy(lostBone);
+
+  Frame();
+  const FramePixels frame = Frame();
+  Keep(frame, "posed");
+  Camera& camera = *Camera::Main(scene);
+  const auto at = [&](const FramePixels& pixels, glm::vec3 world) {
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    return pixels.AtScreenPoint(screen.x, screen.y);
+  };
+  const Color lit = at(frame, {-1.0f, 1.4f, -0.6f});
+  EXPECT_TRUE(Reddish(lit)) << Describe(lit);
+  // The arm points along +X from the shoulder, not down from its renderer.
+  EXPECT_TRUE(Near(at(frame, {1.0f, 0, -0.2f}), {0.1f, 0.9f, 0.2f}))
+      << Describe(at(frame, {1.0f, 0, -0.2f}));
+  EXPECT_TRUE(Near(at(frame, {0.0f, -1.6f, -0.2f}), kBackground));
+  EXPECT_TRUE(Near(at(frame, {-1.2f, -1.6f, -0.2f}), {0.2f, 0.3f, 1}));
+
+  // The bone moves: the next frame draws the arm hanging straight down from it.
+  bone.transform().SetRotation(glm::quat(1, 0, 0, 0));
+  const FramePixels moved = Frame();
+  Keep(moved, "moved");
+  EXPECT_TRUE(Near(at(moved, {0.4f, -0.6f, -0.2f}), {0.1f, 0.9f, 0.2f}));
+  EXPECT_TRUE(Near(at(moved, {1.0f, 0, -0.2f}), kBackground));
+}
+
+TEST_F(RenderTest, AMeshWithMoreBonesThanADrawSkinsIsReportedOnceAndDrawnAtItsRenderer) {
   std::vector<std::string> warnings;
   SetLogSink([&](LogLevel level, std::string_view line) {
     if (level == LogLevel::Warning) warnings.emplace_back(line);
   });
   AddCamera();
+  Mesh many;
+  testsupport::BoxData box = testsupport::BoxCorners({1, 1, 1});
+  std::vector<int> boneIndices(box.positions.size(), 0);
+  ASSERT_FALSE(
+      many.SetData(box.positions, box.indices, {}, {}, boneIndices, std::vector<BindPose>(40)));
+  GameObject& bone = scene.CreateObject("Bone");
+  bone.transform().SetPosition({0, 3, 0});
   for (float x : {-1.0f, 1.0f}) {
-    GameObject& zombie = scene.CreateObject("Zombie");
-    zombie.transform().SetPosition({x, 0, 0});
-    auto& skin = zombie.AddComponent<SkinnedMeshRenderer>();
-    skin.SetMesh("zombie_body");
+    GameObject& part = scene.CreateObject("Many");
+    part.transform().SetPosition({x, 0, 0});
+    auto& skin = part.AddComponent<SkinnedMeshRenderer>();
+    skin.SetMesh(&many);
+    skin.SetBones({Ref<Transform>(&bone.transform())});
     skin.material().SetColor({1, 0, 0, 1});
     skin.material().SetShader("Unlit");
   }
@@ -385,10 +461,9 @@ TEST_F(RenderTest, MeshAssetsDrawAsAUnitBoxReportedOncePerName) {
     const glm::vec3 at = camera.WorldToScreenPoint({x, 0, -0.5f});
     EXPECT_TRUE(Reddish(frame.AtScreenPoint(at.x, at.y))) << x;
   }
-  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                          [](const std::string& line) {
-                            return line.find("zombie_body") != std::string::npos;
-                          }),
+  EXPECT_EQ(std::count_if(
+                warnings.begin(), warnings.end(),
+                [](const std::string& line) { return line.find("40 bones") != std::string::npos; }),
             1);
 }
 

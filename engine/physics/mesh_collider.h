@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+// A convex collider fitted to a mesh: the convex hull of the mesh's positions, reduced to a few
+// dozen corners, in the object's space (the object's scale applies, mirroring included). Only
+// convex: a concave mesh collides as its hull. A body with this one collider has its centre of
+// mass at the hull's centre of volume. Without a mesh it is a point. The hull is taken from the
+// mesh when first needed; after changing the mesh's data, set the mesh again to rebuild it.
+class MeshCollider : public Collider {
+  ENGINE_TYPE(MeshCollider) { type.Base<Collider>().Field("mesh", &MeshCollider::mesh_); }
+
+  Mesh* mesh() const { return mesh_.Get(); }
+  void SetMesh(Mesh* mesh);
+  // The hull in use; null without a mesh.
+  std::shared_ptr<const ConvexHull> hull() const;
+  ColliderGeometry geometry() const override;
+
+ private:
+  Ref<Mesh> mesh_;
+  mutable std::shared_ptr<const ConvexHull> hull_;
+  mutable const Mesh* hullMesh_ = nullptr;
+  mutable uint64_t hullVersion_ = 0;
+};
+ENGINE_REGISTER(MeshCollider)
+
+// The convex hull around `points`, reduced to at most a few dozen corners. Points that span no
+// volume (a flat or degenerate mesh) keep their distinct positions, without faces, and have
+// zero volume; no points give null.
+std::shared_ptr<const ConvexHull> BuildConvexHull(const std::vector<glm::vec3>& points);
+
+}  // namespace engine
