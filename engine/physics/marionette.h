@@ -8,13 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
-
-class Joint;
-class Rigidbody;
-class Transform;
 
 // Alive: the ragdoll follows its animated skeleton. Dead: it goes limp.
 enum class MarionetteState { Alive, Dead };
