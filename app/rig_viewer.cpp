@@ -3,9 +3,10 @@
 // place; one is struck on the head every second and a half; one dies and falls limp a second in.
 // It runs headless and writes offscreen screenshots:
 //
-//   rig_viewer --out DIR [--at S]... [--width W] [--height H] [--assets DIR]
+//   rig_viewer --out DIR [--at S]... [--width W] [--height H] [--side] [--assets DIR]
 //
-// Each --at S writes DIR/rig_<S>s.png at game time S (default 0.5, 2 and 4).
+// Each --at S writes DIR/rig_<S>s.png at game time S (default 0.5, 2 and 4); --side looks along
+// the row from the side instead of from the front.
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +38,13 @@ struct Options {
   std::vector<double> at;
   int width = 960;
   int height = 540;
+  bool side = false;
 };
 
 int Usage(const char* why) {
   std::fprintf(stderr,
                "rig_viewer: %s\nusage: rig_viewer --out DIR [--at SECONDS]... [--width W] "
-               "[--height H] [--assets DIR]\n",
+               "[--height H] [--side] [--assets DIR]\n",
                why);
   return 2;
 }
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--side") {
+      options.side = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage(("missing value after " + flag).c_str());
     const char* value = argv[++i];
     double number = 0.0;
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
   engine::GameObject& eye = scene.CreateObject("Camera");
   auto& camera = eye.AddComponent<engine::Camera>();
   camera.SetFieldOfView(40.0f);
-  eye.transform().SetPosition(glm::vec3(0.0f, 2.2f, 9.0f));
+  eye.transform().SetPosition(options.side ? glm::vec3(11.0f, 2.2f, 4.0f)
+                                           : glm::vec3(0.0f, 2.2f, 9.0f));
   eye.transform().LookAt(glm::vec3(0.0f, 0.8f, 0.0f));
 
   std::vector<engine::Marionette*> zombies;

@@ -93,15 +93,26 @@ struct Ours {
 
 // ---- The same bodies and joints in bare Bullet -------------------------------------------------
 
+// The bones of one ragdoll do not touch each other, as the rig's setting has it.
+struct OwnBonesApart : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const int ragdollA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
+    const int ragdollB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+    return ragdollA < 0 || ragdollA != ragdollB;
+  }
+};
+
 struct Bare {
   explicit Bare(engine::Scene& scene)
       : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&ownBonesApart);
     auto groundShape = std::make_unique<btBoxShape>(btVector3(50.0f, 0.5f, 50.0f));
     btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, groundShape.get());
     groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
     bodies.push_back(std::make_unique<btRigidBody>(groundInfo));
+    bodies.back()->setUserIndex(-1);
     world.addRigidBody(bodies.back().get());
     shapes.push_back(std::move(groundShape));
 
@@ -141,6 +152,7 @@ struct Bare {
       info.m_angularDamping = 1.0f - std::exp(-body->angularDrag());
       auto simulated = std::make_unique<btRigidBody>(info);
       simulated->setActivationState(DISABLE_DEACTIVATION);
+      simulated->setUserIndex(body->collisionGroup() != 0 ? body->collisionGroup() : -1);
       world.addRigidBody(simulated.get());
       centres.push_back(centre);
       ours.push_back(body);
@@ -197,6 +209,7 @@ struct Bare {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
+  OwnBonesApart ownBonesApart;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btTransform> centres;
@@ -210,8 +223,11 @@ struct Figures {
   size_t joints = 0;
 };
 
-Figures RunOurs(engine::AssetStore& assets) {
+Figures RunOurs(engine::AssetStore& assets, bool limp = false) {
   Ours ours(assets);
+  if (limp)
+    for (engine::Marionette* marionette : ours.marionettes)
+      marionette->SetState(engine::MarionetteState::Dead);
   std::vector<double> steps;
   std::vector<double> errors;
   steps.reserve(kSteps);
@@ -252,10 +268,12 @@ int main() {
   constexpr int kRuns = 3;
   Figures counts;
   Figures ours = RunOurs(assets);
+  Figures limp = RunOurs(assets, true);
   Figures bare = RunBare(assets, counts);
   for (int run = 1; run < kRuns; ++run) {
     const Figures again = RunOurs(assets);
     ours.step = std::min(ours.step, again.step);
+    limp.step = std::min(limp.step, RunOurs(assets, true).step);
     bare.step = std::min(bare.step, RunBare(assets, counts).step);
   }
   std::printf("zombies: %d, bodies: %zu, joints: %zu, steps: %d of %.2f s\n", kZombies,
@@ -263,6 +281,8 @@ int main() {
   std::printf("tracking error: %.2f cm\n", ours.trackingMetres * 100.0);
   std::printf("median step, active (animation, drive, mapping, world step): %.3f ms\n",
               ours.step * 1e3);
+  std::printf("median step, the same zombies dead (limp, as the bare world): %.3f ms\n",
+              limp.step * 1e3);
   std::printf("median step, bare Bullet world without drive: %.3f ms\n", bare.step * 1e3);
   std::printf("ratio active/bare: %.2f\n", ours.step / bare.step);
   return 0;
