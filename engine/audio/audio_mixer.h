@@ -20,6 +20,8 @@ struct VoiceSettings {
   float pitch = 1.0f;
   bool loop = false;
   AudioGroup group = AudioGroup::Effects;
+  // Seconds into the clip to start from.
+  double start = 0.0;
 };
 
 // Our software mixer: any number of voices (up to kMaxVoices) of decoded clips, each with its

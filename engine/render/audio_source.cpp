@@ -49,12 +49,17 @@ AudioMixer* AudioSource::Mixer() {
   return system ? system->mixer() : nullptr;
 }
 
-VoiceId AudioSource::StartVoice(const std::string& clip, float volumeScale, bool loop) {
+VoiceId AudioSource::StartVoice(const std::string& clip, float volumeScale, bool loop,
+                                float from) {
   AudioMixer* mixer = Mixer();
   if (!mixer) return 0;
   std::shared_ptr<const AudioClip> samples = scene().GetSystem<AudioClips>().Samples(clip);
   if (!samples) return 0;
-  return mixer->Play(std::move(samples), {Gain(volumeScale), pitch_, loop, group_});
+  return mixer->Play(std::move(samples), {Gain(volumeScale), pitch_, loop, group_, from});
+}
+
+void AudioSource::OnMixingStarted() {
+  if (playing_ && voice_ == 0) voice_ = StartVoice(clip_.name, 1.0f, loop_, time_);
 }
 
 void AudioSource::Play() {

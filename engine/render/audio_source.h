@@ -78,6 +78,8 @@ class AudioSource : public Component {
 
   // One step of `realSeconds`; the AudioSystem calls it each frame.
   void Advance(float realSeconds);
+  // The mixer has just started: the clip playing now is heard from its current time.
+  void OnMixingStarted();
 
  protected:
   void OnEnable() override;
@@ -94,7 +96,7 @@ class AudioSource : public Component {
   float ClipLength(const std::string& clip);
   void Record(const std::string& clip, float volume, bool oneShot);
   // The voice of the clip in the scene's mixer; 0 while nothing is heard.
-  VoiceId StartVoice(const std::string& clip, float volumeScale, bool loop);
+  VoiceId StartVoice(const std::string& clip, float volumeScale, bool loop, float from = 0.0f);
   float Gain(float volumeScale) const { return mute_ ? 0.0f : volume_ * volumeScale; }
   void UpdateVoices();
   void StopVoices();

@@ -15,6 +15,7 @@ AudioMixer& AudioSystem::StartMixing(int sampleRate) {
     mixer_ = std::make_unique<AudioMixer>(sampleRate);
     for (int group = 0; group < kAudioGroupCount; ++group)
       mixer_->SetGroupMuted(static_cast<AudioGroup>(group), groupMuted_[group]);
+    sources_.ForEach([](AudioSource& source) { source.OnMixingStarted(); });
   }
   return *mixer_;
 }

@@ -28,7 +28,8 @@ class AudioSystem : public SceneSystem {
   void Add(AudioSource& source) { sources_.Add(source); }
   void Remove(AudioSource& source) { sources_.Remove(source); }
 
-  // Starts the mixer at the output's rate (once; later calls return the same mixer).
+  // Starts the mixer at the output's rate (once; later calls return the same mixer). Clips
+  // already playing (music started on awake) are heard from where they are.
   AudioMixer& StartMixing(int sampleRate);
   // Null until an output started it.
   AudioMixer* mixer() { return mixer_.get(); }
