@@ -57,7 +57,7 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSetti
   voice.id = nextId_++;
   voice.clip = std::move(clip);
   voice.settings = settings;
-  voice.position = std::clamp(settings.start * voice.clip->sampleRate, 0.0,
+  voice.position = std::clamp(std::round(settings.start * voice.clip->sampleRate), 0.0,
                               static_cast<double>(voice.clip->frames() - 1));
   voice.gain = TargetGain(voice);
   voice.rampTarget = voice.gain;
