@@ -38,7 +38,9 @@ void GameSounds::Play(const engine::AudioClipRef& clip) {
     source->PlayOneShot(clip.name);
 }
 
-void GameSounds::HandlerMakeDamageDoor(DestructibleDoor&) { Play(_doorKick); }
+void GameSounds::HandlerMakeDamageDoor(DestructibleDoor&) {
+  Play(_doorKick);
+}
 
 void GameSounds::HandlerAmountCoinsChanged() {
   const BaseCore::PlayerState* state = BaseCore::App::PlayerState();
@@ -48,8 +50,12 @@ void GameSounds::HandlerAmountCoinsChanged() {
   _lastCoins = coins;
 }
 
-void GameSounds::HandlerPointFinish() { Play(_win); }
+void GameSounds::HandlerPointFinish() {
+  Play(_win);
+}
 
-void GameSounds::HandlerPlayerDead() { Play(_lose); }
+void GameSounds::HandlerPlayerDead() {
+  Play(_lose);
+}
 
 }  // namespace Game

@@ -27,8 +27,7 @@ void MusicController::LateUpdate() {
   if (engine::AudioSource* level = _levelMusic.Get()) Fade(*level, _levelVolume, playing, step);
 }
 
-void MusicController::Fade(engine::AudioSource& source, float fullVolume, bool wanted,
-                           float step) {
+void MusicController::Fade(engine::AudioSource& source, float fullVolume, bool wanted, float step) {
   if (!source.isActiveAndEnabled()) return;
   if (wanted && !source.isPlaying()) source.Play();
   const float target = wanted ? fullVolume : 0.0f;

@@ -11,8 +11,12 @@ struct AudioClip {
   int channels = 1;
   std::vector<float> samples;
 
-  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
-  double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+  int64_t frames() const {
+    return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+  }
+  double seconds() const {
+    return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
+  }
 };
 
 }  // namespace engine

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-void Codec<AudioClipRef>::Load(const nlohmann::json& j, AudioClipRef& value,
-                               LoadContext& context) {
+void Codec<AudioClipRef>::Load(const nlohmann::json& j, AudioClipRef& value, LoadContext& context) {
   if (!j.is_string()) context.Fail("expected a sound clip name, found " + JsonKindName(j));
   std::string name = j.get<std::string>();
   if (name.find_first_of("\\") != std::string::npos || name.find("..") != std::string::npos ||

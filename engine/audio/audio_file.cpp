@@ -21,7 +21,9 @@ std::string Named(const std::filesystem::path& file, const std::string& message)
 uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 struct WavLayout {
   int channels = 0;
@@ -92,13 +94,16 @@ float WavSample(const unsigned char* p, const WavLayout& layout) {
     return value;
   }
   switch (layout.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<int16_t>(Le16(p)) / 32768.0f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16:
+      return static_cast<int16_t>(Le16(p)) / 32768.0f;
     case 24: {
       const uint32_t bits = uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24;
       return static_cast<float>(static_cast<int32_t>(bits) >> 8) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<int32_t>(Le32(p)) / 2147483648.0);
+    default:
+      return static_cast<float>(static_cast<int32_t>(Le32(p)) / 2147483648.0);
   }
 }
 
@@ -132,7 +137,8 @@ Clip ReadOgg(const std::filesystem::path& file) {
   int rate = 0;
   short* decoded = nullptr;
   const int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &decoded);
-  if (frames < 0 || !decoded) return Clip::Failure(Named(file, "is not a readable OGG Vorbis file"));
+  if (frames < 0 || !decoded)
+    return Clip::Failure(Named(file, "is not a readable OGG Vorbis file"));
   AudioClip clip;
   clip.sampleRate = rate;
   clip.channels = channels;
@@ -169,7 +175,9 @@ Length WavLength(const std::filesystem::path& file) {
   return frames / wav.sampleRate;
 }
 
-bool IsOgg(const std::filesystem::path& file) { return file.extension() == ".ogg"; }
+bool IsOgg(const std::filesystem::path& file) {
+  return file.extension() == ".ogg";
+}
 
 }  // namespace
 

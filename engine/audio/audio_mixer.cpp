@@ -102,8 +102,8 @@ bool AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
   for (int i = 0; i < frames; ++i) {
     if (voice.rampStep != 0.0f) {
       voice.gain += voice.rampStep;
-      const bool reached = voice.rampStep > 0.0f ? voice.gain >= voice.rampTarget
-                                                 : voice.gain <= voice.rampTarget;
+      const bool reached =
+          voice.rampStep > 0.0f ? voice.gain >= voice.rampTarget : voice.gain <= voice.rampTarget;
       if (reached) {
         voice.gain = voice.rampTarget;
         voice.rampStep = 0.0f;

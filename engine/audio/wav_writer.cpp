@@ -34,7 +34,9 @@ Result<std::unique_ptr<WavWriter>> WavWriter::Create(const std::filesystem::path
   return writer;
 }
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+  Close();
+}
 
 void WavWriter::WriteHeader() {
   const uint32_t dataBytes = static_cast<uint32_t>(frames_ * channels_ * 2);

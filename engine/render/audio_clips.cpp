@@ -8,7 +8,11 @@ namespace engine {
 void AudioClips::UseFolder(std::filesystem::path folder) {
   folder_ = std::move(folder);
   for (auto& [name, entry] : entries_)
-    if (!entry.samples) entry = Entry{entry.described};
+    if (!entry.samples) {
+      const std::optional<float> described = entry.described;
+      entry = Entry();
+      entry.described = described;
+    }
 }
 
 void AudioClips::SetLength(std::string clip, float seconds) {

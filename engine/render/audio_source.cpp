@@ -49,8 +49,7 @@ AudioMixer* AudioSource::Mixer() {
   return system ? system->mixer() : nullptr;
 }
 
-VoiceId AudioSource::StartVoice(const std::string& clip, float volumeScale, bool loop,
-                                float from) {
+VoiceId AudioSource::StartVoice(const std::string& clip, float volumeScale, bool loop, float from) {
   AudioMixer* mixer = Mixer();
   if (!mixer) return 0;
   std::shared_ptr<const AudioClip> samples = scene().GetSystem<AudioClips>().Samples(clip);

@@ -56,7 +56,8 @@ void AudioDevice::AfterFrame(float realSeconds) {
   AudioMixer* mixer = scene_.GetSystem<AudioSystem>().mixer();
   if (!mixer) return;
   const int frameFrames = static_cast<int>(std::max(realSeconds, 0.0f) * kSampleRate);
-  const int wanted = std::clamp(2 * frameFrames + kDeviceFrames, kMinQueuedFrames, kMaxQueuedFrames);
+  const int wanted =
+      std::clamp(2 * frameFrames + kDeviceFrames, kMinQueuedFrames, kMaxQueuedFrames);
   const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_)) / kBytesPerFrame;
   const int frames = wanted - queued;
   if (frames <= 0) return;

@@ -118,7 +118,8 @@ TEST(ExecutableTest, AudioOutWritesTheSameWavForTheSameRun) {
   EXPECT_TRUE(recorded[0] == recorded[1]) << "two runs recorded different sound";
   EXPECT_NE(recorded[0].find_first_not_of('\0', 44), std::string::npos) << "silent";
 
-  const ProcessResult window = RunGraverun("", "--frames 5 --audio-out " + (folder / "w.wav").string());
+  const ProcessResult window =
+      RunGraverun("", "--frames 5 --audio-out " + (folder / "w.wav").string());
   EXPECT_EQ(window.exitCode, 2);
   EXPECT_TRUE(Contains(window.output, "--audio-out records a headless run only")) << window.output;
   const ProcessResult unwritable = RunGraverun(

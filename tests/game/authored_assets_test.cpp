@@ -196,12 +196,12 @@ TEST_F(AuthoredAssetsTest, EveryCompletedLevelMakesTheWeaponBetter) {
 TEST_F(AuthoredAssetsTest, TheSoundSetHoldsEveryClipReadableUnclippedAndSmall) {
   const std::filesystem::path audio = authored_.assetsRoot() / engine::kAudioFolder;
   const char* clips[] = {
-      "shotgun_shot", "pistol_shot", "rifle_shot", "weapon_empty", "shotgun_reload",
-      "pistol_reload", "rifle_reload", "blade_swoosh", "blade_hit", "zombie_groan_1",
-      "zombie_groan_2", "zombie_groan_3", "zombie_attack", "zombie_hit", "zombie_death",
-      "limb_tear", "body_fall", "wood_break", "glass_break", "metal_break",
-      "barrel_explosion", "door_kick", "coins", "ui_click", "ui_toggle",
-      "win_stinger", "lose_stinger", "music_menu", "music_level"};
+      "shotgun_shot",     "pistol_shot",    "rifle_shot",    "weapon_empty", "shotgun_reload",
+      "pistol_reload",    "rifle_reload",   "blade_swoosh",  "blade_hit",    "zombie_groan_1",
+      "zombie_groan_2",   "zombie_groan_3", "zombie_attack", "zombie_hit",   "zombie_death",
+      "limb_tear",        "body_fall",      "wood_break",    "glass_break",  "metal_break",
+      "barrel_explosion", "door_kick",      "coins",         "ui_click",     "ui_toggle",
+      "win_stinger",      "lose_stinger",   "music_menu",    "music_level"};
   for (const char* name : clips) {
     const std::optional<std::filesystem::path> file = engine::FindAudioClipFile(audio, name);
     ASSERT_TRUE(file) << name;

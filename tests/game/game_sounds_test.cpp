@@ -89,9 +89,9 @@ TEST_F(GameSoundsTest, WithBothSwitchesOffARecordedRunIsSilentAndWithThemOnItIsN
     engine::Result<engine::AudioClip> recorded = engine::ReadAudioFile(folder_ / "run.wav");
     ASSERT_TRUE(recorded) << recorded.error();
     EXPECT_EQ(recorded.value().frames(), 2 * 44100);
-    const auto loudest = std::max_element(
-        recorded.value().samples.begin(), recorded.value().samples.end(),
-        [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    const auto loudest =
+        std::max_element(recorded.value().samples.begin(), recorded.value().samples.end(),
+                         [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     if (on)
       EXPECT_GT(std::fabs(*loudest), 0.01f) << "the menu music is heard";
     else

@@ -22,7 +22,9 @@ std::shared_ptr<const AudioClip> Ramp(int frames, int step = 37, int rate = kRat
   return clip;
 }
 
-int16_t Pcm(float sample) { return static_cast<int16_t>(std::lrint(sample * 32768.0f)); }
+int16_t Pcm(float sample) {
+  return static_cast<int16_t>(std::lrint(sample * 32768.0f));
+}
 
 std::vector<int16_t> Mixed(AudioMixer& mixer, int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2);

@@ -119,5 +119,23 @@ TEST_F(AudioOutputTest, AClipAlreadyPlayingWhenRecordingStartsIsHeardFromWhereIt
   EXPECT_EQ(read.value().samples[0] * 32768.0f, clip_[735]);
 }
 
+// A shot multiplies its source's pitch before it plays; the recording holds the clip at that
+// pitch: shorter and sounding higher, and a later change reaches a clip still playing.
+TEST_F(AudioOutputTest, APitchSetBeforeAPlayIsHeardAndALaterOneReachesTheSoundingClip) {
+  source_.SetPitch(1.5f);
+  source_.PlayOneShot("beep");
+  RunFrames(1);
+  source_.SetPitch(3.0f);
+  RunFrames(5);
+  const std::vector<float> recorded = Recorded();
+  int lastSound = -1;
+  for (int i = 0; i < static_cast<int>(recorded.size()) / 2; ++i)
+    if (recorded[2 * i] != 0.0f) lastSound = i;
+  // 735 frames at pitch 1.5 cover 1102.5 clip frames; the remaining 1897.5 at pitch 3 take
+  // about 633 more.
+  EXPECT_NEAR(lastSound, 735 + 633, 3);
+  EXPECT_EQ(recorded[2 * 2] * 32768.0f, clip_[3]) << "every 1.5th sample at pitch 1.5";
+}
+
 }  // namespace
 }  // namespace engine
