@@ -61,6 +61,12 @@ void WavWriter::WriteHeader() {
 Status WavWriter::Write(const int16_t* samples, int64_t frames) {
   if (closed_) return Status::Failure(file_.string() + ": written after it was closed");
   if (frames <= 0) return {};
+  // The header's sizes are 32-bit: a WAV file holds at most 4 GB of samples.
+  const int64_t frameBytes = int64_t{2} * channels_;
+  if ((frames_ + frames) * frameBytes > int64_t{UINT32_MAX} - kHeaderBytes)
+    return Status::Failure(file_.string() + ": a WAV file holds at most 4 GB of sound (" +
+                           std::to_string(UINT32_MAX / frameBytes / sampleRate_ / 60) +
+                           " minutes here)");
   // WAV stores little-endian samples, as this machine does.
   static_assert(std::endian::native == std::endian::little);
   out_.write(reinterpret_cast<const char*>(samples),
