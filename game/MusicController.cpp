@@ -5,6 +5,7 @@
 #include "core/Controllers.h"
 #include "engine/core/clock.h"
 #include "game/GameController.h"
+#include "game/Player.h"
 
 namespace Game {
 
@@ -21,10 +22,14 @@ void MusicController::Awake() {
 
 void MusicController::LateUpdate() {
   const GameController* game = BaseCore::Controllers::Game.Get();
-  const bool playing = game && game->State == BaseCore::StateScreen::GamePlay;
+  const bool inLevel = game && game->State == BaseCore::StateScreen::GamePlay;
+  const Player* player = BaseCore::Controllers::Player.Get();
+  const bool ended = GameController::IsLevelComplete ||
+                     (player && player->State == BaseCore::StatePlayerType::Dead);
   const float step = _fadeSeconds > 0.0f ? clock().unscaledDeltaTime() / _fadeSeconds : 1.0f;
-  if (engine::AudioSource* menu = _menuMusic.Get()) Fade(*menu, _menuVolume, !playing, step);
-  if (engine::AudioSource* level = _levelMusic.Get()) Fade(*level, _levelVolume, playing, step);
+  if (engine::AudioSource* menu = _menuMusic.Get()) Fade(*menu, _menuVolume, !inLevel, step);
+  if (engine::AudioSource* level = _levelMusic.Get())
+    Fade(*level, _levelVolume, inLevel && !ended, step);
 }
 
 void MusicController::Fade(engine::AudioSource& source, float fullVolume, bool wanted, float step) {

@@ -8,10 +8,10 @@
 namespace Game {
 
 // The music: the menu loop on the main screen and in the garage, the level loop while a level
-// is played. A change of screen crossfades the two over `_fadeSeconds` of real time (slow
-// motion does not drag it out); a loop faded out stops, so it starts from its beginning the
-// next time. Each source plays at the volume authored on it. The music switch silences both
-// through their group.
+// is played; a won or lost level fades its loop out, leaving the stinger alone. A change of
+// screen crossfades the two over `_fadeSeconds` of real time (slow motion does not drag it
+// out); a loop faded out stops, so it starts from its beginning the next time. Each source
+// plays at the volume authored on it. The music switch silences both through their group.
 class MusicController : public engine::Component {
   ENGINE_TYPE(MusicController) {
     type.Field("_menuMusic", &MusicController::_menuMusic)

@@ -106,6 +106,8 @@ TEST_F(GameSoundsTest, AWonLevelRingsTheWinStingerAndTheCoinsAndButtonsClick) {
   ASSERT_TRUE(PlayToFinish(60.0));
   engine::AudioSource& flow = Source("Audio");
   EXPECT_TRUE(Played(flow, "win_stinger"));
+  app_->RunSeconds(1.5);
+  EXPECT_FALSE(Source("LevelMusic").isPlaying()) << "the stinger is heard alone";
   ASSERT_TRUE(RunUntil([&] { return Played(flow, "coins"); }, 10.0));
   ASSERT_TRUE(RunUntil([&] { return Active("ButtonContinue") != nullptr; }, 10.0));
   const int before = flow.playCount();
