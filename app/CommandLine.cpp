@@ -148,6 +148,13 @@ const std::map<std::string, FlagRule, std::less<>>& Flags() {
           o.summary = std::filesystem::path(v);
           return std::string();
         }}},
+      {"--audio-out",
+       {true, false,
+        [](std::string_view v, Options& o) {
+          if (v.empty()) return std::string("--audio-out: the file name is empty");
+          o.audioOut = std::filesystem::path(v);
+          return std::string();
+        }}},
       {"--screenshot",
        {true, true,
         [](std::string_view v, Options& o) {
@@ -209,6 +216,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (options.frames && options.seconds)
     return Parsed::Failure("--frames and --seconds cannot both be given");
+  if (options.audioOut && !options.headless)
+    return Parsed::Failure("--audio-out records a headless run only (add --headless)");
   if (!options.screenshots.empty() && options.screenshots.back().at < 0.0)
     return Parsed::Failure("--screenshot " + options.screenshots.back().file.string() +
                            " has no --at");
@@ -244,6 +253,8 @@ std::string UsageText(std::string_view program) {
          "  --summary FILE       write the run's results as JSON at exit\n"
          "  --screenshot FILE    with --at S: write a PNG of the first frame whose game\n"
          "  --at S               time reaches S seconds (pairs in order, repeatable)\n"
+         "  --audio-out FILE     with --headless: write the run's sound as a WAV file\n"
+         "                       (16-bit stereo, 44.1 kHz; the same run, the same file)\n"
          "  --help               print this and exit\n"
          "\n"
          "Exit codes: 0 done, 1 the run failed, 2 bad flags or bad input files.\n";

@@ -34,6 +34,8 @@ struct Options {
   bool autoplay = false;
   std::optional<std::filesystem::path> summary;
   std::vector<ScreenshotRequest> screenshots;
+  // Headless only: the run's mixed sound as a 16-bit stereo WAV file.
+  std::optional<std::filesystem::path> audioOut;
 };
 
 // Process exit codes.

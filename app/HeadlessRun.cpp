@@ -6,6 +6,7 @@
 #include "app/RunSetup.h"
 #include "app/StopSignal.h"
 #include "engine/core/clock.h"
+#include "engine/render/audio_file_output.h"
 
 #if GRAVERUN_HAS_WINDOW
 #include "app/Screenshots.h"
@@ -51,6 +52,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
 #endif
 
+  std::unique_ptr<engine::AudioFileOutput> audioOut;
+  if (options.audioOut) {
+    engine::Result<std::unique_ptr<engine::AudioFileOutput>> created =
+        engine::AudioFileOutput::Create(*options.audioOut);
+    if (!created) {
+      err << "graverun: --audio-out: " << created.error() << "\n";
+      return kExitBadInput;
+    }
+    audioOut = std::move(created).value();
+  }
+
   int failure = kExitOk;
   std::optional<SessionSetup> setup = PrepareSession(options, err, failure);
   if (!setup) return failure;
@@ -64,6 +76,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   Session& session = *started.value();
   engine::Application& app = session.app();
+  if (audioOut) audioOut->Attach(app.scene());
 
   int code = kExitOk;
   const std::optional<int64_t> budget = FrameBudget(options);
@@ -74,6 +87,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       err << "graverun: " << session.inputStatus().error() << "\n";
       code = kExitRunFailed;
       break;
+    }
+    if (audioOut) {
+      if (engine::Status mixed = audioOut->AfterFrame(); !mixed.ok()) {
+        err << "graverun: --audio-out: " << mixed.error() << "\n";
+        code = kExitRunFailed;
+        break;
+      }
     }
 #if GRAVERUN_HAS_WINDOW
     const double now = app.clock().time();
@@ -97,6 +117,12 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     code = kExitRunFailed;
   }
 #endif
+  if (audioOut) {
+    if (engine::Status closed = audioOut->Close(); !closed.ok()) {
+      err << "graverun: --audio-out: " << closed.error() << "\n";
+      code = kExitRunFailed;
+    }
+  }
   return EndRun(session, options, err, code);
 }
 

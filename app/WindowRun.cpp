@@ -5,6 +5,7 @@
 
 #include "app/RunSetup.h"
 #include "app/Screenshots.h"
+#include "engine/window/audio_device.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -20,6 +21,14 @@ bool IsSet(const char* name) {
 // so, or when whoever runs the game picked SDL's video driver themselves.
 bool DisplayReachable() {
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+}
+
+// Without a sound card the game plays on silent; the player is told once, here.
+std::unique_ptr<engine::AudioDevice> OpenSound(engine::Scene& scene, std::ostream& err) {
+  engine::Result<std::unique_ptr<engine::AudioDevice>> opened = engine::AudioDevice::Open(scene);
+  if (opened) return std::move(opened).value();
+  err << "graverun: playing without sound: " << opened.error() << "\n";
+  return nullptr;
 }
 
 }  // namespace
@@ -51,6 +60,7 @@ std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
   }
   Session& session = *started.value();
   engine::Application& app = session.app();
+  std::unique_ptr<engine::AudioDevice> sound = OpenSound(app.scene(), err);
 
   ScreenshotSchedule shots(options.screenshots);
   const std::optional<int64_t> budget = FrameBudget(options);
@@ -65,6 +75,7 @@ std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
     }
     if (engine::Status taken = shots.TakeDue(app.clock().time(), window.renderer()); !taken.ok())
       err << "graverun: " << taken.error() << "\n";
+    if (sound) sound->AfterFrame(app.clock().unscaledDeltaTime());
     window.Swap();
   }
   return EndRun(session, options, err, code);

@@ -8,11 +8,13 @@
 #include "core/Platform.h"
 #include "core/ads/AppLovinService.h"
 #include "core/analytics/VibrationsController.h"
+#include "engine/audio/audio_clip_ref.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_store.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/project_settings.h"
+#include "engine/render/audio_clips.h"
 #include "engine/services/analytics_sdk.h"
 #include "engine/services/haptics.h"
 #include "engine/services/social_sdk.h"
@@ -75,6 +77,7 @@ engine::Status GameBoot::Load() {
   Platform::SetSocialSdk(social_.get());
   Platform::SetGameClock(&scene.clock());
   VibrationsController::SetHaptics(&scene.GetSystem<engine::Haptics>());
+  scene.GetSystem<engine::AudioClips>().UseFolder(options_.assetsFolder / engine::kAudioFolder);
 
   engine::Status ads = Ads::AppLovinService::ConfigureAdNetwork(scene, options_.assetsFolder);
   if (!ads.ok()) return ads;

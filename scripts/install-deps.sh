@@ -9,6 +9,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
   libgl1-mesa-dri libegl1
 )
+# Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base
+# and espeak-ng.
 
 missing=()
 for package in "${packages[@]}"; do

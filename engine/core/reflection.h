@@ -56,6 +56,9 @@ class LoadContext {
                             std::function<void(Object*)> assign) = 0;
   // A template's root object or a data asset, by its path under assets/.
   virtual Object* LoadAsset(const std::string& assetPath) = 0;
+  // Whether a file the store does not read itself (a sound) exists under assets/. A context
+  // with no assets folder behind it cannot tell and says yes.
+  virtual bool HasAssetFile(const std::string& /*assetPath*/) const { return true; }
 
   // The JSON pointer of the value being read, e.g. "/children/0/components/1/speed".
   std::string Pointer() const;

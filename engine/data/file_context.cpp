@@ -1,5 +1,7 @@
 #include "engine/data/file_context.h"
 
+#include <filesystem>
+
 #include "engine/data/load_error.h"
 #include "engine/data/load_session.h"
 
@@ -22,6 +24,11 @@ Object* AssetFileContext::LoadAsset(const std::string& assetPath) {
   } catch (const AssetLoadError& error) {
     Fail(error.what());
   }
+}
+
+bool AssetFileContext::HasAssetFile(const std::string& assetPath) const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(session_.assetsRoot() / assetPath, error);
 }
 
 GameObject& AssetFileContext::LoadTemplateForInstance(const std::string& assetPath) {

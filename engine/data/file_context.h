@@ -25,6 +25,7 @@ class AssetFileContext final : public LoadContext {
   void ResolveLater(std::string path, const TypeInfo* componentType,
                     std::function<void(Object*)> assign) override;
   Object* LoadAsset(const std::string& assetPath) override;
+  bool HasAssetFile(const std::string& assetPath) const override;
   // A complete template to copy into this one.
   GameObject& LoadTemplateForInstance(const std::string& assetPath);
 

@@ -34,7 +34,7 @@ bool AudioSource::CanPlay(const std::string& clip, const char* call) {
 }
 
 float AudioSource::ClipLength(const std::string& clip) {
-  const AudioClips* clips = scene().FindSystem<AudioClips>();
+  AudioClips* clips = scene().FindSystem<AudioClips>();
   return clips ? clips->Length(clip) : AudioClips::kDefaultLength;
 }
 
@@ -44,27 +44,71 @@ void AudioSource::Record(const std::string& clip, float volume, bool oneShot) {
   ++playCount_;
 }
 
+AudioMixer* AudioSource::Mixer() {
+  AudioSystem* system = scene().FindSystem<AudioSystem>();
+  return system ? system->mixer() : nullptr;
+}
+
+VoiceId AudioSource::StartVoice(const std::string& clip, float volumeScale, bool loop, float from) {
+  AudioMixer* mixer = Mixer();
+  if (!mixer) return 0;
+  std::shared_ptr<const AudioClip> samples = scene().GetSystem<AudioClips>().Samples(clip);
+  if (!samples) return 0;
+  return mixer->Play(std::move(samples), {Gain(volumeScale), pitch_, loop, group_, from});
+}
+
+void AudioSource::OnMixingStarted() {
+  if (playing_ && voice_ == 0) voice_ = StartVoice(clip_.name, 1.0f, loop_, time_);
+}
+
 void AudioSource::Play() {
-  if (!CanPlay(clip_, "Play")) return;
+  if (!CanPlay(clip_.name, "Play")) return;
+  if (AudioMixer* mixer = Mixer()) mixer->Stop(voice_);
   playing_ = true;
   time_ = 0.0f;
-  length_ = ClipLength(clip_);
-  Record(clip_, volume_, false);
+  length_ = ClipLength(clip_.name);
+  voice_ = StartVoice(clip_.name, 1.0f, loop_);
+  Record(clip_.name, volume_, false);
 }
 
 void AudioSource::PlayOneShot(std::string clip, float volumeScale) {
   if (!CanPlay(clip, "PlayOneShot")) return;
-  oneShots_.push_back(ClipLength(clip));
+  oneShots_.push_back({ClipLength(clip), volumeScale, StartVoice(clip, volumeScale, false)});
   Record(clip, volume_ * volumeScale, true);
 }
 
+void AudioSource::StopVoices() {
+  AudioMixer* mixer = Mixer();
+  if (!mixer) return;
+  mixer->Stop(voice_);
+  for (const OneShot& oneShot : oneShots_)
+    mixer->Stop(oneShot.voice);
+}
+
 void AudioSource::Stop() {
+  StopVoices();
+  voice_ = 0;
   playing_ = false;
   time_ = 0.0f;
   oneShots_.clear();
 }
 
+void AudioSource::UpdateVoices() {
+  AudioMixer* mixer = Mixer();
+  if (!mixer) return;
+  if (voice_ != 0) {
+    mixer->SetGain(voice_, Gain(1.0f));
+    mixer->SetPitch(voice_, pitch_);
+    mixer->SetLoop(voice_, loop_);
+  }
+  for (const OneShot& oneShot : oneShots_) {
+    mixer->SetGain(oneShot.voice, Gain(oneShot.volumeScale));
+    mixer->SetPitch(oneShot.voice, pitch_);
+  }
+}
+
 void AudioSource::Advance(float realSeconds) {
+  UpdateVoices();
   const float played = std::max(realSeconds, 0.0f) * std::fabs(pitch_);
   if (playing_) {
     time_ += played;
@@ -74,14 +118,13 @@ void AudioSource::Advance(float realSeconds) {
       } else {
         playing_ = false;
         time_ = 0.0f;
+        voice_ = 0;
       }
     }
   }
-  for (float& left : oneShots_)
-    left -= played;
-  oneShots_.erase(
-      std::remove_if(oneShots_.begin(), oneShots_.end(), [](float left) { return left <= 0.0f; }),
-      oneShots_.end());
+  for (OneShot& oneShot : oneShots_)
+    oneShot.left -= played;
+  std::erase_if(oneShots_, [](const OneShot& oneShot) { return oneShot.left <= 0.0f; });
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip_ref.h"
+#include "engine/audio/audio_group.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 
@@ -18,10 +21,12 @@ struct AudioPlay {
   double realTime = 0.0;  // the clock's unscaled time when it started
 };
 
-// A sound emitter. The game has no audio output of its own yet, so a source is silent: it
-// keeps time as a player would, ending a clip after its length (from the scene's AudioClips)
-// divided by the pitch, and records what it was asked to play. Like every engine's audio it
-// runs in real time: slow motion and a zero time scale do not stretch sounds.
+// A sound emitter. It keeps time as a player would, ending a clip after its length (from the
+// scene's AudioClips) divided by the pitch, and records what it was asked to play. Like every
+// engine's audio it runs in real time: slow motion and a zero time scale do not stretch sounds.
+// Once an output started the scene's mixer (AudioSystem), each play is also heard: the clip,
+// its one-shots, and the source's volume, pitch, loop and mute as they change. `group` says
+// which of the player's switches (sound effects, music) silences it.
 //
 // `clip` is the clip Play starts; PlayOneShot layers other clips on top without touching it.
 // isPlaying holds while the clip or any one-shot still sounds. Stop silences all of them, and
@@ -33,7 +38,8 @@ class AudioSource : public Component {
         .Field("pitch", &AudioSource::pitch_)
         .Field("loop", &AudioSource::loop_)
         .Field("mute", &AudioSource::mute_)
-        .Field("playOnAwake", &AudioSource::playOnAwake_);
+        .Field("playOnAwake", &AudioSource::playOnAwake_)
+        .Field("group", &AudioSource::group_);
   }
 
   // The most recent plays kept in playHistory(); playCount() counts all of them.
@@ -48,8 +54,8 @@ class AudioSource : public Component {
   // Seconds into `clip`.
   float time() const { return time_; }
 
-  const std::string& clip() const { return clip_; }
-  void SetClip(std::string clip) { clip_ = std::move(clip); }
+  const std::string& clip() const { return clip_.name; }
+  void SetClip(std::string clip) { clip_.name = std::move(clip); }
   float volume() const { return volume_; }
   void SetVolume(float volume) { volume_ = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume; }
   float pitch() const { return pitch_; }
@@ -60,6 +66,8 @@ class AudioSource : public Component {
   void SetMute(bool mute) { mute_ = mute; }
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+  AudioGroup group() const { return group_; }
+  void SetGroup(AudioGroup group) { group_ = group; }
 
   const std::deque<AudioPlay>& playHistory() const { return history_; }
   int playCount() const { return playCount_; }
@@ -70,27 +78,43 @@ class AudioSource : public Component {
 
   // One step of `realSeconds`; the AudioSystem calls it each frame.
   void Advance(float realSeconds);
+  // The mixer has just started: the clip playing now is heard from its current time.
+  void OnMixingStarted();
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  struct OneShot {
+    float left;  // clip seconds still to play
+    float volumeScale;
+    VoiceId voice;
+  };
+
   bool CanPlay(const std::string& clip, const char* call);
   float ClipLength(const std::string& clip);
   void Record(const std::string& clip, float volume, bool oneShot);
+  // The voice of the clip in the scene's mixer; 0 while nothing is heard.
+  VoiceId StartVoice(const std::string& clip, float volumeScale, bool loop, float from = 0.0f);
+  float Gain(float volumeScale) const { return mute_ ? 0.0f : volume_ * volumeScale; }
+  void UpdateVoices();
+  void StopVoices();
+  AudioMixer* Mixer();
 
-  std::string clip_;
+  AudioClipRef clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
   bool mute_ = false;
   bool playOnAwake_ = false;
+  AudioGroup group_ = AudioGroup::Effects;
 
   bool playing_ = false;
+  VoiceId voice_ = 0;
   float time_ = 0.0f;
   float length_ = 0.0f;
-  std::vector<float> oneShots_;  // clip seconds left of each layered one-shot
+  std::vector<OneShot> oneShots_;
   std::deque<AudioPlay> history_;
   int playCount_ = 0;
 };

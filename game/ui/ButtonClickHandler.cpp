@@ -2,12 +2,14 @@
 
 #include "core/App.h"
 #include "core/VibrationSettings.h"
+#include "game/GameSounds.h"
 
 namespace Game::UI {
 
 void ButtonClickHandler::Click() {
   if (const BaseCore::VibrationSettings* vibrations = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibrations->ButtonClick);
+  GameSounds::PlayClick();
 }
 
 }  // namespace Game::UI

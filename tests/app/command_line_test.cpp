@@ -59,6 +59,8 @@ TEST(CommandLineTest, GoodCommandLines) {
        }},
       {"--seed 18446744073709551615",
        [](const Options& o) { EXPECT_EQ(o.seed, 18446744073709551615ull); }},
+      {"--headless --audio-out=run.wav",
+       [](const Options& o) { EXPECT_EQ(o.audioOut, "run.wav"); }},
       {"--data-dir /tmp/x --assets=/tmp/a --script s.jsonl --summary out.json --autoplay",
        [](const Options& o) {
          EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -109,6 +111,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlag) {
       {"--height 8193", "--height: '8193' is outside 64..8192"},
       {"--width wide", "--width: 'wide' is not a whole number"},
       {"--seed -4", "--seed: '-4' is not a whole number from 0"},
+      {"--audio-out run.wav", "--audio-out records a headless run only"},
+      {"--headless --audio-out=", "--audio-out: the file name is empty"},
       {"--at 3", "--at 3 has no --screenshot of its own before it"},
       {"--screenshot a.png --at 1 --at 2", "--at 2 has no --screenshot of its own"},
       {"--screenshot a.png", "--screenshot a.png has no --at"},

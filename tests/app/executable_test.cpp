@@ -97,5 +97,36 @@ TEST(ExecutableTest, TheWindowLoopRunsAndEndsLikeClosingTheWindow) {
 }
 #endif
 
+// The recorded sound of a headless run: as long as the run, 16-bit stereo, and the same bytes
+// for the same flags. Only a headless run records.
+TEST(ExecutableTest, AudioOutWritesTheSameWavForTheSameRun) {
+  testsupport::TempFolder folder;
+  std::string recorded[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::filesystem::path wav = folder / ("run" + std::to_string(run) + ".wav");
+    const ProcessResult result =
+        RunGraverun("", "--headless --autoplay --seconds 4 --data-dir " +
+                            (folder / ("data" + std::to_string(run))).string() + " --audio-out " +
+                            wav.string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    engine::Result<std::string> bytes = engine::ReadFile(wav);
+    ASSERT_TRUE(bytes) << bytes.error();
+    recorded[run] = bytes.value();
+  }
+  EXPECT_EQ(recorded[0].size(), 44u + 4u * 44100 * 4);
+  EXPECT_EQ(recorded[0].substr(0, 4), "RIFF");
+  EXPECT_TRUE(recorded[0] == recorded[1]) << "two runs recorded different sound";
+  EXPECT_NE(recorded[0].find_first_not_of('\0', 44), std::string::npos) << "silent";
+
+  const ProcessResult window =
+      RunGraverun("", "--frames 5 --audio-out " + (folder / "w.wav").string());
+  EXPECT_EQ(window.exitCode, 2);
+  EXPECT_TRUE(Contains(window.output, "--audio-out records a headless run only")) << window.output;
+  const ProcessResult unwritable = RunGraverun(
+      "", "--headless --frames 5 --audio-out " + (folder / "no/such/folder/a.wav").string());
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_TRUE(Contains(unwritable.output, "a.wav: cannot be written")) << unwritable.output;
+}
+
 }  // namespace
 }  // namespace app

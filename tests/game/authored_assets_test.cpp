@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -7,6 +9,8 @@
 
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "engine/audio/audio_clip_ref.h"
+#include "engine/audio/audio_file.h"
 #include "engine/core/layers.h"
 #include "engine/data/asset_store.h"
 #include "engine/physics/physics_world.h"
@@ -185,6 +189,36 @@ TEST_F(AuthoredAssetsTest, EveryCompletedLevelMakesTheWeaponBetter) {
     EXPECT_EQ(gains, weapon.maxLevel - 1);
     EXPECT_TRUE(weapon.IsMaxLevel());
   }
+}
+
+// The sounds the game and the coming enemies and props name. Each reads, stays below full
+// scale, and the whole set keeps to its size budget.
+TEST_F(AuthoredAssetsTest, TheSoundSetHoldsEveryClipReadableUnclippedAndSmall) {
+  const std::filesystem::path audio = authored_.assetsRoot() / engine::kAudioFolder;
+  const char* clips[] = {
+      "shotgun_shot",     "pistol_shot",    "rifle_shot",    "weapon_empty", "shotgun_reload",
+      "pistol_reload",    "rifle_reload",   "blade_swoosh",  "blade_hit",    "zombie_groan_1",
+      "zombie_groan_2",   "zombie_groan_3", "zombie_attack", "zombie_hit",   "zombie_death",
+      "limb_tear",        "body_fall",      "wood_break",    "glass_break",  "metal_break",
+      "barrel_explosion", "door_kick",      "coins",         "ui_click",     "ui_toggle",
+      "win_stinger",      "lose_stinger",   "music_menu",    "music_level"};
+  for (const char* name : clips) {
+    const std::optional<std::filesystem::path> file = engine::FindAudioClipFile(audio, name);
+    ASSERT_TRUE(file) << name;
+    engine::Result<engine::AudioClip> clip = engine::ReadAudioFile(*file);
+    ASSERT_TRUE(clip) << clip.error();
+    EXPECT_GT(clip.value().seconds(), 0.03) << name;
+    EXPECT_EQ(clip.value().channels, std::string(name).starts_with("music_") ? 2 : 1) << name;
+    float peak = 0.0f;
+    for (float sample : clip.value().samples)
+      peak = std::max(peak, std::fabs(sample));
+    EXPECT_LT(peak, 0.99f) << name << " clips";
+    EXPECT_GT(peak, 0.2f) << name << " is too quiet";
+  }
+  uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(audio))
+    bytes += entry.file_size();
+  EXPECT_LE(bytes, 5u * 1024 * 1024);
 }
 
 }  // namespace
