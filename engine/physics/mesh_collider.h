@@ -30,7 +30,7 @@ class MeshCollider : public Collider {
 };
 ENGINE_REGISTER(MeshCollider)
 
-// The convex hull around `points`, reduced to at most a few dozen corners. Points that span no
+// The convex hull around `points`, reduced to at most 42 corners. Points that span no
 // volume (a flat or degenerate mesh) keep their distinct positions, without faces, and have
 // zero volume; no points give null.
 std::shared_ptr<const ConvexHull> BuildConvexHull(const std::vector<glm::vec3>& points);

@@ -97,7 +97,7 @@ TEST_F(MeshColliderTest, AManyCorneredMeshIsReducedAndBodiesSplitMassByHullVolum
 
   const auto hull = collider.hull();
   ASSERT_TRUE(hull);
-  EXPECT_LE(hull->points.size(), 100u);
+  EXPECT_LE(hull->points.size(), 42u);
   const float sphere = 4.0f / 3.0f * glm::pi<float>() * 0.125f;
   EXPECT_NEAR(hull->volume, sphere, 0.15f * sphere);
   // The unit ball scaled by two and a unit box three metres away: the centre of mass is the
