@@ -32,10 +32,10 @@ void ReadDataAssetFile(const nlohmann::json& document, AssetFileContext& context
   context.session().AddAsset(context.file(), std::unique_ptr<Asset>(asset), *type);
   asset->SetAssetPath(context.file());
 
-  auto fields = document.find("fields");
-  if (fields == document.end()) return;
   LoadContext::Scope scope(context, "fields");
-  LoadFields(*fields, *type, static_cast<Object*>(asset), context);
+  auto fields = document.find("fields");
+  if (fields != document.end()) LoadFields(*fields, *type, static_cast<Object*>(asset), context);
+  CheckAuthored(*type, static_cast<Object*>(asset), context);
 }
 
 }  // namespace engine

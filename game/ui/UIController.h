@@ -29,16 +29,16 @@ namespace Game::UI {
 // they are asked for.
 class UIController : public engine::Component {
   ENGINE_TYPE(UIController) {
-    type.Field("_mainCanvas", &UIController::_mainCanvas)
-        .Field("_gameScreenCanvas", &UIController::_gameScreenCanvas)
-        .Field("_menuScreenCanvas", &UIController::_menuScreenCanvas)
+    type.Field("_mainCanvas", &UIController::_mainCanvas).Required()
+        .Field("_gameScreenCanvas", &UIController::_gameScreenCanvas).Required()
+        .Field("_menuScreenCanvas", &UIController::_menuScreenCanvas).Required()
         .Field("_uiSettingsMenu", &UIController::_uiSettingsMenu)
-        .Field("_curtain", &UIController::_curtain)
+        .Field("_curtain", &UIController::_curtain).Required()
         .Field("_progressBar", &UIController::_progressBar)
         .Field("_uiAmmo", &UIController::_uiAmmo)
-        .Field("_hpBar", &UIController::_hpBar)
+        .Field("_hpBar", &UIController::_hpBar).Required()
         .Field("_screenGlow", &UIController::_screenGlow)
-        .Field("_buttonLevelMeleeCombat", &UIController::_buttonLevelMeleeCombat)
+        .Field("_buttonLevelMeleeCombat", &UIController::_buttonLevelMeleeCombat).Required()
         .Operation("Initiation", &UIController::Initiation)
         .Operation("ShowLoseScreen", &UIController::ShowLoseScreen)
         .Operation("ShowUpgradeScreen", &UIController::ShowUpgradeScreen)

@@ -9,13 +9,13 @@ namespace Game::UI {
 // screen is the garage's own; its template here is kept for the authored data only.
 struct UIPrefabs {
   ENGINE_TYPE(UIPrefabs) {
-    type.Field("winScreen", &UIPrefabs::winScreen)
-        .Field("loseScreen", &UIPrefabs::loseScreen)
-        .Field("tutorialScreen", &UIPrefabs::tutorialScreen)
+    type.Field("winScreen", &UIPrefabs::winScreen).Required()
+        .Field("loseScreen", &UIPrefabs::loseScreen).Required()
+        .Field("tutorialScreen", &UIPrefabs::tutorialScreen).Required()
         .Field("upgradeScreen", &UIPrefabs::upgradeScreen)
-        .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen)
-        .Field("checkPointStart", &UIPrefabs::checkPointStart)
-        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor);
+        .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen).Required()
+        .Field("checkPointStart", &UIPrefabs::checkPointStart).Required()
+        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor).Required();
   }
 
   engine::Ref<engine::GameObject> winScreen;
