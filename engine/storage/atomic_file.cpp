@@ -178,9 +178,10 @@ std::string TooLarge(const fs::path& path, size_t maxBytes) {
 }  // namespace
 
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+  // The kernel follows every kind of link here, /dev/stdout's /proc links too.
+  if (IsDeviceOrFifo(path)) return WriteDirectly(path, path, bytes);
   Result<fs::path> target = FollowLinks(path);
   if (!target) return Status::Failure(target.error());
-  if (IsDeviceOrFifo(target.value())) return WriteDirectly(path, target.value(), bytes);
   return ReplaceFile(path, target.value(), bytes);
 }
 
