@@ -15,7 +15,8 @@ class GameSettings : public ISettings {
   ENGINE_TYPE(GameSettings) {
     type.Field("IsTutorialCompleted", &GameSettings::IsTutorialCompleted)
         .Field("SlowMotionCurve2", &GameSettings::SlowMotionCurve2)
-        .Field("prefabGarage", &GameSettings::prefabGarage).Required()
+        .Field("prefabGarage", &GameSettings::prefabGarage)
+        .Required()
         .Field("prefabBullet", &GameSettings::prefabBullet)
         .Field("prefabsUI", &GameSettings::prefabsUI)
         .Field("levelBonus", &GameSettings::levelBonus)

@@ -32,10 +32,13 @@ class Initializing : public engine::Component {
         .Field("_myInput", &Initializing::_myInput)
         .Field("_fpsAnalytics", &Initializing::_fpsAnalytics)
         .Field("_appLovinService", &Initializing::_appLovinService)
-        .Field("_uiController", &Initializing::_uiController).Required()
+        .Field("_uiController", &Initializing::_uiController)
+        .Required()
         .Field("_achievements", &Initializing::_achievements)
-        .Field("_settings", &Initializing::_settings).Required()
-        .Field("_playerState", &Initializing::_playerState).Required()
+        .Field("_settings", &Initializing::_settings)
+        .Required()
+        .Field("_playerState", &Initializing::_playerState)
+        .Required()
         .Field("_enemiesSkinsData", &Initializing::_enemiesSkinsData);
   }
 

@@ -12,9 +12,9 @@
 #include "core/analytics/Analytics.h"
 #include "engine/core/log.h"
 #include "engine/storage/prefs.h"
-#include "game/StoredCounter.h"
 #include "game/GameController.h"
 #include "game/LevelSkinManager.h"
+#include "game/StoredCounter.h"
 #include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponSaveFiles.h"
 #include "helpers/Utils.h"
@@ -86,12 +86,15 @@ void PlayerState::Reset() {
 }
 
 void PlayerState::FirstStartReset() {
-  const Settings* settings = App::Settings();
-  const bool keepWeaponSaves = settings && settings->HadNoStoredVersion() && HasWeaponSaves();
-  if (keepWeaponSaves)
-    engine::LogWarning(
-        "no preferences were found but weapon save files were: keeping the weapons' progress");
-  ResetProgress(keepWeaponSaves);
+  // Decided by the first call: the files a first reset writes are no sign of lost preferences.
+  if (!_firstStartKeepsWeaponSaves) {
+    const Settings* settings = App::Settings();
+    _firstStartKeepsWeaponSaves = settings && settings->HadNoStoredVersion() && HasWeaponSaves();
+    if (*_firstStartKeepsWeaponSaves)
+      engine::LogWarning(
+          "no preferences were found but weapon save files were: keeping the weapons' progress");
+  }
+  ResetProgress(*_firstStartKeepsWeaponSaves);
 }
 
 bool PlayerState::HasWeaponSaves() const {
@@ -155,9 +158,9 @@ void PlayerState::Load() {
   // A stage is at most one level short of complete; the skin must be one of the skins.
   const int storedStage = prefs.GetInt(Const::PREFS_STAGE_PROGRESS, 0);
   const int lastStageStep = std::max(stageLength - 1, 0);
-  stageProgress = Game::KeptInRange(storedStage, 0, lastStageStep,
-                                    storedStage < 0 ? 0 : lastStageStep,
-                                    Const::PREFS_STAGE_PROGRESS);
+  stageProgress =
+      Game::KeptInRange(storedStage, 0, lastStageStep, storedStage < 0 ? 0 : lastStageStep,
+                        Const::PREFS_STAGE_PROGRESS);
   idSkinLevel = Game::KeptInRange(prefs.GetInt(Const::PREFS_ID_SKIN_LEVEL, 0), 0,
                                   std::max(maxSkins - 1, 0), 0, Const::PREFS_ID_SKIN_LEVEL);
   Events::AmountCoinsChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/Enums.h"
@@ -83,6 +84,7 @@ class PlayerState : public engine::Asset {
   float _coinsTest = 50000.0f;
   std::vector<engine::Ref<Game::Weapon::WeaponPresets>> _allWeapons;
   bool _weaponSavesSetAside = false;
+  std::optional<bool> _firstStartKeepsWeaponSaves;
 };
 ENGINE_REGISTER(PlayerState)
 

@@ -25,7 +25,8 @@ class Settings : public engine::Asset {
         .Field("Vibrations", &Settings::Vibrations)
         .Field("Visual", &Settings::Visual)
         .Field("Logic", &Settings::Logic)
-        .Field("LevelsData", &Settings::LevelsData).Required()
+        .Field("LevelsData", &Settings::LevelsData)
+        .Required()
         .Field("Game", &Settings::Game)
         .Check(&Settings::CheckRepeatPoint);
   }

@@ -94,12 +94,12 @@ void GameController::LoadLevelPosition() {
   const engine::PreferenceStore& prefs = Prefs();
   _currentLevel = prefs.GetInt(Const::PREFS_LEVEL, 0);
   const int storedNumber = prefs.GetInt(Const::PREFS_LEVEL_NUMBER, 0);
-  _levelNumber = KeptInRange(storedNumber, 0, kMaxLevelNumber, storedNumber < 0 ? 0 : kMaxLevelNumber,
-                             Const::PREFS_LEVEL_NUMBER);
+  _levelNumber = KeptInRange(storedNumber, 0, kMaxLevelNumber,
+                             storedNumber < 0 ? 0 : kMaxLevelNumber, Const::PREFS_LEVEL_NUMBER);
   _levelCount = KeptInRange(prefs.GetInt(Const::PREFS_LEVEL_COUNT, 0), 0, INT_MAX, 0,
                             Const::PREFS_LEVEL_COUNT);
-  _levelLoop = KeptInRange(prefs.GetInt(Const::PREFS_LEVEL_LOOP, 1), 1, INT_MAX, 1,
-                           Const::PREFS_LEVEL_LOOP);
+  _levelLoop =
+      KeptInRange(prefs.GetInt(Const::PREFS_LEVEL_LOOP, 1), 1, INT_MAX, 1, Const::PREFS_LEVEL_LOOP);
   // A position past the end continues where the levels repeat, as winning the last level does.
   if (!App::LevelsData()) return;
   const int levels = App::LevelsData()->AmountLevels();

@@ -27,9 +27,12 @@ ENGINE_ENUM(LevelType, normal, bonus)
 // levels as bonus levels and drives the slow motion of the whole game.
 class GameController : public engine::Component {
   ENGINE_TYPE(GameController) {
-    type.Field("_player", &GameController::_player).Required()
-        .Field("_weaponReceiving", &GameController::_weaponReceiving).Required()
-        .Field("_weaponController", &GameController::_weaponController).Required()
+    type.Field("_player", &GameController::_player)
+        .Required()
+        .Field("_weaponReceiving", &GameController::_weaponReceiving)
+        .Required()
+        .Field("_weaponController", &GameController::_weaponController)
+        .Required()
         .Operation("StartGame", &GameController::StartGame)
         .Operation("NextLevel", &GameController::NextLevel)
         .Operation("ButtonNextLevel", &GameController::ButtonNextLevel)

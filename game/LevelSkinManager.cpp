@@ -67,8 +67,8 @@ void LevelSkinManager::ResetProgress() {
 void LevelSkinManager::HandlerProgressLevelSkinChanged(bool isUp) {
   BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
   if (isUp) {
-    state.stageProgress = IncrementSaturated(state.stageProgress, INT_MAX,
-                                             BaseCore::Const::PREFS_STAGE_PROGRESS);
+    state.stageProgress =
+        IncrementSaturated(state.stageProgress, INT_MAX, BaseCore::Const::PREFS_STAGE_PROGRESS);
     if (state.stageProgress >= state.stageLength) {
       state.stageProgress = 0;
       StoreNow(BaseCore::Const::PREFS_STAGE_PROGRESS, 0);

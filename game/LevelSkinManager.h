@@ -18,9 +18,12 @@ namespace Game {
 // next look, after the last one back to the first. The counters live in the player state.
 class LevelSkinManager : public engine::Component {
   ENGINE_TYPE(LevelSkinManager) {
-    type.Field("_materialWorld", &LevelSkinManager::_materialWorld).Required()
-        .Field("_offsetSkins", &LevelSkinManager::_offsetSkins).Required()
-        .Field("_iconsProgress", &LevelSkinManager::_iconsProgress).Required()
+    type.Field("_materialWorld", &LevelSkinManager::_materialWorld)
+        .Required()
+        .Field("_offsetSkins", &LevelSkinManager::_offsetSkins)
+        .Required()
+        .Field("_iconsProgress", &LevelSkinManager::_iconsProgress)
+        .Required()
         .Field("_uiLevelProgress", &LevelSkinManager::_uiLevelProgress)
         .Operation("SwitchLocationSkin", &LevelSkinManager::SwitchLocationSkin)
         .Operation("ResetProgress", &LevelSkinManager::ResetProgress);

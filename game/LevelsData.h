@@ -17,7 +17,8 @@ struct LevelData {
         .Field("index", &LevelData::index)
         .Field("enabled", &LevelData::enabled)
         .Field("firstLevelNumber", &LevelData::firstLevelNumber)
-        .Field("prefab", &LevelData::prefab).Required();
+        .Field("prefab", &LevelData::prefab)
+        .Required();
   }
 
   // A label for designers; the game never reads it.
@@ -38,7 +39,8 @@ struct LevelData {
 // handed out in turn.
 class LevelsData : public engine::Asset {
   ENGINE_TYPE(LevelsData) {
-    type.Field("_allLevels", &LevelsData::_allLevels).Required()
+    type.Field("_allLevels", &LevelsData::_allLevels)
+        .Required()
         .Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat)
         .Field("_currentLevelMeleeCombatEnabled", &LevelsData::_currentLevelMeleeCombatEnabled);
   }

@@ -23,9 +23,9 @@ inline int IncrementSaturated(int value, int max, std::string_view name) {
 // warning naming `name`.
 inline int KeptInRange(int value, int min, int max, int fallback, std::string_view name) {
   if (value >= min && value <= max) return value;
-  engine::LogWarning("stored " + std::string(name) + " " + std::to_string(value) +
-                     " is outside " + std::to_string(min) + ".." + std::to_string(max) +
-                     "; using " + std::to_string(fallback));
+  engine::LogWarning("stored " + std::string(name) + " " + std::to_string(value) + " is outside " +
+                     std::to_string(min) + ".." + std::to_string(max) + "; using " +
+                     std::to_string(fallback));
   return fallback;
 }
 

@@ -39,7 +39,8 @@ struct IsRef<Ref<U>> : std::true_type {};
 
 // References, lists and texts can be left empty by an author; other values always hold one.
 template <class M>
-constexpr bool kCanBeEmpty = IsRef<M>::value || IsVector<M>::value || std::is_same_v<M, std::string>;
+constexpr bool kCanBeEmpty =
+    IsRef<M>::value || IsVector<M>::value || std::is_same_v<M, std::string>;
 
 template <class M>
 bool IsEmptyValue(const M& value) {

@@ -39,9 +39,9 @@ Status detail::LoadRecordJson(
   return Status();
 }
 
-std::vector<std::string> detail::LoadRecordFieldsJson(const nlohmann::json& j,
-                                                      const TypeInfo& type, void* instance,
-                                                      void* scratch, std::string_view label) {
+std::vector<std::string> detail::LoadRecordFieldsJson(const nlohmann::json& j, const TypeInfo& type,
+                                                      void* instance, void* scratch,
+                                                      std::string_view label) {
   RecordContext context{std::string(label)};
   std::vector<std::string> problems;
   if (!j.is_object()) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "engine/services/json_lines_file.h"

@@ -24,7 +24,7 @@ class JsonLinesFile {
  private:
   std::filesystem::path path_;
   std::vector<std::string> pending_;
-  bool endCutLine_ = false;  // the file ends in a partly written line
+  bool endCutLine_ = false;   // the file ends in a partly written line
   bool tailChecked_ = false;  // the end of the file as found at the first flush was looked at
 };
 

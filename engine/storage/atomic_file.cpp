@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cctype>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -109,7 +109,8 @@ Status WriteDirectly(const fs::path& shown, const fs::path& path, std::string_vi
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   int error = WriteAll(fd, bytes);
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return Status::Failure("cannot write " + shown.string() + ": " + ErrnoText(error));
+  if (error != 0)
+    return Status::Failure("cannot write " + shown.string() + ": " + ErrnoText(error));
   return {};
 }
 
@@ -222,8 +223,8 @@ Result<std::string> ReadFile(const fs::path& path) {
 
 Result<std::string> ReadStreamBounded(const fs::path& path, size_t maxBytes) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Result<std::string>::Failure("cannot read " + path.string() + ": " +
-                                                  ErrnoText(errno));
+  if (fd < 0)
+    return Result<std::string>::Failure("cannot read " + path.string() + ": " + ErrnoText(errno));
   struct stat info {};
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     close(fd);

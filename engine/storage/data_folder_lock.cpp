@@ -20,7 +20,8 @@ std::string HolderOf(int fd) {
   char buffer[32] = {};
   ssize_t got = pread(fd, buffer, sizeof buffer - 1, 0);
   std::string pid = got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
-  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' '))
+    pid.pop_back();
   return pid.empty() ? "another game process" : "game process " + pid;
 }
 

@@ -22,9 +22,9 @@ inline constexpr std::string_view kPreferenceFileName = "prefs.json";
 // a float is read, a whole float where an int is read) reads as that number, with a warning
 // naming the key, so a hand-edited or older file loses nothing; a value that has no such reading
 // (text for a number, a fraction or a number beyond 32 bits for an int) gives the caller's
-// default, also with a warning. A missing key gives the default silently. Floats are stored so that they read back bit for bit,
-// infinities and NaN included. Strings are stored as UTF-8; bytes that are not valid UTF-8 are
-// saved as U+FFFD.
+// default, also with a warning. A missing key gives the default silently. Floats are stored so that
+// they read back bit for bit, infinities and NaN included. Strings are stored as UTF-8; bytes that
+// are not valid UTF-8 are saved as U+FFFD.
 //
 // A prefs.json that cannot be understood is moved aside to prefs.json.corrupt (or .corrupt.1,
 // .corrupt.2, ... when taken), a warning names the file and the bad member, and the store starts

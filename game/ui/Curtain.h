@@ -11,7 +11,8 @@ namespace Game::UI {
 // motion never holds the player behind it.
 class Curtain : public engine::Component {
   ENGINE_TYPE(Curtain) {
-    type.Field("_canvasGroup", &Curtain::_canvasGroup).Required()
+    type.Field("_canvasGroup", &Curtain::_canvasGroup)
+        .Required()
         .Field("_durationShow", &Curtain::_durationShow)
         .Field("_durationHide", &Curtain::_durationHide)
         .Operation("Hide", &Curtain::Hide);

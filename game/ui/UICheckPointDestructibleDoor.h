@@ -9,7 +9,8 @@ namespace Game::UI {
 // The hint over a door that waits for a tap; it goes once the door is hit.
 class UICheckPointDestructibleDoor : public engine::Component {
   ENGINE_TYPE(UICheckPointDestructibleDoor) {
-    type.Field("_canvasGroup", &UICheckPointDestructibleDoor::_canvasGroup).Required()
+    type.Field("_canvasGroup", &UICheckPointDestructibleDoor::_canvasGroup)
+        .Required()
         .Operation("Show", &UICheckPointDestructibleDoor::Show)
         .Operation("Hide", &UICheckPointDestructibleDoor::Hide);
   }

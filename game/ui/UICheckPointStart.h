@@ -10,7 +10,8 @@ namespace Game::UI {
 // makes it fade out, and the end of that fade starts the game.
 class UICheckPointStart : public engine::Component {
   ENGINE_TYPE(UICheckPointStart) {
-    type.Field("_canvasGroup", &UICheckPointStart::_canvasGroup).Required()
+    type.Field("_canvasGroup", &UICheckPointStart::_canvasGroup)
+        .Required()
         .Operation("Show", &UICheckPointStart::Show)
         .Operation("Hide", &UICheckPointStart::Hide);
   }

@@ -9,13 +9,19 @@ namespace Game::UI {
 // screen is the garage's own; its template here is kept for the authored data only.
 struct UIPrefabs {
   ENGINE_TYPE(UIPrefabs) {
-    type.Field("winScreen", &UIPrefabs::winScreen).Required()
-        .Field("loseScreen", &UIPrefabs::loseScreen).Required()
-        .Field("tutorialScreen", &UIPrefabs::tutorialScreen).Required()
+    type.Field("winScreen", &UIPrefabs::winScreen)
+        .Required()
+        .Field("loseScreen", &UIPrefabs::loseScreen)
+        .Required()
+        .Field("tutorialScreen", &UIPrefabs::tutorialScreen)
+        .Required()
         .Field("upgradeScreen", &UIPrefabs::upgradeScreen)
-        .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen).Required()
-        .Field("checkPointStart", &UIPrefabs::checkPointStart).Required()
-        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor).Required();
+        .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen)
+        .Required()
+        .Field("checkPointStart", &UIPrefabs::checkPointStart)
+        .Required()
+        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor)
+        .Required();
   }
 
   engine::Ref<engine::GameObject> winScreen;

@@ -45,8 +45,7 @@ class WeaponSaveFiles {
   void LoadWeaponKeys();
   // The stored parameter over the authored one, or none when nothing of it can be used.
   static std::optional<WeaponParam> ReadParam(const nlohmann::json& stored,
-                                              const WeaponParam& authored,
-                                              const std::string& path);
+                                              const WeaponParam& authored, const std::string& path);
   std::vector<std::string> FilePaths() const;
 
   WeaponPresets& _weapon;

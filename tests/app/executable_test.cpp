@@ -72,7 +72,8 @@ TEST(ExecutableTest, ADataFolderInUseByAnotherGameIsRefused) {
   std::filesystem::create_directories(data);
   const std::string lock = data + "/.lock";
   // flock(1) holds the folder's lock while the game tries to start.
-  const ProcessResult run = RunGraverun("flock " + lock + " ", "--headless --frames 5 --data-dir " + data);
+  const ProcessResult run =
+      RunGraverun("flock " + lock + " ", "--headless --frames 5 --data-dir " + data);
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_TRUE(Contains(run.output, "is in use")) << run.output;
 }
@@ -89,7 +90,8 @@ TEST(ExecutableTest, TheSummaryFollowsLinksAndWritesIntoDevices) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
   EXPECT_TRUE(engine::ReadFile(folder / "real.json").ok());
 
-  const ProcessResult stdoutRun = RunGraverun("", "--headless --frames 5 --summary /dev/stdout" + data);
+  const ProcessResult stdoutRun =
+      RunGraverun("", "--headless --frames 5 --summary /dev/stdout" + data);
   EXPECT_EQ(stdoutRun.exitCode, 0) << stdoutRun.output;
   EXPECT_TRUE(Contains(stdoutRun.output, "\"frames\": 5")) << stdoutRun.output;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/stdout") ||

@@ -52,11 +52,10 @@ TEST_F(PlayerStateTest, NextOpenWeaponTakesTheFirstClosedWeaponWhoseWindowHoldsT
     WeaponType expected;
   };
   const std::vector<Case> cases = {
-      {1, false, WeaponType::Pistol},
-      {4, false, WeaponType::Pistol},       {5, false, WeaponType::Pistol},
-      {6, false, WeaponType::AssaultRifle}, {8, false, WeaponType::AssaultRifle},
-      {9, false, WeaponType::End},          {4, true, WeaponType::AssaultRifle},
-      {2, true, WeaponType::End},
+      {1, false, WeaponType::Pistol},       {4, false, WeaponType::Pistol},
+      {5, false, WeaponType::Pistol},       {6, false, WeaponType::AssaultRifle},
+      {8, false, WeaponType::AssaultRifle}, {9, false, WeaponType::End},
+      {4, true, WeaponType::AssaultRifle},  {2, true, WeaponType::End},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << ", pistol open " << c.pistolOpen);

@@ -248,8 +248,8 @@ TEST_F(StoredProgressTest, AResetKeepsTheOldWeaponFilesAside) {
   Stop();
   EXPECT_EQ(SavedWeaponInt("PistolOpenProgress"), 0);
   engine::SaveFiles files(data_);
-  EXPECT_EQ(
-      files.LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json.reset").value_or(-99), 3);
+  EXPECT_EQ(files.LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json.reset").value_or(-99),
+            3);
   EXPECT_FALSE(fs::exists(data_ / "data/PistolOpenProgress.json.reset.1"));
 }
 

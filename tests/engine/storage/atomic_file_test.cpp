@@ -1,15 +1,15 @@
 #include "engine/storage/atomic_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "tests/engine/storage/storage_test_support.h"
 
@@ -253,7 +253,8 @@ TEST(IsLeftoverTemporaryFile, MatchesOnlyTheNamesOfInterruptedWrites) {
       {".tmp.1.2", false},
       {".lock", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsLeftoverTemporaryFile(c.name), c.leftover) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsLeftoverTemporaryFile(c.name), c.leftover) << c.name;
 }
 
 }  // namespace

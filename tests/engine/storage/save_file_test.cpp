@@ -159,8 +159,9 @@ TEST_F(SaveFilesTest, CorruptFilesAreErrorsAndAreKeptAsideBeforeAnythingIsWritte
     EXPECT_EQ(files.LoadInt("a", kPath, 3).value_or(-1), 3);
     ASSERT_TRUE(files.SaveInt("b", 1, kPath).ok());
     EXPECT_EQ(files.LoadInt("b", kPath).value_or(-1), 1);
-    EXPECT_EQ(Entries(folder / "data"),
-              (std::set<std::string>{"ShotgunCurrentLevel.json", "ShotgunCurrentLevel.json.corrupt"}));
+    EXPECT_EQ(
+        Entries(folder / "data"),
+        (std::set<std::string>{"ShotgunCurrentLevel.json", "ShotgunCurrentLevel.json.corrupt"}));
   }
 }
 
