@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace app {
@@ -179,6 +181,28 @@ const std::map<std::string, FlagRule, std::less<>>& Flags() {
   return flags;
 }
 
+// The game clock steps by 1/fps as a float, and the frame counter is 64 bits: values beyond
+// either would make a run that silently does nothing.
+std::string CheckFrameTiming(const Options& options) {
+  const float delta = static_cast<float>(1.0 / options.fps);
+  if (!std::isfinite(delta) || delta < std::numeric_limits<float>::min()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", options.fps);
+    return "--fps: " + Quoted(text) + " gives a frame time of " +
+           (std::isfinite(delta) ? "0" : "infinity") + ", which the game clock cannot step by";
+  }
+  if (options.seconds) {
+    const double frames = std::ceil(*options.seconds * options.fps);
+    if (!(frames < static_cast<double>(std::numeric_limits<int64_t>::max()))) {
+      char text[96];
+      std::snprintf(text, sizeof text, "%g s at %g frames per second", *options.seconds,
+                    options.fps);
+      return "--seconds: " + Quoted(text) + " is more frames than a run can count";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Parsed ParseCommandLine(const std::vector<std::string>& args) {
@@ -218,6 +242,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
     return Parsed::Failure("--frames and --seconds cannot both be given");
   if (options.audioOut && !options.headless)
     return Parsed::Failure("--audio-out records a headless run only (add --headless)");
+  if (std::string error = CheckFrameTiming(options); !error.empty()) return Parsed::Failure(error);
   if (!options.screenshots.empty() && options.screenshots.back().at < 0.0)
     return Parsed::Failure("--screenshot " + options.screenshots.back().file.string() +
                            " has no --at");
@@ -257,7 +282,8 @@ std::string UsageText(std::string_view program) {
          "                       (16-bit stereo, 44.1 kHz; the same run, the same file)\n"
          "  --help               print this and exit\n"
          "\n"
-         "Exit codes: 0 done, 1 the run failed, 2 bad flags or bad input files.\n";
+         "Exit codes: 0 done, 1 the run failed, 2 bad flags or bad input files (the script,\n"
+         "the authored assets).\n";
 }
 
 std::optional<int64_t> FrameBudget(const Options& options) {

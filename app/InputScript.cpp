@@ -103,8 +103,8 @@ Parsed ParseInputScript(std::string_view text, std::string file) {
 }
 
 Parsed LoadInputScript(const std::filesystem::path& path) {
-  engine::Result<std::string> text = engine::ReadFile(path);
-  if (!text) return Parsed::Failure(text.error());
+  engine::Result<std::string> text = engine::ReadStreamBounded(path, kMaxScriptBytes);
+  if (!text) return Parsed::Failure("--script: " + text.error());
   return ParseInputScript(text.value(), path.string());
 }
 

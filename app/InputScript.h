@@ -42,6 +42,9 @@ struct InputScript {
 
 // `file` only names the script in errors, which give the file, the line and the field.
 engine::Result<InputScript> ParseInputScript(std::string_view text, std::string file);
+// Any readable file, a pipe too; a script holds at most kMaxScriptBytes, which is far more than
+// hours of taps, so a device that never ends (/dev/zero) is refused instead of filling memory.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
 engine::Result<InputScript> LoadInputScript(const std::filesystem::path& path);
 
 // Plays a script into a scene's Input as a person's pointer would: the mouse on a desktop

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/storage/data_folder.h"
+#include "engine/storage/data_folder_lock.h"
 
 namespace app {
 
@@ -25,6 +26,14 @@ std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream&
     return std::nullopt;
   }
   setup.dataFolder = data.value();
+  engine::Result<std::unique_ptr<engine::DataFolderLock>> lock =
+      engine::DataFolderLock::Acquire(setup.dataFolder);
+  if (!lock) {
+    err << "graverun: " << lock.error() << "\n";
+    failure = kExitRunFailed;
+    return std::nullopt;
+  }
+  setup.dataFolderLock = std::move(lock).value();
   setup.assetsFolder = ResolveAssetsFolder(options);
   // A headless run repeats itself unless told otherwise: the same flags and script give the
   // same events. A person playing gets a new game each time.

@@ -12,7 +12,8 @@ namespace app {
 inline constexpr uint64_t kHeadlessSeed = 1;
 
 // What a run needs before its first frame: the script read and checked, the data folder
-// resolved (and created), the assets folder and the seed chosen. On failure the message is
+// resolved (and created) and locked against other game processes, the assets folder and the
+// seed chosen. On failure the message is
 // written to `err` and the exit code comes back in `failure`.
 std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream& err, int& failure);
 

@@ -9,7 +9,8 @@
 namespace app {
 
 Session::Session(SessionSetup& setup)
-    : app_(std::make_unique<engine::Application>(std::move(setup.timeSource), setup.seed)),
+    : dataFolderLock_(std::move(setup.dataFolderLock)),
+      app_(std::make_unique<engine::Application>(std::move(setup.timeSource), setup.seed)),
       seed_(setup.seed) {
   if (setup.script) script_.emplace(std::move(*setup.script));
   if (setup.autoplay) bot_.emplace();

@@ -11,6 +11,7 @@
 #include "app/RunSummary.h"
 #include "engine/core/application.h"
 #include "engine/core/result.h"
+#include "engine/storage/data_folder_lock.h"
 
 namespace BaseCore {
 class GameBoot;
@@ -24,6 +25,8 @@ struct SessionSetup {
   std::filesystem::path assetsFolder;
   // Resolved and existing.
   std::filesystem::path dataFolder;
+  // Keeps other game processes out of the data folder for the whole run.
+  std::unique_ptr<engine::DataFolderLock> dataFolderLock;
   uint64_t seed = 0;
   int width = 540;
   int height = 960;
@@ -39,7 +42,8 @@ struct SessionSetup {
 // is the caller's (a window's, or the headless runner's).
 class Session {
  public:
-  // Fails with the start-up's error (the file and the field of bad authored data).
+  // Fails with the start-up's error (the file and the field of bad authored data); the setup's
+  // data folder lock is then released.
   static engine::Result<std::unique_ptr<Session>> Start(SessionSetup setup);
   ~Session();
   Session(const Session&) = delete;
@@ -57,6 +61,7 @@ class Session {
   explicit Session(SessionSetup& setup);
   void FeedInput();
 
+  std::unique_ptr<engine::DataFolderLock> dataFolderLock_;
   std::unique_ptr<engine::Application> app_;
   std::unique_ptr<BaseCore::GameBoot> boot_;
   std::unique_ptr<LevelProgress> progress_;

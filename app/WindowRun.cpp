@@ -56,7 +56,7 @@ std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
   engine::Result<std::unique_ptr<Session>> started = Session::Start(std::move(*setup));
   if (!started) {
     err << "graverun: the game does not start: " << started.error() << "\n";
-    return kExitRunFailed;
+    return kExitBadInput;
   }
   Session& session = *started.value();
   engine::Application& app = session.app();

@@ -16,6 +16,7 @@ class GameSettings : public ISettings {
     type.Field("IsTutorialCompleted", &GameSettings::IsTutorialCompleted)
         .Field("SlowMotionCurve2", &GameSettings::SlowMotionCurve2)
         .Field("prefabGarage", &GameSettings::prefabGarage)
+        .Required()
         .Field("prefabBullet", &GameSettings::prefabBullet)
         .Field("prefabsUI", &GameSettings::prefabsUI)
         .Field("levelBonus", &GameSettings::levelBonus)

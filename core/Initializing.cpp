@@ -34,7 +34,7 @@ void Initializing::Awake() {
             _settings->LevelsData, _appLovinService);
   App::Settings()->Init();
   if (App::Settings()->IsFirstStart())
-    App::PlayerState()->Reset();
+    App::PlayerState()->FirstStartReset();
   else
     App::PlayerState()->Load();
 

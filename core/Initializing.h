@@ -33,9 +33,12 @@ class Initializing : public engine::Component {
         .Field("_fpsAnalytics", &Initializing::_fpsAnalytics)
         .Field("_appLovinService", &Initializing::_appLovinService)
         .Field("_uiController", &Initializing::_uiController)
+        .Required()
         .Field("_achievements", &Initializing::_achievements)
         .Field("_settings", &Initializing::_settings)
+        .Required()
         .Field("_playerState", &Initializing::_playerState)
+        .Required()
         .Field("_enemiesSkinsData", &Initializing::_enemiesSkinsData);
   }
 

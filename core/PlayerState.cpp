@@ -1,14 +1,22 @@
 #include "core/PlayerState.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/App.h"
 #include "core/Const.h"
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/analytics/Analytics.h"
+#include "engine/core/log.h"
 #include "engine/storage/prefs.h"
 #include "game/GameController.h"
 #include "game/LevelSkinManager.h"
+#include "game/StoredCounter.h"
 #include "game/weapon/WeaponController.h"
+#include "game/weapon/WeaponSaveFiles.h"
 #include "helpers/Utils.h"
 
 namespace BaseCore {
@@ -74,12 +82,45 @@ void PlayerState::ReceiveWeapons() {
 }
 
 void PlayerState::Reset() {
+  ResetProgress(false);
+}
+
+void PlayerState::FirstStartReset() {
+  // Decided by the first call: the files a first reset writes are no sign of lost preferences.
+  if (!_firstStartKeepsWeaponSaves) {
+    const Settings* settings = App::Settings();
+    _firstStartKeepsWeaponSaves = settings && settings->HadNoStoredVersion() && HasWeaponSaves();
+    if (*_firstStartKeepsWeaponSaves)
+      engine::LogWarning(
+          "no preferences were found but weapon save files were: keeping the weapons' progress");
+  }
+  ResetProgress(*_firstStartKeepsWeaponSaves);
+}
+
+bool PlayerState::HasWeaponSaves() const {
+  for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : _allWeapons)
+    if (weapon && Game::Weapon::WeaponSaveFiles(*weapon).AnyStored()) return true;
+  return false;
+}
+
+void PlayerState::SetAsideWeaponSaves() {
+  if (_weaponSavesSetAside) return;
+  _weaponSavesSetAside = true;
+  for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : _allWeapons)
+    if (weapon) Game::Weapon::WeaponSaveFiles(*weapon).SetAside(".reset");
+}
+
+void PlayerState::ResetProgress(bool keepWeaponSaves) {
   currentWeaponType = WeaponType::Shotgun;
   stageProgress = 0;
   idSkinLevel = 0;
   _coins = _coinsTest > 0.0f ? _coinsTest : 0.0f;
-  for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : _allWeapons)
-    if (weapon) weapon->ResetAllParams();
+  if (keepWeaponSaves) {
+    LoadWeapons();
+  } else {
+    for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : _allWeapons)
+      if (weapon) weapon->ResetAllParams();
+  }
   Events::AmountCoinsChanged();
   if (Controllers::WeaponsController) {
     if (Game::Weapon::WeaponPresets* weapon = Weapon())
@@ -87,6 +128,8 @@ void PlayerState::Reset() {
   }
   if (Controllers::SkinLevel) Controllers::SkinLevel->ResetProgress();
   Save();
+  if (keepWeaponSaves) return;
+  SetAsideWeaponSaves();
   SaveWeapons();
 }
 
@@ -108,8 +151,18 @@ void PlayerState::Load() {
   currentWeaponType = static_cast<WeaponType>(prefs.GetInt(Const::PREFS_SELECTED_WEAPON, 0));
   LoadWeapons();
   _coins = prefs.GetFloat(Const::PREFS_COINS, 0.0f);
-  stageProgress = prefs.GetInt(Const::PREFS_STAGE_PROGRESS, 0);
-  idSkinLevel = prefs.GetInt(Const::PREFS_ID_SKIN_LEVEL, 0);
+  if (!std::isfinite(_coins)) {
+    engine::LogWarning("stored Coins is not a finite number; starting from 0");
+    _coins = 0.0f;
+  }
+  // A stage is at most one level short of complete; the skin must be one of the skins.
+  const int storedStage = prefs.GetInt(Const::PREFS_STAGE_PROGRESS, 0);
+  const int lastStageStep = std::max(stageLength - 1, 0);
+  stageProgress =
+      Game::KeptInRange(storedStage, 0, lastStageStep, storedStage < 0 ? 0 : lastStageStep,
+                        Const::PREFS_STAGE_PROGRESS);
+  idSkinLevel = Game::KeptInRange(prefs.GetInt(Const::PREFS_ID_SKIN_LEVEL, 0), 0,
+                                  std::max(maxSkins - 1, 0), 0, Const::PREFS_ID_SKIN_LEVEL);
   Events::AmountCoinsChanged();
   Events::ProgressLevelSkinChanged(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/Enums.h"
@@ -56,8 +57,15 @@ class PlayerState : public engine::Asset {
   // Marks the selected weapon as received (reported the first time) and saves the weapons.
   void ReceiveWeapons();
 
-  // Starting values for everything, stored at once.
+  // Starting values for everything, stored at once. The weapon save files on disk are first moved
+  // aside (once a run) to <file>.reset, so a reset never destroys progress for good.
   void Reset();
+  // The reset of a first start. When no version was stored but weapon save files are on disk,
+  // the preferences were lost, not the progress: the weapons keep what their files hold and
+  // everything else starts over.
+  void FirstStartReset();
+  // Whether any weapon has a save file on disk.
+  bool HasWeaponSaves() const;
   void Save();
   // Reset instead when the asset says so.
   void Load();
@@ -67,12 +75,16 @@ class PlayerState : public engine::Asset {
 
  private:
   void LoadWeapons();
+  void ResetProgress(bool keepWeaponSaves);
+  void SetAsideWeaponSaves();
 
   bool _resetAtStart = false;
   float _coins = 0.0f;
   // Coins a reset gives when above 0: a testing aid.
   float _coinsTest = 50000.0f;
   std::vector<engine::Ref<Game::Weapon::WeaponPresets>> _allWeapons;
+  bool _weaponSavesSetAside = false;
+  std::optional<bool> _firstStartKeepsWeaponSaves;
 };
 ENGINE_REGISTER(PlayerState)
 

@@ -13,6 +13,7 @@ std::string Settings::Version() const {
 
 void Settings::Init() {
   _isFirstStart = false;
+  _hadNoStoredVersion = !Cheats.NeedToResetOnStart() && Version().empty();
   if (!Cheats.NeedToResetOnStart() && Version() == System.Version) {
     Load();
     return;
@@ -55,6 +56,17 @@ void Settings::Reset() {
   prefs.DeleteKey(Const::PREFS_LEVEL_NUMBER);
   prefs.DeleteKey(Const::PREFS_LEVEL_COUNT);
   prefs.DeleteKey(Const::PREFS_LEVEL_LOOP);
+}
+
+void Settings::CheckRepeatPoint(engine::LoadContext& context) const {
+  const int levels = LevelsData->AmountLevels();
+  const int repeat = Game.NumberRepeatLevel();
+  if (repeat >= 0 && repeat < levels) return;
+  engine::LoadContext::Scope group(context, "Game");
+  engine::LoadContext::Scope field(context, "_numberRepeatLevel");
+  context.Fail("the levels repeat from catalogue index " + std::to_string(repeat) + ", but " +
+               LevelsData->assetPath() + " holds " + std::to_string(levels) +
+               " levels (indices 0.." + std::to_string(levels - 1) + ")");
 }
 
 void Settings::ClearPrefs() {

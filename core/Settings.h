@@ -10,6 +10,7 @@
 #include "core/VisualSettings.h"
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/type_registry.h"
 #include "game/LevelsData.h"
 
@@ -25,7 +26,9 @@ class Settings : public engine::Asset {
         .Field("Visual", &Settings::Visual)
         .Field("Logic", &Settings::Logic)
         .Field("LevelsData", &Settings::LevelsData)
-        .Field("Game", &Settings::Game);
+        .Required()
+        .Field("Game", &Settings::Game)
+        .Check(&Settings::CheckRepeatPoint);
   }
 
   SystemSettings System;
@@ -38,6 +41,9 @@ class Settings : public engine::Asset {
 
   // True when this run started as a first start; set only by Init.
   bool IsFirstStart() const { return _isFirstStart; }
+  // True when Init found no stored version at all (a new install, or preferences that were lost)
+  // rather than another build's version or a reset asked for by the cheats.
+  bool HadNoStoredVersion() const { return _hadNoStoredVersion; }
   // The version stored by the last first start; empty when none is stored.
   std::string Version() const;
 
@@ -52,8 +58,13 @@ class Settings : public engine::Asset {
   // Deletes every key of the preference store.
   void ClearPrefs();
 
+  // Refuses authored data whose catalogue cannot hold the index the levels repeat from after the
+  // last one: the game would run past the end of the catalogue.
+  void CheckRepeatPoint(engine::LoadContext& context) const;
+
  private:
   bool _isFirstStart = false;
+  bool _hadNoStoredVersion = false;
 };
 ENGINE_REGISTER(Settings)
 

@@ -1,5 +1,8 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/App.h"
 #include "core/Const.h"
 #include "core/Controllers.h"
@@ -19,6 +22,7 @@
 #include "game/Level.h"
 #include "game/LevelsData.h"
 #include "game/Player.h"
+#include "game/StoredCounter.h"
 #include "game/garage/Garage.h"
 #include "game/ui/UIController.h"
 #include "game/weapon/WeaponController.h"
@@ -89,9 +93,25 @@ void GameController::OnApplicationQuit() {
 void GameController::LoadLevelPosition() {
   const engine::PreferenceStore& prefs = Prefs();
   _currentLevel = prefs.GetInt(Const::PREFS_LEVEL, 0);
-  _levelNumber = prefs.GetInt(Const::PREFS_LEVEL_NUMBER, 0);
-  _levelCount = prefs.GetInt(Const::PREFS_LEVEL_COUNT, 0);
-  _levelLoop = prefs.GetInt(Const::PREFS_LEVEL_LOOP, 1);
+  const int storedNumber = prefs.GetInt(Const::PREFS_LEVEL_NUMBER, 0);
+  _levelNumber = KeptInRange(storedNumber, 0, kMaxLevelNumber,
+                             storedNumber < 0 ? 0 : kMaxLevelNumber, Const::PREFS_LEVEL_NUMBER);
+  _levelCount = KeptInRange(prefs.GetInt(Const::PREFS_LEVEL_COUNT, 0), 0, INT_MAX, 0,
+                            Const::PREFS_LEVEL_COUNT);
+  _levelLoop =
+      KeptInRange(prefs.GetInt(Const::PREFS_LEVEL_LOOP, 1), 1, INT_MAX, 1, Const::PREFS_LEVEL_LOOP);
+  // A position past the end continues where the levels repeat, as winning the last level does.
+  if (!App::LevelsData()) return;
+  const int levels = App::LevelsData()->AmountLevels();
+  if (_currentLevel >= levels)
+    _currentLevel = KeptInRange(_currentLevel, 0, levels - 1, RepeatPoint(), Const::PREFS_LEVEL);
+  else
+    _currentLevel = KeptInRange(_currentLevel, 0, levels - 1, 0, Const::PREFS_LEVEL);
+}
+
+int GameController::RepeatPoint() const {
+  const int levels = App::LevelsData()->AmountLevels();
+  return std::clamp(App::GameSettings()->NumberRepeatLevel(), 0, std::max(levels - 1, 0));
 }
 
 engine::Routine GameController::Initiation(float delay) {
@@ -114,7 +134,7 @@ engine::Routine GameController::Initiation(float delay) {
 
   co_await engine::WaitSeconds(kFirstStartResetAfter);
   if (App::Settings()->IsFirstStart()) {
-    App::PlayerState()->Reset();
+    App::PlayerState()->FirstStartReset();
     BaseCore::Analytics::WeaponsUpgraded(BaseCore::WeaponType::Shotgun, 0, 1, 0);
   }
 }
@@ -154,7 +174,7 @@ engine::Routine GameController::CreateLevel(int number) {
 void GameController::StartGame() {
   if (State == BaseCore::StateScreen::GamePlay) return;
   StartLevelTime = static_cast<float>(clock().time());
-  ++_levelCount;
+  _levelCount = IncrementSaturated(_levelCount, INT_MAX, Const::PREFS_LEVEL_COUNT);
   Prefs().SetInt(Const::PREFS_LEVEL_COUNT, _levelCount);
   BaseCore::Platform::FlushPrefs();
   const std::string levelName = _level ? _level->NameLevel() : std::string();
@@ -192,11 +212,11 @@ void GameController::HandlerOnAchievement(std::string_view message) {
 void GameController::NextLevel() {
   IsLoadedBonusLevel = false;
   ++_currentLevel;
-  ++_levelNumber;
+  _levelNumber = IncrementSaturated(_levelNumber, kMaxLevelNumber, Const::PREFS_LEVEL_NUMBER);
   if (_currentLevel >= App::LevelsData()->AmountLevels()) {
-    ++_levelLoop;
+    _levelLoop = IncrementSaturated(_levelLoop, INT_MAX, Const::PREFS_LEVEL_LOOP);
     Prefs().SetInt(Const::PREFS_LEVEL_LOOP, _levelLoop);
-    _currentLevel = App::GameSettings()->NumberRepeatLevel();
+    _currentLevel = RepeatPoint();
   }
   WriteLevelPosition();
 }

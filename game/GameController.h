@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,11 @@ ENGINE_ENUM(LevelType, normal, bonus)
 class GameController : public engine::Component {
   ENGINE_TYPE(GameController) {
     type.Field("_player", &GameController::_player)
+        .Required()
         .Field("_weaponReceiving", &GameController::_weaponReceiving)
+        .Required()
         .Field("_weaponController", &GameController::_weaponController)
+        .Required()
         .Operation("StartGame", &GameController::StartGame)
         .Operation("NextLevel", &GameController::NextLevel)
         .Operation("ButtonNextLevel", &GameController::ButtonNextLevel)
@@ -42,6 +46,9 @@ class GameController : public engine::Component {
         .Operation("SetGamePause", &GameController::SetGamePause)
         .Operation("AdHasBeenViewed", &GameController::AdHasBeenViewed);
   }
+
+  // The highest count of completed levels: the level number shown, one more, must still fit.
+  static constexpr int kMaxLevelNumber = INT32_MAX - 1;
 
   // The physics step outside and during slow motion.
   static constexpr float kFixedStep = 0.02f;
@@ -83,7 +90,8 @@ class GameController : public engine::Component {
   int ReportedLevelNumber() const;
   Game::LevelData* CurrentLevelData() const { return _currentLevelData; }
 
-  // Reads the catalogue position from the preference store, defaults where nothing was saved.
+  // Reads the catalogue position from the preference store, defaults where nothing was saved;
+  // stored values the catalogue or the counters cannot hold are brought back in with a warning.
   void LoadLevelPosition();
   // Start-up's routine: registers the player and weapons, builds the first level and marks the
   // controller initiated 2 s after that began.
@@ -121,6 +129,8 @@ class GameController : public engine::Component {
   // Destroys the current level and builds the one the flags and the catalogue position name.
   void RecreateLevel();
   void RestartLevel();
+  // The catalogue index the levels repeat from after the last one.
+  int RepeatPoint() const;
   // The menu group comes back over the level and the bonus button looks at the catalogue again.
   void BackToMenuScreen();
   void SaveState();

@@ -1,11 +1,15 @@
 #include "game/LevelSkinManager.h"
 
+#include <climits>
+
 #include "core/App.h"
 #include "core/Const.h"
 #include "core/Events.h"
 #include "core/Platform.h"
 #include "core/PlayerState.h"
+#include "engine/core/log.h"
 #include "engine/storage/prefs.h"
+#include "game/StoredCounter.h"
 
 namespace Game {
 
@@ -29,17 +33,27 @@ void LevelSkinManager::OnDestroy() {
 }
 
 void LevelSkinManager::SwitchLocationSkin(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= _offsetSkins.size()) {
+    engine::LogWarning("level skin " + std::to_string(id) + " has no texture offset (" +
+                       std::to_string(_offsetSkins.size()) + " skins); showing skin 0");
+    id = 0;
+  }
   _materialWorld->SetMainTextureOffset(_offsetSkins[static_cast<size_t>(id)]);
 }
 
+const std::string& LevelSkinManager::IconOf(int id) const {
+  if (id < 0 || static_cast<size_t>(id) >= _iconsProgress.size()) return _iconsProgress.front();
+  return _iconsProgress[static_cast<size_t>(id)];
+}
+
 const std::string& LevelSkinManager::GetIconCurrentLevel() const {
-  return _iconsProgress[static_cast<size_t>(BaseCore::App::PlayerState()->idSkinLevel)];
+  return IconOf(BaseCore::App::PlayerState()->idSkinLevel);
 }
 
 const std::string& LevelSkinManager::GetIconNextLevel() const {
   const BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
   const int next = state.idSkinLevel + 1;
-  return _iconsProgress[static_cast<size_t>(next >= state.maxSkins ? 0 : next)];
+  return IconOf(next >= state.maxSkins ? 0 : next);
 }
 
 void LevelSkinManager::ResetProgress() {
@@ -53,7 +67,8 @@ void LevelSkinManager::ResetProgress() {
 void LevelSkinManager::HandlerProgressLevelSkinChanged(bool isUp) {
   BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
   if (isUp) {
-    state.stageProgress += 1;
+    state.stageProgress =
+        IncrementSaturated(state.stageProgress, INT_MAX, BaseCore::Const::PREFS_STAGE_PROGRESS);
     if (state.stageProgress >= state.stageLength) {
       state.stageProgress = 0;
       StoreNow(BaseCore::Const::PREFS_STAGE_PROGRESS, 0);
@@ -68,8 +83,8 @@ void LevelSkinManager::HandlerProgressLevelSkinChanged(bool isUp) {
 
 engine::Routine LevelSkinManager::ProgressCompleted() {
   BaseCore::PlayerState& state = *BaseCore::App::PlayerState();
-  state.idSkinLevel += 1;
-  if (state.idSkinLevel >= state.maxSkins) state.idSkinLevel = 0;
+  state.idSkinLevel =
+      state.idSkinLevel < 0 || state.idSkinLevel >= state.maxSkins - 1 ? 0 : state.idSkinLevel + 1;
   SwitchLocationSkin(state.idSkinLevel);
   StoreNow(BaseCore::Const::PREFS_ID_SKIN_LEVEL, state.idSkinLevel);
   co_await engine::WaitSeconds(kProgressCompletedDelay);

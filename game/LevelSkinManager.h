@@ -19,8 +19,11 @@ namespace Game {
 class LevelSkinManager : public engine::Component {
   ENGINE_TYPE(LevelSkinManager) {
     type.Field("_materialWorld", &LevelSkinManager::_materialWorld)
+        .Required()
         .Field("_offsetSkins", &LevelSkinManager::_offsetSkins)
+        .Required()
         .Field("_iconsProgress", &LevelSkinManager::_iconsProgress)
+        .Required()
         .Field("_uiLevelProgress", &LevelSkinManager::_uiLevelProgress)
         .Operation("SwitchLocationSkin", &LevelSkinManager::SwitchLocationSkin)
         .Operation("ResetProgress", &LevelSkinManager::ResetProgress);
@@ -46,9 +49,12 @@ class LevelSkinManager : public engine::Component {
   void HandlerProgressLevelSkinChanged(bool isUp);
   engine::Routine ProgressCompleted();
   void UpdateProgressWidget();
+  // The icon of skin `id`; the first icon for a skin the list does not hold.
+  const std::string& IconOf(int id) const;
 
   engine::Ref<engine::Material> _materialWorld;
-  // Both indexed by skin number, at least maxSkins entries each.
+  // Both indexed by skin number, at least maxSkins entries each; a skin beyond them shows as the
+  // first.
   std::vector<glm::vec2> _offsetSkins;
   std::vector<std::string> _iconsProgress;
   engine::Ref<UI::UILevelProgress> _uiLevelProgress;

@@ -17,7 +17,8 @@ struct LevelData {
         .Field("index", &LevelData::index)
         .Field("enabled", &LevelData::enabled)
         .Field("firstLevelNumber", &LevelData::firstLevelNumber)
-        .Field("prefab", &LevelData::prefab);
+        .Field("prefab", &LevelData::prefab)
+        .Required();
   }
 
   // A label for designers; the game never reads it.
@@ -39,6 +40,7 @@ struct LevelData {
 class LevelsData : public engine::Asset {
   ENGINE_TYPE(LevelsData) {
     type.Field("_allLevels", &LevelsData::_allLevels)
+        .Required()
         .Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat)
         .Field("_currentLevelMeleeCombatEnabled", &LevelsData::_currentLevelMeleeCombatEnabled);
   }

@@ -233,6 +233,10 @@ struct Codec<T, std::enable_if_t<ReflectedRecord<T>>> {
 void LoadFields(const nlohmann::json& j, const TypeInfo& type, void* instance,
                 LoadContext& context);
 void StoreFields(const TypeInfo& type, const void* instance, nlohmann::json& j);
+// The authored checks of a loaded instance: every required field is set (records inside it
+// included, with their own checks), then the type's rules run, bases first. Fails through the
+// context at the pointer of the field at fault; call it with the pointer of the fields object.
+void CheckAuthored(const TypeInfo& type, const void* instance, LoadContext& context);
 void CopyFields(const TypeInfo& type, const void* original, void* copy, const CloneMap& map);
 
 template <class T>

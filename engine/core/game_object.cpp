@@ -39,7 +39,16 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
   attached.owner_ = this;
   attached.type_ = type;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   scene_->ComponentAttached(attached);
+}
+
+const std::vector<Component*>& GameObject::IndexedComponents(const TypeInfo& type) const {
+  auto [entry, added] = byType_.try_emplace(&type);
+  if (added)
+    for (const auto& component : components_)
+      if (component->type_->IsA(type)) entry->second.push_back(component.get());
+  return entry->second;
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

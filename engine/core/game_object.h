@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,15 +48,18 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   T* GetComponent() const {
-    for (const auto& component : components_)
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
-    return nullptr;
+    return FindComponent<T>([](const T&) { return true; });
   }
+  // The first component of type T (or derived from it) for which `accept` holds.
+  template <class T, class Accept>
+  T* FindComponent(Accept&& accept) const;
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components_)
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    FindComponent<T>([&found](T& component) {
+      found.push_back(&component);
+      return false;
+    });
     return found;
   }
   // Depth first, this object first; inactive objects only with `includeInactive`.
@@ -91,11 +96,17 @@ class GameObject : public Object {
   friend class Transform;
   GameObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  // The components whose registered type is `type` or derives from it, in order; kept per type
+  // once asked for, until the components change.
+  const std::vector<Component*>& IndexedComponents(const TypeInfo& type) const;
+  void ComponentsChanged() { byType_.clear(); }
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (const auto& component : components_)
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    FindComponent<T>([&found](T& component) {
+      found.push_back(&component);
+      return false;
+    });
     for (Transform* child : transform_.children())
       child->gameObject().CollectInChildren(found, includeInactive);
   }
@@ -108,8 +119,21 @@ class GameObject : public Object {
   bool destroyRequested_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Lookups by type on objects with many components: a per-frame lookup must not walk them all.
+  mutable std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
   size_t storageIndex_ = 0;
 };
+
+// Below this many components a lookup walks them; from it on, it uses the per-type index.
+inline constexpr size_t kIndexedComponentsFrom = 16;
+
+// Types that declare their own ENGINE_TYPE are matched through the registry (a few pointer
+// compares); interfaces without one fall back to dynamic_cast.
+template <class T>
+concept SelfRegisteredType = requires {
+  typename T::ReflectedSelf;
+}
+&&std::is_same_v<typename T::ReflectedSelf, T>;
 
 template <class T>
 T* Component::GetComponent() const {
@@ -131,4 +155,24 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 template <class T>
 const engine::TypeInfo& engine::GameObject::TypeOf() {
   return engine::TypeRegistry::Get<T>();
+}
+
+template <class T, class Accept>
+T* engine::GameObject::FindComponent(Accept&& accept) const {
+  if constexpr (SelfRegisteredType<T>) {
+    const TypeInfo& type = TypeRegistry::Get<T>();
+    if (components_.size() < kIndexedComponentsFrom) {
+      for (const auto& component : components_)
+        if (component->type_->IsA(type) && accept(static_cast<T&>(*component)))
+          return static_cast<T*>(component.get());
+      return nullptr;
+    }
+    for (Component* component : IndexedComponents(type))
+      if (accept(static_cast<T&>(*component))) return static_cast<T*>(component);
+    return nullptr;
+  } else {
+    for (const auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get()); typed && accept(*typed)) return typed;
+    return nullptr;
+  }
 }

@@ -185,6 +185,21 @@ void LoadFields(const nlohmann::json& j, const TypeInfo& type, void* instance,
   }
 }
 
+void CheckAuthored(const TypeInfo& type, const void* instance, LoadContext& context) {
+  type.ForEachField([&](const FieldInfo& field) {
+    LoadContext::Scope scope(context, field.name);
+    if (field.required && field.isEmpty(instance))
+      context.Fail("is required but empty: " + type.name + " cannot work without it");
+    if (field.checkInside) field.checkInside(instance, context);
+  });
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* at = &type; at; at = at->base)
+    chain.insert(chain.begin(), at);
+  for (const TypeInfo* at : chain)
+    for (const auto& check : at->checks)
+      check(instance, context);
+}
+
 void StoreFields(const TypeInfo& type, const void* instance, nlohmann::json& j) {
   j = nlohmann::json::object();
   type.ForEachField([&](const FieldInfo& field) { field.store(instance, j[field.name]); });

@@ -69,13 +69,22 @@ class LoadContext {
       context_.pointer_.push_back(std::move(token));
     }
     Scope(LoadContext& context, size_t index) : Scope(context, std::to_string(index)) {}
-    ~Scope() { context_.pointer_.pop_back(); }
+    // Back at a pointer kept earlier with PointerTokens(), below the current one.
+    Scope(LoadContext& context, const std::vector<std::string>& tokens)
+        : context_(context), count_(tokens.size()) {
+      context_.pointer_.insert(context_.pointer_.end(), tokens.begin(), tokens.end());
+    }
+    ~Scope() { context_.pointer_.resize(context_.pointer_.size() - count_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
     LoadContext& context_;
+    size_t count_ = 1;
   };
+
+  // The tokens of Pointer(), to come back to the same place later.
+  const std::vector<std::string>& PointerTokens() const { return pointer_; }
 
  protected:
   // Ends the load of the file with an error naming it, Pointer() and `message`; must throw.
@@ -93,6 +102,14 @@ struct FieldInfo {
   std::function<void(const nlohmann::json&, void* instance, LoadContext&)> load;
   std::function<void(const void* instance, nlohmann::json&)> store;
   std::function<void(const void* original, void* copy, const CloneMap&)> copy;
+  // Whether the value is empty (an empty reference, list or text); null for kinds of value that
+  // cannot be empty.
+  std::function<bool(const void* instance)> isEmpty;
+  // Runs the authored checks of the records the field holds (itself or in a list); null when it
+  // holds none.
+  std::function<void(const void* instance, LoadContext&)> checkInside;
+  // The game cannot run with this field left empty, and the loader refuses a file that does so.
+  bool required = false;
 };
 
 struct OperationInfo {
@@ -114,6 +131,9 @@ struct TypeInfo {
   std::function<bool(const Object&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Rules on the authored values as a whole (a value that must index a list, ...), run by the
+  // loader once the file's references are resolved; each Fails through the context.
+  std::vector<std::function<void(const void* instance, LoadContext&)>> checks;
 
   // Fields of the bases first, then this type's own.
   template <class Fn>

@@ -64,6 +64,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
     created->type_ = &type;
     created->enabled_ = component->enabled_;
     copy.components_.push_back(std::unique_ptr<Component>(created));
+    copy.ComponentsChanged();
     map.Add(component.get(), created);
     components.emplace_back(component.get(), created);
   }
@@ -274,6 +275,7 @@ void Scene::FreeComponent(Component& component) {
   auto& list = component.owner_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &component) {
+      component.owner_->ComponentsChanged();
       list.erase(it);
       return;
     }

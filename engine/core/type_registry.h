@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/codec.h"
 #include "engine/core/object.h"
@@ -24,6 +28,50 @@ template <class T>
 const T* InstanceOf(const void* instance) {
   return InstanceOf<T>(const_cast<void*>(instance));
 }
+template <class M>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class M>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+
+// References, lists and texts can be left empty by an author; other values always hold one.
+template <class M>
+constexpr bool kCanBeEmpty =
+    IsRef<M>::value || IsVector<M>::value || std::is_same_v<M, std::string>;
+
+template <class M>
+bool IsEmptyValue(const M& value) {
+  if constexpr (IsRef<M>::value)
+    return !value;
+  else
+    return value.empty();
+}
+
+// Records and lists of records carry checks of their own; references point at other files,
+// which are checked when they load.
+template <class M>
+constexpr bool HoldsRecords() {
+  if constexpr (IsVector<M>::value)
+    return HoldsRecords<typename M::value_type>();
+  else
+    return ReflectedRecord<M>;
+}
+
+template <class M>
+void CheckInside(const M& value, LoadContext& context) {
+  if constexpr (IsVector<M>::value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      LoadContext::Scope scope(context, i);
+      CheckInside(value[i], context);
+    }
+  } else if constexpr (ReflectedRecord<M>) {
+    CheckAuthored(TypeRegistry::Get<M>(), &value, context);
+  }
+}
+
 template <class Arg, size_t I = 0>
 constexpr size_t ArgIndex() {
   if constexpr (I >= std::variant_size_v<OperationArg>) {
@@ -66,7 +114,39 @@ class TypeBuilder {
       Codec<M>::Copy(detail::InstanceOf<T>(original)->*member, detail::InstanceOf<T>(copy)->*member,
                      map);
     };
+    if constexpr (detail::kCanBeEmpty<M>) {
+      field.isEmpty = [member](const void* instance) {
+        return detail::IsEmptyValue(detail::InstanceOf<T>(instance)->*member);
+      };
+    }
+    if constexpr (detail::HoldsRecords<M>()) {
+      field.checkInside = [member](const void* instance, LoadContext& context) {
+        detail::CheckInside(detail::InstanceOf<T>(instance)->*member, context);
+      };
+    }
     info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  // Marks the field added last as one the game cannot run without: a file that leaves it empty
+  // (an empty reference, list or text) is refused, naming the file and the field's pointer.
+  TypeBuilder& Required() {
+    FieldInfo& field = info_.fields.back();
+    if (!field.isEmpty) {
+      std::fprintf(stderr, "%s.%s: only references, lists and texts can be required\n",
+                   info_.name.c_str(), field.name.c_str());
+      std::abort();
+    }
+    field.required = true;
+    return *this;
+  }
+
+  // A rule on the loaded values as a whole; `check` Fails through the context, with Scope
+  // naming the field at fault.
+  TypeBuilder& Check(void (T::*check)(LoadContext&) const) {
+    info_.checks.push_back([check](const void* instance, LoadContext& context) {
+      (detail::InstanceOf<T>(instance)->*check)(context);
+    });
     return *this;
   }
 

@@ -38,6 +38,30 @@ std::string WithoutExceptionTag(const std::string& text) {
   return text;
 }
 
+// Whether arrays and objects nest more than `limit` deep; brackets inside strings do not count.
+bool NestedDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 nlohmann::json ReadAssetFile(const std::filesystem::path& root, const std::string& path) {
@@ -50,15 +74,14 @@ nlohmann::json ReadAssetFile(const std::filesystem::path& root, const std::strin
   std::stringstream text;
   text << in.rdbuf();
 
-  const auto limitDepth = [&path](int depth, nlohmann::json::parse_event_t,
-                                  nlohmann::json&) -> bool {
-    if (depth >= kMaxJsonDepth)
-      throw AssetLoadError(path + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
-                           " levels");
-    return true;
-  };
+  // Checked on the text before parsing: the parser's own per-value callback is quadratic in the
+  // length of a list (a level with 200,000 components took seconds to read).
+  const std::string content = text.str();
+  if (NestedDeeperThan(content, kMaxJsonDepth))
+    throw AssetLoadError(path + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
   try {
-    return nlohmann::json::parse(text.str(), limitDepth);
+    return nlohmann::json::parse(content);
   } catch (const nlohmann::json::exception& parseError) {
     throw AssetLoadError(path + ": bad JSON: " + WithoutExceptionTag(parseError.what()));
   }

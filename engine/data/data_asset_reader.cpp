@@ -36,6 +36,7 @@ void ReadDataAssetFile(const nlohmann::json& document, AssetFileContext& context
   auto fields = document.find("fields");
   if (fields != document.end()) LoadFields(*fields, *type, static_cast<Object*>(asset), context);
   asset->FinishLoad(context);
+  CheckAuthored(*type, static_cast<Object*>(asset), context);
 }
 
 }  // namespace engine

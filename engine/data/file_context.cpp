@@ -1,6 +1,7 @@
 #include "engine/data/file_context.h"
 
 #include <filesystem>
+#include "engine/core/codec.h"
 
 #include "engine/data/load_error.h"
 #include "engine/data/load_session.h"
@@ -65,6 +66,18 @@ void AssetFileContext::ResolveReferences(GameObject& root) {
     reference.assign(match);
   }
   pending_.clear();
+}
+
+void AssetFileContext::CheckLater(Component& component) {
+  checks_.push_back({&component, PointerTokens()});
+}
+
+void AssetFileContext::CheckComponents() {
+  for (const PendingCheck& check : checks_) {
+    Scope scope(*this, check.pointer);
+    CheckAuthored(check.component->type(), static_cast<Object*>(check.component), *this);
+  }
+  checks_.clear();
 }
 
 void AssetFileContext::CheckMembers(const nlohmann::json& j,

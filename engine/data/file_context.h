@@ -31,6 +31,11 @@ class AssetFileContext final : public LoadContext {
 
   // Hands every reference by path its target under `root`.
   void ResolveReferences(GameObject& root);
+  // A component whose fields this file set, to be checked once its references are resolved;
+  // the current pointer is where its fields were written.
+  void CheckLater(Component& component);
+  // Runs the authored checks of every component handed to CheckLater.
+  void CheckComponents();
 
   // Fails unless every member of the object `j` is one of `allowed`; `what` names the thing.
   void CheckMembers(const nlohmann::json& j, std::initializer_list<std::string_view> allowed,
@@ -50,10 +55,16 @@ class AssetFileContext final : public LoadContext {
     std::string pointer;  // where the reference was written
   };
 
+  struct PendingCheck {
+    Component* component;
+    std::vector<std::string> pointer;
+  };
+
   AssetLoadSession& session_;
   std::string file_;
   Kind kind_;
   std::vector<PendingReference> pending_;
+  std::vector<PendingCheck> checks_;
 };
 
 }  // namespace engine

@@ -174,11 +174,11 @@ class TemplateReader {
       }
     }
     for (size_t i = 0; i < list.size(); ++i) {
-      const nlohmann::json* fields = Member(list[i], "fields");
-      if (!fields) continue;
       LoadContext::Scope index(context_, i);
       LoadContext::Scope scope(context_, "fields");
-      LoadFields(*fields, added[i]->type(), static_cast<Object*>(added[i]), context_);
+      context_.CheckLater(*added[i]);
+      const nlohmann::json* fields = Member(list[i], "fields");
+      if (fields) LoadFields(*fields, added[i]->type(), static_cast<Object*>(added[i]), context_);
     }
   }
 
@@ -233,6 +233,7 @@ class TemplateReader {
       }
       if (const nlohmann::json* fields = Member(entry, "fields")) {
         LoadContext::Scope at(context_, "fields");
+        context_.CheckLater(component);
         LoadFields(*fields, component.type(), static_cast<Object*>(&component), context_);
       }
     }
@@ -252,6 +253,7 @@ void ReadTemplateFile(const nlohmann::json& document, AssetFileContext& context)
     root = &reader.ReadObject(document.at("template"), nullptr, 0);
   }
   context.ResolveReferences(*root);
+  context.CheckComponents();
 }
 
 }  // namespace engine

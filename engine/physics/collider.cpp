@@ -58,11 +58,11 @@ void Collider::SetIsTrigger(bool isTrigger) {
 Rigidbody* Collider::attachedRigidbody() const {
   if (dynamic_cast<const CharacterController*>(this)) return nullptr;
   if (record_ && !record_->needsResolve) return record_->body ? record_->body->rigidbody : nullptr;
-  for (const Transform* at = &transform(); at; at = at->parent())
-    for (const auto& component : at->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-          body && body->isActiveAndEnabled())
-        return body;
+  for (const Transform* at = &transform(); at; at = at->parent()) {
+    Rigidbody* body = at->gameObject().FindComponent<Rigidbody>(
+        [](const Rigidbody& candidate) { return candidate.isActiveAndEnabled(); });
+    if (body) return body;
+  }
   return nullptr;
 }
 

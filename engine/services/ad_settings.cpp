@@ -44,7 +44,8 @@ Result<AdSimulationSettings> LoadAdSimulationSettings(const std::filesystem::pat
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text.value());
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Bad syntax and numbers beyond a double alike.
     return Result<AdSimulationSettings>::Failure(file.string() + ": not valid JSON (" +
                                                  error.what() + ")");
   }

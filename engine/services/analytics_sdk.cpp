@@ -20,6 +20,7 @@ void AnalyticsSdk::ReportEvent(std::string_view name, SdkParams params) {
   file_.Append("{\"event\": " + JsonQuoted(event.name) +
                ", \"params\": " + JsonObject(event.params) + "}");
   events_.push_back(std::move(event));
+  if (events_.size() > kKeptEvents) events_.pop_front();
 }
 
 bool AnalyticsSdk::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct AnalyticsEvent {
 //   {"event": "level_start", "params": {"level_name": "Level_03", "level_number": 3}}
 // with the parameters in the order given (a repeated key keeps its first place and its last
 // value). Lines are buffered like the real SDK's queue and written when Flush is asked for, and
-// when the SDK goes away. The reported events also stay in memory, in order.
+// when the SDK goes away. The most recent reported events also stay in memory, in order.
 //
 // One per process: the game's start-up owns it and hands it to the analytics front door.
 class AnalyticsSdk {
@@ -43,13 +44,15 @@ class AnalyticsSdk {
   bool isNetworkReachable() const { return networkReachable_; }
   void SetNetworkReachable(bool reachable) { networkReachable_ = reachable; }
 
-  const std::vector<AnalyticsEvent>& events() const { return events_; }
+  // The most recent events, oldest first: at most kKeptEvents, so a long run holds memory flat.
+  static constexpr size_t kKeptEvents = 64;
+  const std::deque<AnalyticsEvent>& events() const { return events_; }
   const std::filesystem::path& filePath() const { return file_.path(); }
   size_t bufferedCount() const { return file_.pendingCount(); }
 
  private:
   JsonLinesFile file_;
-  std::vector<AnalyticsEvent> events_;
+  std::deque<AnalyticsEvent> events_;
   bool networkReachable_ = true;
 };
 

@@ -10,8 +10,28 @@
 
 namespace engine {
 
+namespace {
+
+// True when the file exists, is not empty and its last byte is not a line end.
+bool EndsInCutLine(int fd) {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size <= 0) return false;
+  char last = '\n';
+  return ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
+}  // namespace
+
 bool JsonLinesFile::Flush() {
   if (pending_.empty()) return true;
+  if (!tailChecked_) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      endCutLine_ = endCutLine_ || EndsInCutLine(fd);
+      ::close(fd);
+    }
+    tailChecked_ = true;
+  }
   std::string bytes = endCutLine_ ? "\n" : "";
   const size_t prefix = bytes.size();
   for (const std::string& line : pending_)

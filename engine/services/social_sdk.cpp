@@ -48,6 +48,7 @@ void SocialSdk::Write(SocialEvent event) {
   file_.Append(std::move(line));
   file_.Flush();
   events_.push_back(std::move(event));
+  if (events_.size() > kKeptEvents) events_.pop_front();
 }
 
 }  // namespace engine

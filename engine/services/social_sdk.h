@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -48,14 +49,16 @@ class SocialSdk {
   // The SDK's own screens covering (false) or uncovering (true) the game.
   void SetGameShown(bool isGameShown);
 
-  const std::vector<SocialEvent>& events() const { return events_; }
+  // The most recent events, oldest first: at most kKeptEvents, so a long run holds memory flat.
+  static constexpr size_t kKeptEvents = 64;
+  const std::deque<SocialEvent>& events() const { return events_; }
   const std::filesystem::path& filePath() const { return file_.path(); }
 
  private:
   void Write(SocialEvent event);
 
   JsonLinesFile file_;
-  std::vector<SocialEvent> events_;
+  std::deque<SocialEvent> events_;
   std::function<void(bool)> onHideGame_;
   bool initialized_ = false;
   bool initializationFails_ = false;

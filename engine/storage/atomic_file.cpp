@@ -1,10 +1,13 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -67,12 +70,54 @@ int FlushFolder(const fs::path& folder) {
   return error;
 }
 
-}  // namespace
+// Where a write to `path` lands: the final target of a chain of symbolic links (relative links
+// count from the link's folder), or `path` itself.
+Result<fs::path> FollowLinks(const fs::path& path) {
+  constexpr int kMaxLinks = 40;
+  fs::path at = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    fs::path target = fs::read_symlink(at, error);
+    if (error) {
+      return Result<fs::path>::Failure("cannot write " + path.string() + ": cannot read link " +
+                                       at.string() + ": " + error.message());
+    }
+    at = target.is_absolute() ? target : FolderOf(at) / target;
+  }
+  return Result<fs::path>::Failure("cannot write " + path.string() + ": more than " +
+                                   std::to_string(kMaxLinks) + " symbolic links in a row");
+}
 
-Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+bool IsDeviceOrFifo(const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode);
+}
+
+// A device or FIFO takes the bytes as they are; renaming a file over it would destroy it. The
+// open does not wait for a FIFO's reader: with none, the write fails at once.
+Status WriteDirectly(const fs::path& shown, const fs::path& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENXIO)
+      return Status::Failure("cannot write " + shown.string() + ": nothing reads the FIFO");
+    return Status::Failure("cannot write " + shown.string() + ": " + ErrnoText(error));
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int error = WriteAll(fd, bytes);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0)
+    return Status::Failure("cannot write " + shown.string() + ": " + ErrnoText(error));
+  return {};
+}
+
+Status ReplaceFile(const fs::path& shown, const fs::path& path, std::string_view bytes) {
   TemporaryFile temp = CreateTemporaryFile(path);
   if (temp.fd < 0) {
-    return Status::Failure("cannot write " + path.string() +
+    return Status::Failure("cannot write " + shown.string() +
                            ": cannot create a temporary file in " + FolderOf(path).string() + ": " +
                            ErrnoText(temp.error));
   }
@@ -93,39 +138,76 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   if (error != 0) {
     unlink(temp.path.c_str());
-    return Status::Failure("cannot write " + path.string() + ": " + step + " failed (" +
+    return Status::Failure("cannot write " + shown.string() + ": " + step + " failed (" +
                            ErrnoText(error) + "); the previous file is unchanged");
   }
 
   error = FlushFolder(FolderOf(path));
   if (error != 0) {
-    return Status::Failure("wrote " + path.string() + " but could not flush its folder (" +
+    return Status::Failure("wrote " + shown.string() + " but could not flush its folder (" +
                            ErrnoText(error) + "); the new content may not survive a power loss");
   }
   return {};
 }
 
+using Content = Result<std::optional<std::string>>;
+
+// Appends what `fd` holds to `content`; returns 0 or the errno of the failed read, and sets
+// `tooLarge` (stopping there) once more than `maxBytes` would be held.
+int ReadAll(int fd, std::string& content, size_t maxBytes, bool& tooLarge) {
+  char buffer[16 * 1024];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (content.size() + static_cast<size_t>(got) > maxBytes) {
+      tooLarge = true;
+      return 0;
+    }
+    content.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+std::string TooLarge(const fs::path& path, size_t maxBytes) {
+  return "cannot read " + path.string() + ": it holds more than " + std::to_string(maxBytes) +
+         " bytes";
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+  // The kernel follows every kind of link here, /dev/stdout's /proc links too.
+  if (IsDeviceOrFifo(path)) return WriteDirectly(path, path, bytes);
+  Result<fs::path> target = FollowLinks(path);
+  if (!target) return Status::Failure(target.error());
+  return ReplaceFile(path, target.value(), bytes);
+}
+
 Result<std::optional<std::string>> ReadFileIfExists(const fs::path& path) {
-  using Content = Result<std::optional<std::string>>;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return Content(std::nullopt);
     return Content::Failure("cannot read " + path.string() + ": " + ErrnoText(errno));
   }
-  std::string content;
-  char buffer[16 * 1024];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      close(fd);
-      return Content::Failure("cannot read " + path.string() + ": " + ErrnoText(error));
-    }
-    content.append(buffer, static_cast<size_t>(got));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return Content::Failure("cannot read " + path.string() + ": it is not a regular file");
   }
+  if (static_cast<uint64_t>(info.st_size) > kMaxDataFileBytes) {
+    close(fd);
+    return Content::Failure(TooLarge(path, kMaxDataFileBytes));
+  }
+  std::string content;
+  bool tooLarge = false;
+  int error = ReadAll(fd, content, kMaxDataFileBytes, tooLarge);
   close(fd);
+  if (error != 0) return Content::Failure("cannot read " + path.string() + ": " + ErrnoText(error));
+  if (tooLarge) return Content::Failure(TooLarge(path, kMaxDataFileBytes));
   return Content(std::move(content));
 }
 
@@ -137,6 +219,41 @@ Result<std::string> ReadFile(const fs::path& path) {
                                         ": the file does not exist");
   }
   return std::move(*content.value());
+}
+
+Result<std::string> ReadStreamBounded(const fs::path& path, size_t maxBytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return Result<std::string>::Failure("cannot read " + path.string() + ": " + ErrnoText(errno));
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    return Result<std::string>::Failure("cannot read " + path.string() + ": it is a folder");
+  }
+  std::string content;
+  bool tooLarge = false;
+  int error = ReadAll(fd, content, maxBytes, tooLarge);
+  close(fd);
+  if (error != 0)
+    return Result<std::string>::Failure("cannot read " + path.string() + ": " + ErrnoText(error));
+  if (tooLarge) return Result<std::string>::Failure(TooLarge(path, maxBytes));
+  return content;
+}
+
+bool IsLeftoverTemporaryFile(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return false;
+  const size_t tmp = name.rfind(".tmp.");
+  if (tmp == std::string_view::npos || tmp == 0) return false;
+  std::string_view numbers = name.substr(tmp + 5);
+  const size_t dot = numbers.find('.');
+  if (dot == std::string_view::npos) return false;
+  auto allDigits = [](std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+  };
+  return allDigits(numbers.substr(0, dot)) && allDigits(numbers.substr(dot + 1));
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/json_int.h"
+#include "engine/storage/move_aside.h"
 
 namespace engine {
 namespace {
@@ -85,7 +86,8 @@ Result<Values> Parse(const std::string& text) {
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Whatever the parser throws (bad syntax, a number beyond a double) means the same thing.
     return Result<Values>::Failure(std::string("is not valid JSON: ") + error.what());
   }
   if (!document.is_object()) {
@@ -103,24 +105,10 @@ Result<Values> Parse(const std::string& text) {
   return values;
 }
 
-// Renames `file` to the first free name of file.corrupt, file.corrupt.1, file.corrupt.2, ...
-// so that earlier corrupt copies are never overwritten.
-Result<fs::path> MoveAside(const fs::path& file) {
-  constexpr int kMaxCopies = 10000;
-  for (int copy = 0; copy < kMaxCopies; ++copy) {
-    fs::path candidate = file;
-    candidate += copy == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(copy);
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(candidate, error))) continue;
-    fs::rename(file, candidate, error);
-    if (error) {
-      return Result<fs::path>::Failure("cannot move it to " + candidate.string() + ": " +
-                                       error.message());
-    }
-    return candidate;
-  }
-  return Result<fs::path>::Failure("cannot move it aside: " + std::to_string(kMaxCopies) +
-                                   " corrupt copies already exist");
+const char* KindName(const Values::mapped_type& value) {
+  if (std::holds_alternative<int32_t>(value)) return "an int";
+  if (std::holds_alternative<float>(value)) return "a float";
+  return "a string";
 }
 
 }  // namespace
@@ -136,6 +124,7 @@ void PreferenceStore::Load() {
     saveRefusal_ =
         "preferences were not loaded (" + text.error() + "); not saving over " + file_.string();
     LogError(saveRefusal_);
+    origin_ = Origin::Unreadable;
     return;
   }
   if (!text.value()) return;
@@ -143,15 +132,18 @@ void PreferenceStore::Load() {
   Result<Values> values = Parse(*text.value());
   if (values) {
     values_ = std::move(values).value();
+    origin_ = Origin::Loaded;
     return;
   }
-  Result<fs::path> aside = MoveAside(file_);
+  Result<fs::path> aside = MoveAside(file_, ".corrupt");
   if (!aside) {
     saveRefusal_ = "preferences file " + file_.string() + " is corrupt (" + values.error() +
                    ") and " + aside.error() + "; not saving over it";
     LogError(saveRefusal_);
+    origin_ = Origin::Unreadable;
     return;
   }
+  origin_ = Origin::MovedAsideCorrupt;
   LogWarning("preferences file " + file_.string() + " is corrupt: " + values.error() +
              "; kept it as " + aside.value().string() + " and started with empty preferences");
 }
@@ -178,25 +170,50 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
+void PreferenceStore::WarnOtherType(std::string_view key, std::string_view read,
+                                    std::string_view outcome) const {
+  if (!warnedKeys_.emplace(key).second) return;
+  const Value& stored = values_.find(key)->second;
+  LogWarning("preferences file " + file_.string() + ": key \"" + std::string(key) + "\" holds " +
+             KindName(stored) + " where " + std::string(read) + " is read; " +
+             std::string(outcome));
+}
+
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
   auto found = values_.find(key);
   if (found == values_.end()) return defaultValue;
-  const int32_t* value = std::get_if<int32_t>(&found->second);
-  return value ? *value : defaultValue;
+  if (const int32_t* value = std::get_if<int32_t>(&found->second)) return *value;
+  if (const float* number = std::get_if<float>(&found->second)) {
+    const double whole = static_cast<double>(*number);
+    if (std::isfinite(whole) && std::trunc(whole) == whole &&
+        whole >= std::numeric_limits<int32_t>::min() &&
+        whole <= std::numeric_limits<int32_t>::max()) {
+      WarnOtherType(key, "an int", "using its whole value");
+      return static_cast<int32_t>(whole);
+    }
+  }
+  WarnOtherType(key, "an int", "using the default " + std::to_string(defaultValue));
+  return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
   auto found = values_.find(key);
   if (found == values_.end()) return defaultValue;
-  const float* value = std::get_if<float>(&found->second);
-  return value ? *value : defaultValue;
+  if (const float* value = std::get_if<float>(&found->second)) return *value;
+  if (const int32_t* number = std::get_if<int32_t>(&found->second)) {
+    WarnOtherType(key, "a float", "using its value");
+    return static_cast<float>(*number);
+  }
+  WarnOtherType(key, "a float", "using the default");
+  return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   auto found = values_.find(key);
   if (found == values_.end()) return std::string(defaultValue);
-  const std::string* value = std::get_if<std::string>(&found->second);
-  return value ? *value : std::string(defaultValue);
+  if (const std::string* value = std::get_if<std::string>(&found->second)) return *value;
+  WarnOtherType(key, "a string", "using the default");
+  return std::string(defaultValue);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,10 +18,13 @@ inline constexpr std::string_view kPreferenceFileName = "prefs.json";
 // The platform's persistent key-value store of 32-bit integers, 32-bit floats and strings, kept
 // in prefs.json inside the data folder. Changes live in memory until Save(); nothing is written
 // on set or on destruction, so unsaved changes are lost when the store goes away, as on a phone
-// that kills the app. Every value keeps its type: reading a key stored with another type, like a
-// missing key, gives the caller's default. Floats are stored so that they read back bit for bit,
-// infinities and NaN included. Strings are stored as UTF-8; bytes that are not valid UTF-8 are
-// saved as U+FFFD.
+// that kills the app. Every value keeps its type. A number stored as the other kind (an int where
+// a float is read, a whole float where an int is read) reads as that number, with a warning
+// naming the key, so a hand-edited or older file loses nothing; a value that has no such reading
+// (text for a number, a fraction or a number beyond 32 bits for an int) gives the caller's
+// default, also with a warning. A missing key gives the default silently. Floats are stored so that
+// they read back bit for bit, infinities and NaN included. Strings are stored as UTF-8; bytes that
+// are not valid UTF-8 are saved as U+FFFD.
 //
 // A prefs.json that cannot be understood is moved aside to prefs.json.corrupt (or .corrupt.1,
 // .corrupt.2, ... when taken), a warning names the file and the bad member, and the store starts
@@ -28,6 +32,9 @@ inline constexpr std::string_view kPreferenceFileName = "prefs.json";
 // to write over it, so the old preferences stay recoverable. Not thread-safe.
 class PreferenceStore {
  public:
+  // How the file on disk was found at start: a missing or lost file starts an empty store.
+  enum class Origin { Loaded, NoFile, MovedAsideCorrupt, Unreadable };
+
   explicit PreferenceStore(const std::filesystem::path& dataFolder);
 
   void SetInt(std::string_view key, int32_t value);
@@ -46,16 +53,21 @@ class PreferenceStore {
   Status Save();
 
   const std::filesystem::path& FilePath() const { return file_; }
+  Origin origin() const { return origin_; }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
   void Set(std::string_view key, Value value);
   void Load();
+  // Logs once per key that it holds another type than the one read.
+  void WarnOtherType(std::string_view key, std::string_view read, std::string_view outcome) const;
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
+  mutable std::set<std::string, std::less<>> warnedKeys_;
   bool changed_ = false;
+  Origin origin_ = Origin::NoFile;
   // Why Save() must not overwrite the file on disk; empty when it may.
   std::string saveRefusal_;
 };

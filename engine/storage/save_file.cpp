@@ -7,6 +7,7 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/json_int.h"
+#include "engine/storage/move_aside.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,24 @@ std::optional<std::string> FindNonFinite(const json& value, const json::json_poi
   return std::nullopt;
 }
 
+// Parses a save file into its members; what is wrong with it, or nothing.
+std::optional<std::string> ParseMembers(const std::string& text, json& members) {
+  try {
+    members = json::parse(text);
+  } catch (const json::exception& error) {
+    // Bad syntax and numbers beyond a double alike.
+    return std::string("not valid JSON: ") + error.what();
+  }
+  if (!members.is_object()) return std::string("the whole file must be a JSON object");
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    if (std::optional<std::string> problem = EntryProblem(it.value())) {
+      std::string pointer = (json::json_pointer() / it.key()).to_string();
+      return "member \"" + pointer + "\" " + *problem;
+    }
+  }
+  return std::nullopt;
+}
+
 Result<fs::path> ResolveFile(const fs::path& folder, std::string_view path) {
   Result<fs::path> file = ResolveInside(folder, path);
   if (file && !file.value().has_filename()) {
@@ -86,22 +105,17 @@ Result<SaveFiles::Contents> SaveFiles::Read(std::string_view key, std::string_vi
   if (!text) return Result<Contents>::Failure(Where(path, key) + ": " + text.error());
   if (!text.value()) return contents;
 
-  std::string corrupt = Where(path, key) + ": the file is corrupt: ";
-  try {
-    contents.members = json::parse(*text.value());
-  } catch (const json::parse_error& error) {
-    return Result<Contents>::Failure(corrupt + "not valid JSON: " + error.what());
+  std::optional<std::string> problem = ParseMembers(*text.value(), contents.members);
+  if (!problem) {
+    contents.exists = true;
+    return contents;
   }
-  if (!contents.members.is_object()) {
-    return Result<Contents>::Failure(corrupt + "the whole file must be a JSON object");
-  }
-  for (auto it = contents.members.begin(); it != contents.members.end(); ++it) {
-    if (std::optional<std::string> problem = EntryProblem(it.value())) {
-      std::string pointer = (json::json_pointer() / it.key()).to_string();
-      return Result<Contents>::Failure(corrupt + "member \"" + pointer + "\" " + *problem);
-    }
-  }
-  contents.exists = true;
+  std::string corrupt = Where(path, key) + ": the file is corrupt: " + *problem;
+  Result<fs::path> aside = MoveAside(contents.file, ".corrupt");
+  if (!aside) return Result<Contents>::Failure(corrupt + "; " + aside.error());
+  contents.members = json::object();
+  contents.setAside = corrupt + "; kept it as " + aside.value().string();
+  LogWarning(contents.setAside);
   return contents;
 }
 
@@ -110,6 +124,7 @@ Result<json> SaveFiles::LoadValue(std::string_view key, std::string_view path,
                                   const std::optional<json>& defaultValue) const {
   Result<Contents> contents = Read(key, path);
   if (!contents) return Result<json>::Failure(contents.error());
+  if (!contents.value().setAside.empty()) return Result<json>::Failure(contents.value().setAside);
   if (!contents.value().exists) {
     if (defaultValue) return *defaultValue;
     return Result<json>::Failure(Where(path, key) + ": the file does not exist");
@@ -225,6 +240,25 @@ Status SaveFiles::DeleteKey(std::string_view key, std::string_view path) {
   if (found == members.end()) return {};
   members.erase(found);
   return Write(key, path, contents.value());
+}
+
+Result<fs::path> SaveFiles::SetAside(std::string_view path, std::string_view suffix) {
+  Result<fs::path> file = ResolveFile(folder_, path);
+  if (!file) return Result<fs::path>::Failure("cannot set aside: " + file.error());
+  if (!FileExists(path)) return fs::path();
+  Result<fs::path> aside = MoveAside(file.value(), suffix);
+  if (!aside) {
+    return Result<fs::path>::Failure("cannot set aside save file \"" + std::string(path) +
+                                     "\": " + aside.error());
+  }
+  return aside;
+}
+
+bool SaveFiles::FileExists(std::string_view path) const {
+  Result<fs::path> file = ResolveFile(folder_, path);
+  if (!file) return false;
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(file.value(), error));
 }
 
 Status SaveFiles::DeleteFile(std::string_view path) {

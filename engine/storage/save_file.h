@@ -19,8 +19,11 @@ inline constexpr std::string_view kSaveFileExtension = ".json";
 // and paths with ".." are refused and nothing is written. Several keys may share one file, which
 // holds one object: {"<key>": {"int": n} | {"bool": b} | {"record": {...}}}. Parent folders are
 // created on save. Every write replaces the file atomically, so a failed save leaves the old file
-// intact, and a file that cannot be understood is never written over: its data stays
-// recoverable by hand. Every error names the file (as the caller gave it) and the key.
+// intact. A file that cannot be understood is moved aside to <file>.corrupt (or .corrupt.1, ...)
+// the first time it is read, with a warning: its data stays recoverable by hand, the read that
+// found it fails, and the key can be saved anew. Only when it cannot be moved is it left in place
+// and never written over. Files that are not regular files (a FIFO, a device, a folder) are
+// errors and are left alone. Every error names the file (as the caller gave it) and the key.
 class SaveFiles {
  public:
   explicit SaveFiles(std::filesystem::path dataFolder);
@@ -30,7 +33,8 @@ class SaveFiles {
   // A record is a JSON object; its numbers must be finite, its strings valid UTF-8.
   Status SaveRecord(std::string_view key, const nlohmann::json& record, std::string_view path);
 
-  // Fail when the file or the key is missing, the file is corrupt, or the key holds another type.
+  // Fail when the file or the key is missing, the file is corrupt (it is then moved aside), or
+  // the key holds another type.
   Result<int32_t> LoadInt(std::string_view key, std::string_view path) const;
   Result<bool> LoadBool(std::string_view key, std::string_view path) const;
   Result<nlohmann::json> LoadRecord(std::string_view key, std::string_view path) const;
@@ -44,6 +48,12 @@ class SaveFiles {
   // False also when the file is missing or corrupt; a corrupt file is logged as a warning.
   bool KeyExists(std::string_view key, std::string_view path) const;
 
+  // Moves the file to the first free name of <file> + suffix (+ ".1", ...), keeping its data for
+  // a person to recover; returns the new path, or an empty path when there was no file.
+  Result<std::filesystem::path> SetAside(std::string_view path, std::string_view suffix);
+  // Whether a regular file is stored at `path`, whatever it holds.
+  bool FileExists(std::string_view path) const;
+
   // Deleting a key that is not there, or from a file that is not there, succeeds.
   Status DeleteKey(std::string_view key, std::string_view path);
   // Deleting a file that is not there succeeds; a folder in its place is an error.
@@ -56,6 +66,8 @@ class SaveFiles {
     std::filesystem::path file;
     bool exists = false;
     nlohmann::json members = nlohmann::json::object();
+    // Set when the file was corrupt and has just been moved aside: what was wrong, where it went.
+    std::string setAside;
   };
 
   Result<Contents> Read(std::string_view key, std::string_view path) const;

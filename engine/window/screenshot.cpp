@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
+
+#include "engine/storage/atomic_file.h"
 
 namespace engine {
 
@@ -40,9 +43,17 @@ Status WritePng(const FramePixels& pixels, const std::filesystem::path& path) {
   if (pixels.width <= 0 || pixels.height <= 0 ||
       pixels.rgba.size() != static_cast<size_t>(pixels.width) * pixels.height * 4)
     return Status::Failure("screenshot " + path.string() + ": no frame to write");
-  if (!stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(),
-                      pixels.width * 4))
-    return Status::Failure("screenshot " + path.string() + ": the file cannot be written");
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, pixels.width, pixels.height, 4, pixels.rgba.data(),
+                              pixels.width * 4))
+    return Status::Failure("screenshot " + path.string() + ": the image cannot be encoded");
+  // Whole or not at all, like every file the game writes; a device or FIFO gets the bytes.
+  Status written = WriteFileAtomically(path, png);
+  if (!written.ok()) return Status::Failure("screenshot " + written.error());
   return Status();
 }
 

@@ -12,6 +12,7 @@ namespace Game::UI {
 class Curtain : public engine::Component {
   ENGINE_TYPE(Curtain) {
     type.Field("_canvasGroup", &Curtain::_canvasGroup)
+        .Required()
         .Field("_durationShow", &Curtain::_durationShow)
         .Field("_durationHide", &Curtain::_durationHide)
         .Operation("Hide", &Curtain::Hide);

@@ -10,6 +10,7 @@ namespace Game::UI {
 class UICheckPointDestructibleDoor : public engine::Component {
   ENGINE_TYPE(UICheckPointDestructibleDoor) {
     type.Field("_canvasGroup", &UICheckPointDestructibleDoor::_canvasGroup)
+        .Required()
         .Operation("Show", &UICheckPointDestructibleDoor::Show)
         .Operation("Hide", &UICheckPointDestructibleDoor::Hide);
   }

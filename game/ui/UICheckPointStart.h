@@ -11,6 +11,7 @@ namespace Game::UI {
 class UICheckPointStart : public engine::Component {
   ENGINE_TYPE(UICheckPointStart) {
     type.Field("_canvasGroup", &UICheckPointStart::_canvasGroup)
+        .Required()
         .Operation("Show", &UICheckPointStart::Show)
         .Operation("Hide", &UICheckPointStart::Hide);
   }

@@ -10,12 +10,18 @@ namespace Game::UI {
 struct UIPrefabs {
   ENGINE_TYPE(UIPrefabs) {
     type.Field("winScreen", &UIPrefabs::winScreen)
+        .Required()
         .Field("loseScreen", &UIPrefabs::loseScreen)
+        .Required()
         .Field("tutorialScreen", &UIPrefabs::tutorialScreen)
+        .Required()
         .Field("upgradeScreen", &UIPrefabs::upgradeScreen)
         .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen)
+        .Required()
         .Field("checkPointStart", &UIPrefabs::checkPointStart)
-        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor);
+        .Required()
+        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor)
+        .Required();
   }
 
   engine::Ref<engine::GameObject> winScreen;

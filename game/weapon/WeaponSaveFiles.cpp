@@ -36,6 +36,9 @@ bool Read(const engine::Result<T>& result, T& field) {
   return true;
 }
 
+constexpr std::string_view kWeaponKeySuffixes[] = {"CurrentLevel", "IsOpen", "IsReceived",
+                                                   "OpenProgress"};
+
 engine::SaveFiles& Files() {
   return BaseCore::Platform::SaveFiles();
 }
@@ -82,21 +85,59 @@ void WeaponSaveFiles::Load() {
       Report(stored.error());
       continue;
     }
-    engine::Result<WeaponParam> loaded = engine::RecordFromJson<WeaponParam>(stored.value(), path);
-    if (!loaded) {
-      Report(loaded.error());
-      continue;
-    }
-    if (loaded.value().type != param.type) {
-      Report(path + ": type: the file holds " + std::string(engine::EnumName(loaded.value().type)));
-      continue;
-    }
-    if (std::optional<std::string> problem = loaded.value().Validate()) {
-      Report(path + ": " + *problem);
-      continue;
-    }
-    param = std::move(loaded).value();
+    if (std::optional<WeaponParam> loaded = ReadParam(stored.value(), param, path))
+      param = std::move(*loaded);
   }
+}
+
+std::optional<WeaponParam> WeaponSaveFiles::ReadParam(const nlohmann::json& stored,
+                                                      const WeaponParam& authored,
+                                                      const std::string& path) {
+  WeaponParam loaded = authored;
+  std::vector<std::string> problems = engine::RecordFieldsFromJson(stored, loaded, path);
+  if (loaded.type != authored.type) {
+    problems.push_back(path + ": /type: the file holds " +
+                       std::string(engine::EnumName(loaded.type)) + ", not " +
+                       std::string(engine::EnumName(authored.type)));
+  }
+  std::optional<std::string> invalid =
+      loaded.type == authored.type ? loaded.Validate() : std::nullopt;
+  if (invalid) problems.push_back(path + ": " + *invalid);
+  if (problems.empty()) return loaded;
+
+  // The file is kept as it was; the next save writes what was read from it, or the authored
+  // values where nothing usable was left.
+  for (const std::string& problem : problems)
+    Report(problem);
+  engine::Result<std::filesystem::path> aside = Files().SetAside(path, ".corrupt");
+  if (!aside)
+    Report(aside.error());
+  else
+    engine::LogWarning("kept the damaged save file " + path + " as " + aside.value().string());
+  if (loaded.type != authored.type || invalid) return std::nullopt;
+  return loaded;
+}
+
+bool WeaponSaveFiles::AnyStored() const {
+  for (const std::string& path : FilePaths())
+    if (Files().FileExists(path)) return true;
+  return false;
+}
+
+void WeaponSaveFiles::SetAside(std::string_view suffix) {
+  for (const std::string& path : FilePaths()) {
+    engine::Result<std::filesystem::path> aside = Files().SetAside(path, suffix);
+    if (!aside) Report(aside.error());
+  }
+}
+
+std::vector<std::string> WeaponSaveFiles::FilePaths() const {
+  std::vector<std::string> paths;
+  for (std::string_view suffix : kWeaponKeySuffixes)
+    paths.push_back(DataController::GetPathToFile(WeaponKey(suffix)));
+  for (const WeaponParam& param : _weapon.weaponParams)
+    paths.push_back(DataController::GetPathToFile(ParamKey(param.type)));
+  return paths;
 }
 
 void WeaponSaveFiles::LoadWeaponKeys() {
@@ -116,7 +157,7 @@ void WeaponSaveFiles::LoadWeaponKeys() {
 
 void WeaponSaveFiles::Delete() {
   engine::SaveFiles& files = Files();
-  for (std::string_view suffix : {"CurrentLevel", "IsOpen", "IsReceived", "OpenProgress"}) {
+  for (std::string_view suffix : kWeaponKeySuffixes) {
     const std::string key = WeaponKey(suffix);
     Check(files.DeleteKey(key, DataController::GetPathToFile(key)));
   }

@@ -120,6 +120,11 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlag) {
       {"--screenshot a.png --at -1", "--at: '-1' is negative"},
       {"--headless=yes", "--headless takes no value"},
       {"--script=", "--script: the file name is empty"},
+      // The frame time is a float step of the game clock and the frame count 64 bits.
+      {"--fps 1e300", "--fps: '1e+300' gives a frame time of 0"},
+      {"--fps 1e-300", "--fps: '1e-300' gives a frame time of infinity"},
+      {"--seconds 1e300", "--seconds: '1e+300 s at 60 frames per second' is more frames"},
+      {"--seconds 1e17 --fps 1000", "is more frames than a run can count"},
   };
   for (const Case& c : cases) {
     engine::Result<Options> parsed = Parse(c.line);

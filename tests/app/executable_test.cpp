@@ -47,6 +47,61 @@ TEST(ExecutableTest, BadFlagsGiveTheUsageAndCode2HelpGivesCode0) {
   EXPECT_TRUE(Contains(help.output, "--screenshot FILE")) << help.output;
 }
 
+// Broken authored data is bad input, as the usage text promises, like a broken script.
+TEST(ExecutableTest, BrokenInputFilesGiveCode2) {
+  testsupport::TempFolder folder;
+  std::filesystem::copy(std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets", folder / "assets",
+                        std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(engine::WriteFileAtomically(folder / "assets/settings/levels_data.json", "{").ok());
+  const ProcessResult assets =
+      RunGraverun("", "--headless --frames 5 --assets " + (folder / "assets").string() +
+                          " --data-dir " + (folder / "data").string());
+  EXPECT_EQ(assets.exitCode, 2) << assets.output;
+  EXPECT_TRUE(Contains(assets.output, "settings/levels_data.json")) << assets.output;
+
+  const ProcessResult endless = RunGraverun(
+      "", "--headless --frames 5 --script /dev/zero --data-dir " + (folder / "data").string());
+  EXPECT_EQ(endless.exitCode, 2) << endless.output;
+  EXPECT_TRUE(Contains(endless.output, "--script: cannot read /dev/zero")) << endless.output;
+}
+
+// A second game on the same data folder would overwrite the first one's progress.
+TEST(ExecutableTest, ADataFolderInUseByAnotherGameIsRefused) {
+  testsupport::TempFolder folder;
+  const std::string data = (folder / "data").string();
+  std::filesystem::create_directories(data);
+  const std::string lock = data + "/.lock";
+  // flock(1) holds the folder's lock while the game tries to start.
+  const ProcessResult run =
+      RunGraverun("flock " + lock + " ", "--headless --frames 5 --data-dir " + data);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "is in use")) << run.output;
+}
+
+// The summary goes where the flag says: through links to their target, into devices and FIFOs
+// as they are, never replacing them.
+TEST(ExecutableTest, TheSummaryFollowsLinksAndWritesIntoDevices) {
+  testsupport::TempFolder folder;
+  const std::string data = " --data-dir " + (folder / "data").string();
+  std::filesystem::create_symlink(folder / "real.json", folder / "link.json");
+  const ProcessResult linked =
+      RunGraverun("", "--headless --frames 5 --summary " + (folder / "link.json").string() + data);
+  EXPECT_EQ(linked.exitCode, 0) << linked.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
+  EXPECT_TRUE(engine::ReadFile(folder / "real.json").ok());
+
+  const ProcessResult stdoutRun =
+      RunGraverun("", "--headless --frames 5 --summary /dev/stdout" + data);
+  EXPECT_EQ(stdoutRun.exitCode, 0) << stdoutRun.output;
+  EXPECT_TRUE(Contains(stdoutRun.output, "\"frames\": 5")) << stdoutRun.output;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/stdout") ||
+              std::filesystem::is_fifo("/dev/stdout"));
+
+  const ProcessResult full = RunGraverun("", "--headless --frames 5 --summary /dev/full" + data);
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
 // Two headless runs with the same flags are the same game: the seed is fixed unless given.
 TEST(ExecutableTest, AHeadlessRunWithoutASeedUsesTheFixedOne) {
   testsupport::TempFolder folder;

@@ -52,11 +52,10 @@ TEST_F(PlayerStateTest, NextOpenWeaponTakesTheFirstClosedWeaponWhoseWindowHoldsT
     WeaponType expected;
   };
   const std::vector<Case> cases = {
-      {0, false, WeaponType::End},          {1, false, WeaponType::Pistol},
-      {4, false, WeaponType::Pistol},       {5, false, WeaponType::Pistol},
-      {6, false, WeaponType::AssaultRifle}, {8, false, WeaponType::AssaultRifle},
-      {9, false, WeaponType::End},          {4, true, WeaponType::AssaultRifle},
-      {2, true, WeaponType::End},
+      {1, false, WeaponType::Pistol},       {4, false, WeaponType::Pistol},
+      {5, false, WeaponType::Pistol},       {6, false, WeaponType::AssaultRifle},
+      {8, false, WeaponType::AssaultRifle}, {9, false, WeaponType::End},
+      {4, true, WeaponType::AssaultRifle},  {2, true, WeaponType::End},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << ", pistol open " << c.pistolOpen);
@@ -64,6 +63,9 @@ TEST_F(PlayerStateTest, NextOpenWeaponTakesTheFirstClosedWeaponWhoseWindowHoldsT
     weapon(WeaponType::Pistol).IsOpen = c.pistolOpen;
     EXPECT_EQ(state_->NextOpenWeapon(), c.expected);
   }
+  // Without a game controller the level number is 0, outside every window.
+  Controllers::Game = nullptr;
+  EXPECT_EQ(state_->NextOpenWeapon(), WeaponType::End);
 }
 
 TEST_F(PlayerStateTest, NextOpenWeaponNeverNamesTheStartingWeapon) {

@@ -52,6 +52,17 @@ class GameRunTest : public ::testing::Test {
     BaseCore::testing::WriteText(
         assets_ / "settings/levels_data.json",
         R"({"asset": "LevelsData", "fields": {"_allLevels": [)" + entries + "]}}");
+    // The authored repeat point (3) must be a level of the catalogue; shorter ones repeat whole.
+    if (kinds.size() <= 3) SetRepeatPoint(0);
+  }
+
+  void SetRepeatPoint(int index) {
+    const std::filesystem::path file = assets_ / "settings/settings.json";
+    std::string text = BaseCore::testing::ReadText(file);
+    const std::string key = "\"_numberRepeatLevel\": ";
+    const size_t at = text.find(key) + key.size();
+    text.replace(at, text.find_first_of(",}\n", at) - at, std::to_string(index));
+    BaseCore::testing::WriteText(file, text);
   }
 
   // Starts the game as a fresh process would.

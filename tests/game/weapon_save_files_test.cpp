@@ -2,11 +2,13 @@
 // the grey failure line reaches the engine's log sink.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_table.h"
 #include "game/weapon/WeaponPresets.h"
 #include "tests/core/game_test_support.h"
 
@@ -156,43 +158,93 @@ TEST_F(WeaponSaveFilesTest, ACorruptWeaponFileStopsTheWeaponKeysOnly) {
   ExpectFailures(1, "data/PistolIsOpen.json");
 }
 
-TEST_F(WeaponSaveFilesTest, ACorruptFileIsNeverWrittenOver) {
+// A corrupt file that were never written over would drop that key's progress for good; it is
+// kept aside for a person instead, and the key saves anew.
+TEST_F(WeaponSaveFilesTest, ACorruptFileIsKeptAsideAndTheKeySavesAnew) {
   pistol_->Save();
   const std::string corrupt = "{\"PistolIsOpen\": ";
   WriteText(DataFile("PistolIsOpen"), corrupt);
-  pistol_->openProgress = 3;
-
-  pistol_->Save();
-
-  EXPECT_EQ(ReadText(DataFile("PistolIsOpen")), corrupt);
-  // The keys after the failed one are skipped; the parameters still save.
-  EXPECT_EQ(saveFiles_->LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json").value_or(-1),
-            0);
-  ExpectFailures(1, "data/PistolIsOpen.json");
-}
-
-TEST_F(WeaponSaveFilesTest, ABadParameterFileKeepsThatParameterAsItWas) {
-  Progress(*pistol_);
-  pistol_->Save();
-  WriteText(DataFile("pistol_DAMAGE"), "not json");
-  nlohmann::json accuracy = nlohmann::json::parse(ReadText(DataFile("pistol_ACCURACY")));
-  accuracy["pistol_ACCURACY"]["record"]["levelCondition"][1]["has"] = 7;
-  WriteText(DataFile("pistol_ACCURACY"), accuracy.dump());
-  nlohmann::json reload = nlohmann::json::parse(ReadText(DataFile("pistol_RELOAD")));
-  reload["pistol_RELOAD"]["record"]["type"] = "DAMAGE";
-  WriteText(DataFile("pistol_RELOAD"), reload.dump());
   WeaponPresets& loaded = Authored("next_run.json");
-  loaded.ResetAllParams();
 
   loaded.Load();
+  EXPECT_EQ(ReadText(DataFile("PistolIsOpen").string() + ".corrupt"), corrupt);
+  ExpectFailures(1, "data/PistolIsOpen.json");
+  loaded.IsOpen = true;
+  loaded.openProgress = 3;
+  loaded.Save();
 
-  EXPECT_EQ(loaded.GetCompleteSteps(ParamType::DAMAGE), 0);
-  EXPECT_EQ(loaded.GetCompleteSteps(ParamType::ACCURACY), 0);
-  EXPECT_EQ(loaded.weaponParams[1].type, ParamType::RELOAD);
-  EXPECT_EQ(loaded.currentLevel, 1);
-  ExpectFailures(3, "data/pistol_DAMAGE.json");
-  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "data/pistol_ACCURACY.json: levelCondition/1/has"));
-  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "data/pistol_RELOAD.json: type"));
+  EXPECT_TRUE(saveFiles_->LoadBool("PistolIsOpen", "data/PistolIsOpen.json").value_or(false));
+  EXPECT_EQ(saveFiles_->LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json").value_or(-1),
+            3);
+  EXPECT_EQ(ReadText(DataFile("PistolIsOpen").string() + ".corrupt"), corrupt);
+}
+
+TEST_F(WeaponSaveFilesTest, SavingOverACorruptFileKeepsItAsideFirst) {
+  pistol_->Save();
+  const std::string corrupt = "{\"PistolIsOpen\": {\"bool\": 1e999}}";
+  WriteText(DataFile("PistolIsOpen"), corrupt);
+  pistol_->IsOpen = true;
+
+  pistol_->Save();
+
+  EXPECT_EQ(ReadText(DataFile("PistolIsOpen").string() + ".corrupt"), corrupt);
+  EXPECT_TRUE(saveFiles_->LoadBool("PistolIsOpen", "data/PistolIsOpen.json").value_or(false));
+}
+
+// Each damaged parameter file is kept aside. What it still holds that fits is used: one bad value
+// costs that value only; a record that as read breaks the parameter's rules costs the record.
+TEST_F(WeaponSaveFilesTest, ADamagedParameterFileGivesWhatItCanAndIsKeptAside) {
+  struct Case {
+    const char* what;
+    ParamType param;
+    std::function<void(nlohmann::json& record)> damage;  // null: the file is not JSON at all
+    int stepsAfterLoad;
+  };
+  const Case cases[] = {
+      {"not JSON", ParamType::DAMAGE, nullptr, 0},
+      {"one field of the wrong kind", ParamType::DAMAGE,
+       [](nlohmann::json& record) { record["_name"] = 5; }, 2},
+      {"an unknown field", ParamType::DAMAGE,
+       [](nlohmann::json& record) { record["extra"] = true; }, 2},
+      {"more steps bought than the level has", ParamType::ACCURACY,
+       [](nlohmann::json& record) { record["levelCondition"][1]["has"] = 7; }, 0},
+      {"another parameter's record", ParamType::RELOAD,
+       [](nlohmann::json& record) { record["type"] = "DAMAGE"; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WeaponPresets& saved = Authored(std::string("saved_") + c.what + ".json");
+    saved.ResetAllParams();
+    Progress(saved);
+    saved.AddParam(ParamType::RELOAD);
+    saved.Save();
+    const std::string key = "pistol_" + std::string(engine::EnumName(c.param));
+    std::string damaged = "not json";
+    if (c.damage) {
+      nlohmann::json file = nlohmann::json::parse(ReadText(DataFile(key)));
+      c.damage(file[key]["record"]);
+      damaged = file.dump();
+    }
+    WriteText(DataFile(key), damaged);
+    WeaponPresets& loaded = Authored(std::string("loaded_") + c.what + ".json");
+    loaded.ResetAllParams();
+
+    loaded.Load();
+
+    EXPECT_EQ(loaded.GetCompleteSteps(c.param), c.stepsAfterLoad);
+    EXPECT_EQ(loaded.weaponParams[static_cast<size_t>(c.param)].type, c.param);
+    EXPECT_EQ(ReadText(DataFile(key).string() + ".corrupt"), damaged);
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "data/" + key + ".json"));
+    // The next save writes what was loaded, and loading that gives it back without a word.
+    loaded.Save();
+    WeaponPresets& again = Authored(std::string("again_") + c.what + ".json");
+    again.ResetAllParams();
+    const int warnings = CountLogged("data/" + key + ".json");
+    again.Load();
+    EXPECT_EQ(again.GetCompleteSteps(c.param), c.stepsAfterLoad);
+    EXPECT_EQ(CountLogged("data/" + key + ".json"), warnings);
+    fs::remove(DataFile(key).string() + ".corrupt");
+  }
 }
 
 TEST_F(WeaponSaveFilesTest, AKeyLeavingTheDataFolderIsRefusedAndTheWeaponKeepsItsState) {

@@ -313,11 +313,11 @@ void WorldImpl::RebuildLists() {
 }
 
 BodyRecord* WorldImpl::FindBody(const Collider& collider) const {
-  for (const Transform* at = &collider.transform(); at; at = at->parent())
-    for (const auto& component : at->gameObject().components())
-      if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get());
-          rigidbody && rigidbody->record_)
-        return rigidbody->record_;
+  for (const Transform* at = &collider.transform(); at; at = at->parent()) {
+    const Rigidbody* rigidbody = at->gameObject().FindComponent<Rigidbody>(
+        [](const Rigidbody& candidate) { return candidate.record_ != nullptr; });
+    if (rigidbody) return rigidbody->record_;
+  }
   return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/services/analytics_sdk.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "services_test_support.h"
@@ -51,6 +53,21 @@ TEST_F(AnalyticsSdkTest, LinesWaitForAFlushAndAppendToEarlierRuns) {
             "{\"event\": \"video_ads_available\", \"params\": {\"ad_type\": \"rewarded\", "
             "\"connection\": 1}}\n"
             "{\"event\": \"fps_level\", \"params\": {\"min_fps\": 30}}\n");
+}
+
+// A long run reports events without end; memory keeps only the latest, the file keeps them all.
+TEST_F(AnalyticsSdkTest, OnlyTheLatestEventsStayInMemory) {
+  AnalyticsSdk sdk(folder.path());
+  const int reported = static_cast<int>(AnalyticsSdk::kKeptEvents) * 3;
+  for (int i = 0; i < reported; ++i)
+    sdk.ReportEvent("level_start", {{"level_count", i}});
+  ASSERT_EQ(sdk.events().size(), AnalyticsSdk::kKeptEvents);
+  EXPECT_EQ(std::get<int32_t>(sdk.events().back().params[0].value), reported - 1);
+  EXPECT_EQ(std::get<int32_t>(sdk.events().front().params[0].value),
+            reported - static_cast<int>(AnalyticsSdk::kKeptEvents));
+  ASSERT_TRUE(sdk.Flush());
+  const std::string text = ReadText(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), reported);
 }
 
 TEST_F(AnalyticsSdkTest, EscapesTextAndKeepsOneEntryPerKey) {

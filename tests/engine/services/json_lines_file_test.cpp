@@ -49,6 +49,29 @@ TEST(JsonLinesFile, ALineCutShortIsWrittenAgainWholeOnAFreshLine) {
   EXPECT_EQ(ReadText(path), "{\"a\": 1}\n{\"b\n{\"b\": 2}\n{\"c\": 3}\n");
 }
 
+// An earlier process that died mid-line must not get the next run's first line glued onto it.
+TEST(JsonLinesFile, ATornTailLeftByAnEarlierRunGetsAFreshLine) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"{\"a\": 1}\n{\"b", "{\"a\": 1}\n{\"b\n{\"c\": 3}\n"},
+      {"{\"a\": 1}\n", "{\"a\": 1}\n{\"c\": 3}\n"},
+      {"", "{\"c\": 3}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    TempFolder folder;
+    const auto path = folder / "log.jsonl";
+    WriteText(path, c.before);
+    JsonLinesFile file(path);
+    file.Append("{\"c\": 3}");
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(ReadText(path), c.after);
+  }
+}
+
 TEST(JsonLinesFile, NothingWrittenKeepsEverythingWaiting) {
   LogCapture log;
   TempFolder folder;

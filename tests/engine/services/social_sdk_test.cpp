@@ -13,6 +13,15 @@ struct SocialSdkTest : ::testing::Test {
   std::filesystem::path file = folder / "social.jsonl";
 };
 
+TEST_F(SocialSdkTest, OnlyTheLatestEventsStayInMemory) {
+  sdk.Initialize(nullptr, nullptr);
+  const int logged = static_cast<int>(SocialSdk::kKeptEvents) + 10;
+  for (int i = 0; i < logged; ++i)
+    sdk.LogAppEvent("level", std::nullopt, {{"n", i}});
+  ASSERT_EQ(sdk.events().size(), SocialSdk::kKeptEvents);
+  EXPECT_EQ(std::get<int32_t>(sdk.events().back().params[0].value), logged - 1);
+}
+
 TEST_F(SocialSdkTest, InitialisesAndWritesActivationAndEventsAtOnce) {
   EXPECT_FALSE(sdk.isInitialized());
   int completions = 0;

@@ -1,12 +1,15 @@
 #include "engine/storage/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/engine/storage/storage_test_support.h"
 
@@ -52,7 +55,6 @@ TEST_F(PreferenceStoreTest, EveryTypeSurvivesAReopen) {
   EXPECT_EQ(store.GetString("unicode", ""), "Что-то \"quoted\"\n");
   // A float that happens to be whole must stay a float, not come back as an int.
   EXPECT_EQ(store.GetFloat("whole", 0), 1.0f);
-  EXPECT_EQ(store.GetInt("whole", -7), -7);
   EXPECT_TRUE(log_.lines().empty());
 }
 
@@ -86,27 +88,70 @@ TEST_F(PreferenceStoreTest, FloatsReadBackBitForBit) {
   EXPECT_TRUE(log_.lines().empty());
 }
 
-TEST_F(PreferenceStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
+TEST_F(PreferenceStoreTest, MissingKeysGiveTheDefaultSilently) {
   PreferenceStore store(folder_.path());
-  store.SetInt("int", 5);
-  store.SetFloat("float", 2.5f);
-  store.SetString("string", "text");
-
   EXPECT_EQ(store.GetInt("absent", 9), 9);
   EXPECT_EQ(store.GetFloat("absent", 9.5f), 9.5f);
   EXPECT_EQ(store.GetString("absent", "fallback"), "fallback");
+  EXPECT_TRUE(log_.lines().empty());
+}
 
-  EXPECT_EQ(store.GetFloat("int", -1.5f), -1.5f);
-  EXPECT_EQ(store.GetString("int", "d"), "d");
-  EXPECT_EQ(store.GetInt("float", -1), -1);
-  EXPECT_EQ(store.GetString("float", "d"), "d");
-  EXPECT_EQ(store.GetInt("string", -1), -1);
-  EXPECT_EQ(store.GetFloat("string", -1.5f), -1.5f);
+// A value of the right shape but another kind than the reader's ({"int": 1040} for the coins,
+// which are a float) reads as its number when it has one, never silently as the default.
+TEST_F(PreferenceStoreTest, ValuesOfAnotherKindReadAsTheirNumberOrTheDefaultWithAWarning) {
+  struct Case {
+    const char* stored;
+    const char* read;  // "int", "float" or "string"
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\"Coins\": {\"int\": 1040}}", "float", "1040"},
+      {"{\"Coins\": {\"int\": -7}}", "float", "-7"},
+      {"{\"Coins\": {\"string\": \"1040\"}}", "float", "default"},
+      {"{\"Level\": {\"float\": 3.0}}", "int", "3"},
+      {"{\"Level\": {\"float\": 3.5}}", "int", "default"},
+      {"{\"Level\": {\"float\": 1e10}}", "int", "default"},
+      {"{\"Level\": {\"float\": \"nan\"}}", "int", "default"},
+      {"{\"Level\": {\"string\": \"3\"}}", "int", "default"},
+      {"{\"version\": {\"int\": 3}}", "string", "default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempFolder folder;
+    LogCapture log;
+    WriteText(folder / "prefs.json", c.stored);
+    PreferenceStore store(folder.path());
+    const std::string key = nlohmann::json::parse(c.stored).begin().key();
+    std::string got;
+    const std::string read = c.read;
+    if (read == "int") {
+      const int32_t value = store.GetInt(key, -99);
+      got = value == -99 ? "default" : std::to_string(value);
+    } else if (read == "float") {
+      const float value = store.GetFloat(key, -99.5f);
+      got = value == -99.5f ? "default" : std::to_string(static_cast<int>(value));
+    } else {
+      const std::string value = store.GetString(key, "fallback");
+      got = value == "fallback" ? "default" : value;
+    }
+    EXPECT_EQ(got, c.expected);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.lines()[0].text.find("\"" + key + "\""), std::string::npos)
+        << log.lines()[0].text;
+    // Reading again does not repeat the warning.
+    if (read == "int") store.GetInt(key, 0);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+}
 
-  // Setting a key with another type replaces the old value and its type.
+TEST_F(PreferenceStoreTest, SettingAKeyWithAnotherTypeReplacesItsType) {
+  PreferenceStore store(folder_.path());
+  store.SetInt("int", 5);
   store.SetString("int", "now text");
-  EXPECT_EQ(store.GetInt("int", -1), -1);
   EXPECT_EQ(store.GetString("int", ""), "now text");
+  store.SetFloat("int", 2.5f);
+  EXPECT_EQ(store.GetFloat("int", 0.0f), 2.5f);
 }
 
 TEST_F(PreferenceStoreTest, DeletionsPersistAndUnsavedChangesAreLost) {
@@ -189,6 +234,9 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeptAndReported) {
       {"{\"Coins\": {\"float\": 1e300}}", "\"/Coins\""},
       {"{\"Coins\": {\"float\": \"lots\"}}", "\"/Coins\""},
       {"{\"version\": {\"string\": 3}}", "\"/version\""},
+      // Numbers beyond a double stop the parser with another kind of exception.
+      {"{\"Coins\": {\"float\": 1e999}}", "not valid JSON"},
+      {"{\"Level\": {\"int\": -1e999}}", "not valid JSON"},
       {"{\"ok\": {\"int\": 1}, \"a/b~c\": {\"int\": null}}", "\"/a~1b~0c\""},
   };
   for (const CorruptCase& c : cases) {
@@ -245,6 +293,26 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsNeverSavedOver) {
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.error().find(PrefsFile().string()), std::string::npos) << status.error();
   EXPECT_EQ(ReadText(PrefsFile() / "inside"), "precious");
+}
+
+// A FIFO would block the start until something wrote to it; it is refused at once and left as is.
+TEST_F(PreferenceStoreTest, FifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(PrefsFile().c_str(), 0644), 0);
+  PreferenceStore store(folder_.path());
+  EXPECT_EQ(store.origin(), PreferenceStore::Origin::Unreadable);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].text.find("not a regular file"), std::string::npos);
+  store.SetInt("Level", 1);
+  EXPECT_FALSE(store.Save().ok());
+  EXPECT_TRUE(fs::is_fifo(PrefsFile()));
+}
+
+TEST_F(PreferenceStoreTest, OriginSaysHowTheFileWasFound) {
+  EXPECT_EQ(PreferenceStore(folder_.path()).origin(), PreferenceStore::Origin::NoFile);
+  WriteText(PrefsFile(), "{\"Level\": {\"int\": 2}}");
+  EXPECT_EQ(PreferenceStore(folder_.path()).origin(), PreferenceStore::Origin::Loaded);
+  WriteText(PrefsFile(), "{");
+  EXPECT_EQ(PreferenceStore(folder_.path()).origin(), PreferenceStore::Origin::MovedAsideCorrupt);
 }
 
 TEST_F(PreferenceStoreTest, FileWithoutReadPermissionIsNeverSavedOver) {

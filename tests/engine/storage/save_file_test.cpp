@@ -1,6 +1,7 @@
 #include "engine/storage/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -120,7 +121,9 @@ TEST_F(SaveFilesTest, AnotherStoredTypeIsAnErrorEvenWithADefault) {
   EXPECT_EQ(files_.LoadRecord("record", kPath).value_or(json()), json::object());
 }
 
-TEST_F(SaveFilesTest, CorruptFilesAreErrorsAndAreNeverWrittenOver) {
+// The read that finds a corrupt file fails naming it and keeps it aside; after that the key is
+// missing and saves anew, so one bad file never blocks a key for good.
+TEST_F(SaveFilesTest, CorruptFilesAreErrorsAndAreKeptAsideBeforeAnythingIsWritten) {
   const char* corrupt[] = {
       "{\"a\": {\"int\": 1}",
       "",
@@ -132,6 +135,8 @@ TEST_F(SaveFilesTest, CorruptFilesAreErrorsAndAreNeverWrittenOver) {
       "{\"a\": {\"bool\": 1}}",
       "{\"a\": {\"record\": [1]}}",
       "{\"a\": {\"float\": 1.5}}",
+      "{\"a\": {\"int\": 1e999}}",
+      "{\"a\": {\"record\": {\"x\": -1e400}}}",
   };
   for (const char* content : corrupt) {
     SCOPED_TRACE(content);
@@ -145,18 +150,56 @@ TEST_F(SaveFilesTest, CorruptFilesAreErrorsAndAreNeverWrittenOver) {
     ASSERT_FALSE(loaded.ok());
     ExpectNamesFileAndKey(loaded.error(), kPath, "a");
     EXPECT_NE(loaded.error().find("corrupt"), std::string::npos) << loaded.error();
-
-    Status saved = files.SaveInt("b", 1, kPath);
-    ASSERT_FALSE(saved.ok());
-    ExpectNamesFileAndKey(saved.error(), kPath, "b");
-    EXPECT_FALSE(files.DeleteKey("a", kPath).ok());
-    EXPECT_FALSE(files.KeyExists("a", kPath));
+    EXPECT_NE(loaded.error().find("ShotgunCurrentLevel.json.corrupt"), std::string::npos)
+        << loaded.error();
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(ReadText(folder / (std::string(kPath) + ".corrupt")), content);
 
-    EXPECT_EQ(ReadText(folder / kPath), content);
-    EXPECT_EQ(Entries(folder / "data"), std::set<std::string>{"ShotgunCurrentLevel.json"});
+    EXPECT_EQ(files.LoadInt("a", kPath, 3).value_or(-1), 3);
+    ASSERT_TRUE(files.SaveInt("b", 1, kPath).ok());
+    EXPECT_EQ(files.LoadInt("b", kPath).value_or(-1), 1);
+    EXPECT_EQ(
+        Entries(folder / "data"),
+        (std::set<std::string>{"ShotgunCurrentLevel.json", "ShotgunCurrentLevel.json.corrupt"}));
   }
+}
+
+TEST_F(SaveFilesTest, SavingOverACorruptFileKeepsItAsideFirst) {
+  fs::create_directory(folder_ / "data");
+  WriteText(folder_ / kPath, "{broken");
+  ASSERT_TRUE(files_.SaveInt("a", 4, kPath).ok());
+  EXPECT_EQ(ReadText(folder_ / (std::string(kPath) + ".corrupt")), "{broken");
+  EXPECT_EQ(files_.LoadInt("a", kPath).value_or(-1), 4);
+}
+
+// Something that is not a regular file where a save file belongs is never read (a FIFO would
+// block), moved or written over.
+TEST_F(SaveFilesTest, AFifoInPlaceOfAFileIsAnErrorAndLeftAlone) {
+  fs::create_directory(folder_ / "data");
+  ASSERT_EQ(mkfifo((folder_ / kPath).c_str(), 0644), 0);
+  LogCapture log;
+  Result<int32_t> loaded = files_.LoadInt("a", kPath, 3);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_NE(loaded.error().find("not a regular file"), std::string::npos) << loaded.error();
+  EXPECT_FALSE(files_.SaveInt("a", 1, kPath).ok());
+  EXPECT_TRUE(fs::is_fifo(folder_ / kPath));
+}
+
+TEST_F(SaveFilesTest, SetAsideMovesTheFileToAFreeNameAndSkipsMissingOnes) {
+  ASSERT_TRUE(files_.SaveInt("a", 1, kPath).ok());
+  Result<fs::path> first = files_.SetAside(kPath, ".reset");
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), folder_ / (std::string(kPath) + ".reset"));
+  EXPECT_FALSE(files_.FileExists(kPath));
+  ASSERT_TRUE(files_.SaveInt("a", 2, kPath).ok());
+  Result<fs::path> second = files_.SetAside(kPath, ".reset");
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.value(), folder_ / (std::string(kPath) + ".reset.1"));
+  Result<fs::path> none = files_.SetAside(kPath, ".reset");
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none.value().empty());
+  EXPECT_EQ(SaveFiles(folder_.path()).LoadInt("a", std::string(kPath) + ".reset").value_or(-1), 1);
 }
 
 TEST_F(SaveFilesTest, CorruptMemberIsNamedByItsPointer) {
