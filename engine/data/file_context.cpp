@@ -1,8 +1,8 @@
 #include "engine/data/file_context.h"
 
 #include <filesystem>
-#include "engine/core/codec.h"
 
+#include "engine/core/codec.h"
 #include "engine/data/load_error.h"
 #include "engine/data/load_session.h"
 
