@@ -31,7 +31,8 @@ class WinScreenTest : public GameRunTest {
     GameRunTest::SetUp();
     UseShortCatalogue("ss");
     Start();
-    ASSERT_TRUE(RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+    ASSERT_TRUE(
+        RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
     // Past the first start's reset of the progress.
     app_->RunSeconds(2.1);
   }
@@ -49,7 +50,8 @@ class WinScreenTest : public GameRunTest {
   std::vector<Cell> Cells() {
     std::vector<Cell> cells;
     for (const engine::Ref<UI::UIStateCell>& cell : Screen()->Cells()) {
-      std::vector<engine::Text*> texts = cell->gameObject().GetComponentsInChildren<engine::Text>(true);
+      std::vector<engine::Text*> texts =
+          cell->gameObject().GetComponentsInChildren<engine::Text>(true);
       Cell shown;
       for (engine::Text* text : texts) {
         if (text->gameObject().name() == "Amount") shown.amount = text->text();
