@@ -172,7 +172,7 @@ def weapon_receiving_screen():
             ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
         ui("ImageWeapon", [rt((0.5, 0.6), size=(760, 330)), image([0.12, 0.14, 0.2, 0.5])]),
         ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
-            ui("Caption", [full(), text("TRY IT IN THIS LEVEL, KEEP IT FOR AN AD", 38,
+            ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
                                         [0.85, 0.85, 0.9, 1])])]),
         ui("ButtonsPanel", [rt((0.5, 0.33), size=(640, 190))], [
             button("ButtonReceive", "ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
