@@ -94,7 +94,7 @@ def bool_switch(idle, work):
 
 
 CAMERA_IDLE = ([0, 5.2, -6.6], [36, 0, 0])
-CAMERA_WORK = ([1.3, 3.6, -2.6], [38, -14, 0])
+CAMERA_WORK = ([0.9, 3.1, -2.5], [30, -4, 0])
 
 
 def camera_controller():

@@ -14,7 +14,7 @@ namespace Game::Garage {
 using BaseCore::Events;
 
 namespace {
-constexpr const char* kEmissionColor = "_EmissionColor";
+constexpr std::string_view kEmissionColor = engine::Material::kEmissionColor;
 }
 
 void WeaponGarage::Start() {
