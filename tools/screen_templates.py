@@ -191,9 +191,9 @@ def tutorial_screen():
     return {"template": ui("TutorialScreen", [
         full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
         {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
-        ui("Hint", [rt((0.5, 0.55), size=(900, 300)), image([0, 0, 0, 0.55])], [
+        ui("Hint", [rt((0.5, 0.55), size=(1000, 300)), image([0, 0, 0, 0.55])], [
             ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image([1, 0.85, 0.6, 1])]),
-            ui("Text", [rt((0.5, 0.3), size=(880, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 56)])]),
+            ui("Text", [rt((0.5, 0.3), size=(980, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 50)])]),
     ])}
 
 
