@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <string>
 #include <string_view>
 
 #include "app/PointerTaps.h"
@@ -9,14 +10,18 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
+#include "engine/services/ad_card.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/CheckPointEnemy.h"
 #include "game/GameController.h"
 #include "game/Player.h"
+#include "game/garage/Garage.h"
+#include "game/garage/ParameterSlot.h"
 #include "game/ui/ButtonStartLevel.h"
 #include "game/ui/UICheckPointDestructibleDoor.h"
+#include "game/ui/WeaponRreceivingScreen.h"
 
 namespace app {
 namespace {
@@ -42,11 +47,36 @@ bool IsReadyStartButton(const engine::Scene& scene, const engine::RectTransform&
   return game && game->IsInitiation && TapReaches(scene, element);
 }
 
-// What the bot would tap, most wanted first.
-enum class Want { Continue, Restart, Door, Start, Nothing };
+bool IsReadyAdClose(const engine::Scene& scene, const engine::RectTransform& element) {
+  const auto* card = element.gameObject().GetComponentInParent<engine::AdCard>();
+  return card && card->IsCountdownOver() && IsReadyScreenButton(scene, element);
+}
 
-Want Classify(const engine::Scene& scene, const engine::RectTransform& element) {
+bool IsOfferReceiveButton(const engine::Scene& scene, const engine::RectTransform& element) {
+  return element.gameObject().GetComponentInParent<Game::UI::WeaponRreceivingScreen>() &&
+         IsReadyScreenButton(scene, element);
+}
+
+// A buy button of the garage that takes coins now; the bench at work makes the bot wait.
+const Game::Garage::ParameterSlot* ReadyPurchase(const engine::Scene& scene,
+                                                 const engine::RectTransform& element) {
+  const auto* slot = element.gameObject().GetComponentInParent<Game::Garage::ParameterSlot>();
+  if (!slot || !slot->IsEnoughCoins() || slot->PriceUpgrade() < 0) return nullptr;
+  const Game::Garage::Garage* garage = BaseCore::Controllers::Garage.Get();
+  if (!garage || garage->IsWork()) return nullptr;
+  return IsReadyScreenButton(scene, element) ? slot : nullptr;
+}
+
+// What the bot would tap, most wanted first.
+enum class Want { CloseAd, Receive, Buy, Continue, Restart, Door, Start, Nothing };
+
+Want Classify(const engine::Scene& scene, const engine::RectTransform& element, bool takeOffer) {
   const std::string& name = element.gameObject().name();
+  if (name == "ButtonCloseAd")
+    return IsReadyAdClose(scene, element) ? Want::CloseAd : Want::Nothing;
+  if (name == "ButtonReceive")
+    return takeOffer && IsOfferReceiveButton(scene, element) ? Want::Receive : Want::Nothing;
+  if (name == "ButtonBuy") return ReadyPurchase(scene, element) ? Want::Buy : Want::Nothing;
   if (name == "ButtonContinue")
     return IsReadyScreenButton(scene, element) ? Want::Continue : Want::Nothing;
   if (name == "ButtonRestart")
@@ -61,13 +91,31 @@ Want Classify(const engine::Scene& scene, const engine::RectTransform& element) 
 engine::RectTransform* Autoplay::ChooseTarget(engine::Scene& scene) const {
   engine::RectTransform* best = nullptr;
   Want bestWant = Want::Nothing;
+  int bestPrice = 0;
   for (engine::RectTransform* element : ActiveUIElements(scene)) {
-    const Want want = Classify(scene, *element);
-    if (want >= bestWant) continue;
+    const Want want = Classify(scene, *element, takeOffer_);
+    if (want > bestWant) continue;
+    // Of the steps the coins pay for, the cheapest.
+    int price = 0;
+    if (want == Want::Buy) price = ReadyPurchase(scene, *element)->PriceUpgrade();
+    if (want == bestWant && (want != Want::Buy || price >= bestPrice)) continue;
     best = element;
     bestWant = want;
+    bestPrice = price;
   }
   return best;
+}
+
+void Autoplay::WatchWeaponOffer(engine::Scene& scene) {
+  for (engine::RectTransform* element : FindActiveElements(scene, "WeaponRreceivingScreen")) {
+    auto* screen = element->gameObject().GetComponent<Game::UI::WeaponRreceivingScreen>();
+    if (!screen || offer_ == screen) continue;
+    offer_ = screen;
+    ++offersSeen_;
+    takeOffer_ = offersSeen_ % 2 == 1;
+    engine::LogInfo(std::string("autoplay: weapon offer ") + std::to_string(offersSeen_) +
+                    (takeOffer_ ? ", taken for an ad" : ", passed over"));
+  }
 }
 
 Game::CheckPointEnemy* Autoplay::EnemyStandHoldingPlayer() const {
@@ -87,6 +135,7 @@ void Autoplay::Feed(engine::Scene& scene) {
   }
   enemyStand_ = stand;
 
+  WatchWeaponOffer(scene);
   engine::RectTransform* target = ChooseTarget(scene);
   if (!target) {
     watched_ = nullptr;

@@ -10,11 +10,18 @@ class Scene;
 namespace Game {
 class CheckPointEnemy;
 }
+namespace Game::UI {
+class WeaponRreceivingScreen;
+}
 
 namespace app {
 
 // A bot that plays through the pointer a person has: it reads the scene only to see what is
 // on screen and where, and taps like a person would, in this order of preference:
+//   - the close button of an ad ("ButtonCloseAd"), once its countdown has run out;
+//   - on every other weapon offer, the button that takes the weapon for an ad;
+//   - in the garage, the buy button of the cheapest step the coins pay for, one step at a time,
+//     as a player saving for upgrades would, before the garage's continue button;
 //   - the continue or restart button of a screen ("ButtonContinue": win, weapon-receiving and
 //     upgrade screens; "ButtonRestart": lose screen), once it is interactable and a tap at its
 //     centre would reach it;
@@ -31,10 +38,13 @@ class Autoplay {
   void Feed(engine::Scene& scene);
 
   int taps() const { return taps_; }
+  int offersSeen() const { return offersSeen_; }
 
  private:
   // The element to tap next, if any is ready now.
   engine::RectTransform* ChooseTarget(engine::Scene& scene) const;
+  // Counts a weapon offer once when it comes up and decides whether to take it.
+  void WatchWeaponOffer(engine::Scene& scene);
   // The stand where living enemies hold the player: where aiming and firing would be played.
   // The bot does not fight yet, so it says so once per stand and waits there.
   Game::CheckPointEnemy* EnemyStandHoldingPlayer() const;
@@ -44,6 +54,9 @@ class Autoplay {
   double lastTap_ = -kReactionSeconds;
   int taps_ = 0;
   engine::Ref<Game::CheckPointEnemy> enemyStand_;
+  engine::Ref<Game::UI::WeaponRreceivingScreen> offer_;
+  int offersSeen_ = 0;
+  bool takeOffer_ = false;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/LevelProgress.h"
 #include "core/GameBoot.h"
 #include "engine/platform/screen.h"
+#include "engine/services/ad_mediation.h"
 
 namespace app {
 
@@ -32,6 +33,8 @@ engine::Result<std::unique_ptr<Session>> Session::Start(SessionSetup setup) {
       BaseCore::GameBoot::Start(app, {setup.assetsFolder, setup.dataFolder});
   if (!boot) return Started::Failure(boot.error());
   session->boot_ = std::move(boot).value();
+  if (setup.autoplay || setup.adsClosedByPlayer)
+    app.scene().GetSystem<engine::AdMediationSdk>().SetAutoClose(false);
   // After the start-up, which clears the bus.
   session->progress_ = std::make_unique<LevelProgress>(app.clock(), setup.progressOut);
   app.SetInputHook([raw = session.get()] { raw->FeedInput(); });

@@ -35,6 +35,9 @@ struct SessionSetup {
   std::ostream* progressOut = nullptr;
   std::optional<InputScript> script;
   bool autoplay = false;
+  // A person (or the bot) closes ads with the card's close button; otherwise an ad closes by
+  // itself once watched.
+  bool adsClosedByPlayer = false;
 };
 
 // One run of the game: the application, the game's start-up over the given folders, the level

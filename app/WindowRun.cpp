@@ -53,6 +53,7 @@ std::optional<int> RunInWindow(const Options& options, std::ostream& err) {
   std::optional<SessionSetup> setup = PrepareSession(options, err, failure);
   if (!setup) return failure;
   setup->timeSource = std::make_unique<engine::WallClockTimeSource>();
+  setup->adsClosedByPlayer = true;
   engine::Result<std::unique_ptr<Session>> started = Session::Start(std::move(*setup));
   if (!started) {
     err << "graverun: the game does not start: " << started.error() << "\n";

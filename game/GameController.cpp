@@ -252,6 +252,8 @@ void GameController::BackToMenuScreen() {
 }
 
 void GameController::ButtonLevelMeleeCombat() {
+  // With no melee level reached there is nothing to replay, so the level on screen stays.
+  if (!App::LevelsData()->GetLevelDataMeleeCombatEnabled()) return;
   IsLoadedBonusLevel = true;
   RecreateLevel();
 }

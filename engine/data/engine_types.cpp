@@ -29,6 +29,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/services/ad_card.h"
 #include "engine/services/ad_settings.h"
 #include "engine/services/camera_shake.h"
 #include "engine/services/floating_number.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -46,6 +48,7 @@
 namespace engine {
 
 void RegisterEngineTypes() {
+  TypeRegistry::Get<AdCard>();
   TypeRegistry::Get<AdSimulationSettings>();
   TypeRegistry::Get<Animator>();
   TypeRegistry::Get<AnimatorController>();
@@ -66,6 +69,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<FloatingNumber>();
   TypeRegistry::Get<FreePiece>();
   TypeRegistry::Get<Graphic>();
+  TypeRegistry::Get<GridLayoutGroup>();
   TypeRegistry::Get<HingeJoint>();
   TypeRegistry::Get<Image>();
   TypeRegistry::Get<Joint>();

@@ -59,6 +59,8 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   }
 
   static constexpr std::string_view kMainColor = "_Color";
+  // Added to the lit colour: a glow that light and shade do not change.
+  static constexpr std::string_view kEmissionColor = "_EmissionColor";
   static constexpr std::string_view kMainTexture = "_MainTex";
 
   Material() = default;

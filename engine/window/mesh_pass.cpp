@@ -126,6 +126,11 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
       const Color color = material.color();
       program_.Set("uColor", glm::vec4(color.r, color.g, color.b, color.a));
       program_.Set("uLit", material.shader().starts_with("Unlit") ? 0.0f : 1.0f);
+      // Without an emission colour a material does not glow.
+      const Color emission = material.HasProperty(Material::kEmissionColor)
+                                 ? material.GetColor(Material::kEmissionColor)
+                                 : Color(0.0f, 0.0f, 0.0f);
+      program_.Set("uEmission", glm::vec3(emission.r, emission.g, emission.b));
       glBindTexture(GL_TEXTURE_2D, textures_.MaterialTexture(material.mainTexture()).id());
       item.mesh->Draw();
     }

@@ -40,6 +40,7 @@ in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+uniform vec3 uEmission;  // the material's glow, added after lighting
 uniform vec3 uToLight;  // unit vector towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -49,7 +50,7 @@ void main() {
   vec4 base = texture(uTexture, vUv) * uColor;
   float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(mix(base.rgb, lit, uLit), base.a);
+  fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
 }
 )";
 

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/routine/routine.h"
 #include "game/garage/UpgradeScreen.h"
+#include "game/garage/WeaponGarage.h"
 
 namespace Game::Weapon {
 class WeaponPresets;
@@ -15,16 +18,28 @@ class WeaponPresets;
 
 namespace Game::Garage {
 
-// The garage created from its template at start-up: the place between levels where the current
-// weapon is shown on its bench and upgraded. It is off while a level is played. The bench
-// animation, the weapon parts and the switching arrows come with the garage's showcase.
+// The garage created from its template at start-up: the workshop between levels, with its own
+// camera, a workshop character, a bench and one showcase model per weapon. It shows the
+// current weapon with its upgrade screen; when a bought step completes a parameter level the
+// screen goes, the character works at the bench ("IsWork" on the camera's and the character's
+// animators) and the weapon shows its new part. It is off while a level is played.
 class Garage : public engine::Component {
   ENGINE_TYPE(Garage) {
     type.Field("_upgradeScreen", &Garage::_upgradeScreen)
+        .Field("_receiveButton", &Garage::_receiveButton)
+        .Field("_animatorMan", &Garage::_animatorMan)
+        .Field("_animatorCamera", &Garage::_animatorCamera)
         .Field("_allWeaponModels", &Garage::_allWeaponModels)
         .Operation("TurnOn", &Garage::TurnOn)
-        .Operation("TurnOff", &Garage::TurnOff);
+        .Operation("TurnOff", &Garage::TurnOff)
+        .Operation("ButtonWeaponChangeLeft", &Garage::ButtonWeaponChangeLeft)
+        .Operation("ButtonWeaponChangeRight", &Garage::ButtonWeaponChangeRight)
+        .Operation("TouchReceiveButton", &Garage::TouchReceiveButton);
   }
+
+  static constexpr float kWorkDuration = 1.5f;
+  static constexpr float kBackFromBench = 0.3f;
+  static constexpr float kAfterNewPart = 0.1f;
 
   ::Game::Garage::UpgradeScreen* UpgradeScreen() const { return _upgradeScreen.Get(); }
   ::Game::Garage::UpgradeScreen* GetUpgradeScreen() const { return _upgradeScreen.Get(); }
@@ -37,20 +52,40 @@ class Garage : public engine::Component {
   void TurnOn();
   // Leaves the garage; a weapon looked at but not received gives way to the shotgun.
   void TurnOff();
+  // The arrows between open weapons; ignored while the character works at the bench.
+  void ButtonWeaponChangeLeft();
+  void ButtonWeaponChangeRight();
+  // The weapon on show, taken for a watched rewarded ad.
+  void TouchReceiveButton();
 
   int Count() const { return static_cast<int>(_weaponModels.size()); }
+  bool IsWork() const { return _isWork; }
+  int Selected() const { return _selected; }
+  WeaponGarage* CurrentWeaponModel() const { return _currentWeaponModel.Get(); }
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
-  void ShowModel();
+  void HandlerUpgradeWeaponParam(BaseCore::ParamType paramType, int level);
+  engine::Routine ShowWork(BaseCore::ParamType paramType, int level);
+  void ChangeWeapon(int step);
+  void ShowCurrentWeapon();
+  void SetWeaponModel(const Weapon::WeaponPresets& weapon);
+  void UpdateAllModel();
+  void SetWork(bool value);
 
   engine::Ref<::Game::Garage::UpgradeScreen> _upgradeScreen;
+  engine::Ref<engine::GameObject> _receiveButton;
+  engine::Ref<engine::Animator> _animatorMan;
+  engine::Ref<engine::Animator> _animatorCamera;
   // One model per weapon, indexed by weapon type.
-  std::vector<engine::Ref<engine::GameObject>> _allWeaponModels;
-  std::vector<engine::Ref<engine::GameObject>> _weaponModels;
+  std::vector<engine::Ref<WeaponGarage>> _allWeaponModels;
+  bool _isWork = false;
   engine::Ref<Weapon::WeaponPresets> _weapon;
+  std::vector<engine::Ref<WeaponGarage>> _weaponModels;
+  engine::Ref<WeaponGarage> _currentWeaponModel;
   int _selected = 0;
 };
 ENGINE_REGISTER(Garage)

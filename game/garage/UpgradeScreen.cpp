@@ -1,52 +1,67 @@
 #include "game/garage/UpgradeScreen.h"
 
+#include "core/App.h"
 #include "core/Controllers.h"
-#include "engine/core/scene.h"
-#include "engine/tween/tweens.h"
-#include "engine/ui/ui_tweens.h"
+#include "core/Events.h"
+#include "core/PlayerState.h"
 #include "game/GameController.h"
+#include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponPresets.h"
 
 namespace Game::Garage {
 
-void UpgradeScreen::Awake() {
-  _canvasGroup->SetAlpha(0.0f);
-  _canvasGroup->SetInteractable(false);
-  _canvasGroup->SetBlocksRaycasts(false);
+using BaseCore::App;
+using BaseCore::Controllers;
+using BaseCore::Events;
+
+void UpgradeScreen::Initiation() {
+  Events::AmountCoinsChanged.Subscribe(this, &UpgradeScreen::HandlerAmountCoinsChanged);
+  _isInitiated = true;
+  if (_getMoneyButton) _getMoneyButton->SetReward(_countRewardMoneyButton);
 }
 
 void UpgradeScreen::OnDestroy() {
-  if (_canvasGroup) scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
+  if (_isInitiated)
+    Events::AmountCoinsChanged.Unsubscribe(this, &UpgradeScreen::HandlerAmountCoinsChanged);
 }
 
 void UpgradeScreen::SetWeapon(Weapon::WeaponPresets& weapon) {
-  _weapon = &weapon;
-  if (_textNameWeapon) _textNameWeapon->SetText(weapon.textNameWeapon);
+  for (const engine::Ref<ParameterSlot>& slot : _parameterSlots)
+    if (slot) slot->Initiation(weapon);
+  if (_uiInfoPanel) _uiInfoPanel->Initiation(weapon);
+  if (_uiFullProgress) _uiFullProgress->Initiation(weapon);
+  UpdateScreen();
 }
 
 void UpgradeScreen::Show() {
   if (_isShow) return;
   _isShow = true;
-  engine::FadeGroup& group = *_canvasGroup;
-  scene().GetSystem<engine::Tweens>().Kill(group);
-  group.SetInteractable(true);
-  group.SetBlocksRaycasts(true);
-  engine::FadeTo(group, 1.0f, kFadeDuration);
+  UpdateScreen();
+  if (_animator) _animator->SetTrigger("Show");
 }
 
 void UpgradeScreen::Hide() {
   _isShow = false;
-  engine::FadeGroup& group = *_canvasGroup;
-  scene().GetSystem<engine::Tweens>().Kill(group);
-  group.SetInteractable(false);
-  group.SetBlocksRaycasts(false);
-  engine::FadeTo(group, 0.0f, kFadeDuration);
+  if (_animator) _animator->SetTrigger("Hide");
 }
 
+// A second tap while the screen leaves would go back to the main screen twice.
 void UpgradeScreen::TapToContinueButton() {
   if (!_isShow) return;
   Hide();
-  if (BaseCore::Controllers::Game) BaseCore::Controllers::Game->GoToMainScreen();
+  Controllers::Game->GoToMainScreen();
+}
+
+void UpgradeScreen::UpdateScreen() {
+  if (_uiInfoPanel) _uiInfoPanel->UpdateData();
+  if (_uiFullProgress) _uiFullProgress->UpdateData();
+  for (const engine::Ref<ParameterSlot>& slot : _parameterSlots)
+    if (slot) slot->UpdateData();
+  const bool arrows = Controllers::WeaponsController && Controllers::WeaponsController->Count() > 1;
+  if (_buttonLeft) _buttonLeft->SetActive(arrows);
+  if (_buttonRight) _buttonRight->SetActive(arrows);
+  const Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon();
+  if (_receivePanel) _receivePanel->SetActive(weapon && !weapon->IsReceived);
 }
 
 }  // namespace Game::Garage

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
-#include "engine/ui/fade_group.h"
-#include "engine/ui/text.h"
+#include "game/garage/ParameterSlot.h"
+#include "game/garage/UIFullProgressPanel.h"
+#include "game/garage/UIInfoPanel.h"
+#include "game/ui/ButtonGetMoney.h"
 
 namespace Game::Weapon {
 class WeaponPresets;
@@ -12,36 +18,53 @@ class WeaponPresets;
 
 namespace Game::Garage {
 
-// The garage's screen over the weapon bench, borrowed by the screen controller. It names the
-// weapon on the bench and leads back to the main screen. The parameter slots with their
-// purchases, the info and progress panels and the money button come with the garage's shop.
+// The garage's screen over the weapon bench, borrowed by the screen controller: the weapon's
+// values and level, one purchase row per parameter, the coins-for-an-ad button, the arrows
+// between open weapons and, for a weapon not yet received, the offer to take it for an ad.
+// Its animator comes in on the trigger "Show" and goes on "Hide".
 class UpgradeScreen : public engine::Component {
   ENGINE_TYPE(UpgradeScreen) {
-    type.Field("_canvasGroup", &UpgradeScreen::_canvasGroup)
-        .Field("_textNameWeapon", &UpgradeScreen::_textNameWeapon)
+    type.Field("_animator", &UpgradeScreen::_animator)
+        .Field("_uiInfoPanel", &UpgradeScreen::_uiInfoPanel)
+        .Field("_uiFullProgress", &UpgradeScreen::_uiFullProgress)
+        .Field("_getMoneyButton", &UpgradeScreen::_getMoneyButton)
+        .Field("_parameterSlots", &UpgradeScreen::_parameterSlots)
+        .Field("_buttonLeft", &UpgradeScreen::_buttonLeft)
+        .Field("_buttonRight", &UpgradeScreen::_buttonRight)
+        .Field("_receivePanel", &UpgradeScreen::_receivePanel)
+        .Field("_countRewardMoneyButton", &UpgradeScreen::_countRewardMoneyButton)
         .Operation("TapToContinueButton", &UpgradeScreen::TapToContinueButton);
   }
 
-  static constexpr float kFadeDuration = 0.3f;
-
-  // Once, at the first show; the shop's coin display and money button fill it in.
-  void Initiation() {}
+  // Once, at the first show.
+  void Initiation();
   void SetWeapon(Weapon::WeaponPresets& weapon);
   void Show();
   void Hide();
   // Bound to the continue button: back to the main screen.
   void TapToContinueButton();
+  void UpdateScreen();
+
   bool IsShow() const { return _isShow; }
+  const std::vector<engine::Ref<ParameterSlot>>& ParameterSlots() const { return _parameterSlots; }
 
  protected:
-  void Awake() override;
   void OnDestroy() override;
 
  private:
-  engine::Ref<engine::FadeGroup> _canvasGroup;
-  engine::Ref<engine::Text> _textNameWeapon;
-  engine::Ref<Weapon::WeaponPresets> _weapon;
+  void HandlerAmountCoinsChanged() { UpdateScreen(); }
+
+  engine::Ref<engine::Animator> _animator;
+  engine::Ref<UIInfoPanel> _uiInfoPanel;
+  engine::Ref<UIFullProgressPanel> _uiFullProgress;
+  engine::Ref<UI::ButtonGetMoney> _getMoneyButton;
+  std::vector<engine::Ref<ParameterSlot>> _parameterSlots;
+  engine::Ref<engine::GameObject> _buttonLeft;
+  engine::Ref<engine::GameObject> _buttonRight;
+  engine::Ref<engine::GameObject> _receivePanel;
+  int _countRewardMoneyButton = 300;
   bool _isShow = false;
+  bool _isInitiated = false;
 };
 ENGINE_REGISTER(UpgradeScreen)
 

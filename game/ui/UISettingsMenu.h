@@ -1,17 +1,53 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Game::UI {
 
-// The settings menu of the between-levels screen. The screen flow sets it up at start-up; its
-// switches come with the settings menu.
+// The settings menu of the between-levels screen: sound and vibration switches, each with its
+// check mark following the setting. Open pauses the game, closing resumes it.
 class UISettingsMenu : public engine::Component {
-  ENGINE_TYPE(UISettingsMenu) {}
+  ENGINE_TYPE(UISettingsMenu) {
+    type.Field("_background", &UISettingsMenu::_background)
+        .Field("_panel", &UISettingsMenu::_panel)
+        .Field("_checkSound", &UISettingsMenu::_checkSound)
+        .Field("_checkVibra", &UISettingsMenu::_checkVibra)
+        .Operation("Open", &UISettingsMenu::Open)
+        .Operation("Closed", &UISettingsMenu::Closed)
+        .Operation("SoundToggleButton", &UISettingsMenu::SoundToggleButton)
+        .Operation("VibraToggleButton", &UISettingsMenu::VibraToggleButton);
+  }
 
-  // Set-up at start-up; the settings menu fills it in.
-  void Initiation() {}
+  static constexpr float kBackgroundAlpha = 0.85f;
+  static constexpr float kBackgroundIn = 0.3f;
+  static constexpr float kPanelIn = 0.4f;
+  static constexpr float kPanelOut = 0.2f;
+  static constexpr float kBackgroundOut = 0.2f;
+
+  // From the screen controller's set-up, before start-up reports the stored switches.
+  void Initiation();
+  void Open();
+  void Closed();
+  void SoundToggleButton();
+  void VibraToggleButton();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void HandlerToggleSoundChanged(bool value);
+  void HandlerToggleVibraChanged(bool value);
+  void DOKill();
+
+  engine::Ref<engine::FadeGroup> _background;
+  engine::Ref<engine::RectTransform> _panel;
+  engine::Ref<engine::GameObject> _checkSound;
+  engine::Ref<engine::GameObject> _checkVibra;
 };
 ENGINE_REGISTER(UISettingsMenu)
 

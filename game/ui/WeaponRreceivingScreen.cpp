@@ -1,5 +1,6 @@
 #include "game/ui/WeaponRreceivingScreen.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/App.h"
@@ -22,8 +23,10 @@ using BaseCore::Controllers;
 
 void WeaponRreceivingScreen::Awake() {
   _background->SetAlpha(0.0f);
-  _rectTransformButtonsPanel->transform().SetLocalScale(glm::vec3(0.0f));
-  _rectTransformButtonContinue->transform().SetLocalScale(glm::vec3(0.0f));
+  for (const engine::Ref<engine::RectTransform>& block :
+       {_rectTransformTitle, _rectTransformImageWeaponPanel, _rectTransformButtonsPanel,
+        _rectTransformProgressPanel, _rectTransformButtonContinue})
+    if (block) block->transform().SetLocalScale(glm::vec3(0.0f));
 }
 
 void WeaponRreceivingScreen::OnDestroy() {
@@ -34,8 +37,10 @@ void WeaponRreceivingScreen::DOKill() {
   engine::Tweens& tweens = scene().GetSystem<engine::Tweens>();
   if (_root) tweens.Kill(*_root);
   if (_background) tweens.Kill(*_background);
-  if (_rectTransformButtonsPanel) tweens.Kill(_rectTransformButtonsPanel->transform());
-  if (_rectTransformButtonContinue) tweens.Kill(_rectTransformButtonContinue->transform());
+  for (const engine::Ref<engine::RectTransform>& block :
+       {_rectTransformTitle, _rectTransformImageWeaponPanel, _rectTransformButtonsPanel,
+        _rectTransformProgressPanel, _rectTransformButtonContinue})
+    if (block) tweens.Kill(block->transform());
 }
 
 void WeaponRreceivingScreen::Show(BaseCore::WeaponType) {
@@ -48,22 +53,34 @@ void WeaponRreceivingScreen::Show(BaseCore::WeaponType) {
   _textTitle->SetText(weapon ? weapon->textNameWeapon : std::string());
 
   gameObject().SetActive(true);
-  engine::Ref<WeaponRreceivingScreen> self = this;
+  const engine::Ref<WeaponRreceivingScreen> self = this;
   engine::FadeTo(*_background, 1.0f, kBlockDuration).OnComplete([self] {
-    if (!self) return;
-    engine::Tweens& later = self->scene().GetSystem<engine::Tweens>();
-    later.Scale(self->_rectTransformButtonsPanel->transform(), 1.0f, kBlockDuration)
-        .SetEase(engine::Ease::OutBack)
-        .OnComplete([self] {
-          if (!self) return;
-          self->scene()
-              .GetSystem<engine::Tweens>()
-              .Scale(self->_rectTransformButtonContinue->transform(), 1.0f, kBlockDuration)
-              .SetEase(engine::Ease::OutBack)
-              .SetDelay(kContinueDelay)
-              .SetRealTime();
-        });
+    if (self) self->ScaleInBlocks(0);
   });
+}
+
+void WeaponRreceivingScreen::ScaleInBlocks(size_t next) {
+  const engine::Ref<engine::RectTransform> blocks[] = {
+      _rectTransformTitle, _rectTransformImageWeaponPanel, _rectTransformProgressPanel,
+      _rectTransformButtonsPanel};
+  engine::Tweens& tweens = scene().GetSystem<engine::Tweens>();
+  if (next >= std::size(blocks)) {
+    tweens.Scale(_rectTransformButtonContinue->transform(), 1.0f, kBlockDuration)
+        .SetEase(engine::Ease::OutBack)
+        .SetDelay(kContinueDelay)
+        .SetRealTime();
+    return;
+  }
+  const engine::Ref<WeaponRreceivingScreen> self = this;
+  if (!blocks[next]) {
+    ScaleInBlocks(next + 1);
+    return;
+  }
+  tweens.Scale(blocks[next]->transform(), 1.0f, kBlockDuration)
+      .SetEase(engine::Ease::OutBack)
+      .OnComplete([self, next] {
+        if (self) self->ScaleInBlocks(next + 1);
+      });
 }
 
 void WeaponRreceivingScreen::ReceiveButtonClick() {

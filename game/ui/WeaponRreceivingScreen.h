@@ -17,7 +17,11 @@ class WeaponRreceivingScreen : public engine::Component {
   ENGINE_TYPE(WeaponRreceivingScreen) {
     type.Field("_root", &WeaponRreceivingScreen::_root)
         .Field("_background", &WeaponRreceivingScreen::_background)
+        .Field("_rectTransformTitle", &WeaponRreceivingScreen::_rectTransformTitle)
+        .Field("_rectTransformImageWeaponPanel",
+               &WeaponRreceivingScreen::_rectTransformImageWeaponPanel)
         .Field("_rectTransformButtonsPanel", &WeaponRreceivingScreen::_rectTransformButtonsPanel)
+        .Field("_rectTransformProgressPanel", &WeaponRreceivingScreen::_rectTransformProgressPanel)
         .Field("_rectTransformButtonContinue",
                &WeaponRreceivingScreen::_rectTransformButtonContinue)
         .Field("_textTitle", &WeaponRreceivingScreen::_textTitle)
@@ -45,10 +49,15 @@ class WeaponRreceivingScreen : public engine::Component {
 
  private:
   void DOKill();
+  // The blocks in turn, then the continue button once the offer has been seen for a while.
+  void ScaleInBlocks(size_t next);
 
   engine::Ref<engine::FadeGroup> _root;
   engine::Ref<engine::FadeGroup> _background;
+  engine::Ref<engine::RectTransform> _rectTransformTitle;
+  engine::Ref<engine::RectTransform> _rectTransformImageWeaponPanel;
   engine::Ref<engine::RectTransform> _rectTransformButtonsPanel;
+  engine::Ref<engine::RectTransform> _rectTransformProgressPanel;
   engine::Ref<engine::RectTransform> _rectTransformButtonContinue;
   engine::Ref<engine::Text> _textTitle;
   bool _isShow = false;

@@ -21,42 +21,10 @@ namespace Game::UI {
 using BaseCore::App;
 using BaseCore::Controllers;
 
-namespace {
-
-constexpr float kWeaponShowcaseDelay = 0.5f;
-constexpr float kWeaponShowcaseDuration = 1.8f;
-constexpr float kWeaponShowcaseHide = 0.2f;
-
-struct RewardCell {
-  int amount;
-  int reward;
-};
-
-// The cells of the reward list in their order: the level bonus always, the boss bonus for a
-// level with a money point, then each kind of critical hit that happened.
-std::vector<RewardCell> RewardCells(const AchievementCounter& counters, bool isPointMoney) {
-  const BaseCore::GameSettings& settings = *App::GameSettings();
-  std::vector<RewardCell> cells{{1, settings.levelBonus}};
-  if (isPointMoney) cells.push_back({1, settings.levelBossBonus});
-  if (counters.headShot > 0) cells.push_back({counters.headShot, counters.coinCounterHeadShot});
-  if (counters.bodyBlast > 0) cells.push_back({counters.bodyBlast, counters.coinCounterBodyShot});
-  if (counters.armShot > 0) cells.push_back({counters.armShot, counters.coinCounterArmShot});
-  if (counters.legShot > 0) cells.push_back({counters.legShot, counters.coinCounterLegShot});
-  return cells;
-}
-
-}  // namespace
-
-int WinScreen::TotalReward(const AchievementCounter& counters, bool isPointMoney) {
-  int total = 0;
-  for (const RewardCell& cell : RewardCells(counters, isPointMoney))
-    total += cell.reward;
-  return total;
-}
-
 void WinScreen::Awake() {
-  _background->SetAlpha(0.0f);
-  gameObject().SetActive(false);
+  ResetPanels();
+  for (const engine::Ref<UIStateCell>& cell : _uiStateCells)
+    if (cell) cell->Clear();
 }
 
 void WinScreen::OnDestroy() {
@@ -64,7 +32,21 @@ void WinScreen::OnDestroy() {
 }
 
 void WinScreen::DOKill() {
-  if (_background) scene().GetSystem<engine::Tweens>().Kill(*_background);
+  engine::Tweens& tweens = scene().GetSystem<engine::Tweens>();
+  if (_background) tweens.Kill(*_background);
+  for (const engine::Ref<engine::RectTransform>& block :
+       {_rectTransformTitle, _rectTransformBagMoneyPanel, _rectTransformAchievementPanel,
+        _rectTransformButtonContinue})
+    if (block) tweens.Kill(block->transform());
+}
+
+void WinScreen::ResetPanels() {
+  DOKill();
+  _background->SetAlpha(0.0f);
+  for (const engine::Ref<engine::RectTransform>& block :
+       {_rectTransformTitle, _rectTransformBagMoneyPanel, _rectTransformButtonContinue})
+    if (block) block->transform().SetLocalScale(glm::vec3(0.0f));
+  gameObject().SetActive(false);
 }
 
 void WinScreen::Show(const AchievementCounter& counters) {
@@ -75,41 +57,104 @@ void WinScreen::Show(const AchievementCounter& counters) {
   const std::string title = game.IsLoadedBonusLevel
                                 ? std::string("BONUS LEVEL")
                                 : "关卡 " + std::to_string(game.CurrentLevelNumber());
-  _textTitle->SetText(title + " 完成");
-  if (_textCoins) _textCoins->SetText("0");
+  _titleLevelCompleted->SetText(title + " 完成");
 
-  const bool isPointMoney = Controllers::Level && Controllers::Level->IsPointMoney;
-  const std::vector<RewardCell> cells = RewardCells(counters, isPointMoney);
-  _reward = TotalReward(counters, isPointMoney);
-
-  DOKill();
-  _background->SetAlpha(0.0f);
+  ResetPanels();
+  SetTextCounters(counters);
   gameObject().SetActive(true);
-  engine::FadeTo(*_background, 1.0f, kBlockDuration);
-  StartRoutine(Sequence(static_cast<int>(cells.size())));
+
+  const engine::Ref<WinScreen> self = this;
+  engine::FadeTo(*_background, 1.0f, kBlockDuration).OnComplete([self] {
+    if (self) self->ShowTitle();
+  });
 }
 
-engine::Routine WinScreen::Sequence(int cells) {
-  // The backdrop, the title and the money bag come in one after the other.
-  co_await engine::WaitSeconds(3 * kBlockDuration);
-  for (int i = 0; i < cells; ++i)
-    co_await engine::WaitSeconds(kCellDelay);
-  co_await engine::EndOfFrame();
+void WinScreen::ShowTitle() {
+  const engine::Ref<WinScreen> self = this;
+  scene()
+      .GetSystem<engine::Tweens>()
+      .Scale(_rectTransformTitle->transform(), 1.0f, kBlockDuration)
+      .SetEase(engine::Ease::OutBack)
+      .OnComplete([self] {
+        if (self) self->ShowBagMoneyPanel();
+      });
+}
 
+void WinScreen::ShowBagMoneyPanel() {
+  const engine::Ref<WinScreen> self = this;
+  scene()
+      .GetSystem<engine::Tweens>()
+      .Scale(_rectTransformBagMoneyPanel->transform(), 1.0f, kBlockDuration)
+      .SetEase(engine::Ease::OutBack)
+      .OnComplete([self] {
+        if (self) self->StartRoutine(self->StatsRoutine());
+      });
+}
+
+void WinScreen::SetTextCounters(const AchievementCounter& counters) {
+  const BaseCore::GameSettings& settings = *App::GameSettings();
+  AddCell(_prefabLevelBonus, 1, settings.levelBonus);
+  if (Controllers::Level && Controllers::Level->IsPointMoney)
+    AddCell(_prefabBonusBoss, 1, settings.levelBossBonus);
+  if (counters.headShot > 0)
+    AddCell(_prefabHeadShot, counters.headShot, counters.coinCounterHeadShot);
+  if (counters.bodyBlast > 0)
+    AddCell(_prefabBodyBlast, counters.bodyBlast, counters.coinCounterBodyShot);
+  if (counters.armShot > 0) AddCell(_prefabArmShot, counters.armShot, counters.coinCounterArmShot);
+  if (counters.legShot > 0) AddCell(_prefabLegShot, counters.legShot, counters.coinCounterLegShot);
+}
+
+void WinScreen::AddCell(const engine::Ref<UIStateCell>& prefab, int amount, int reward) {
+  if (!prefab) return;
+  UIStateCell& cell = scene().Instantiate(*prefab, &_rectTransformAchievementPanel->transform());
+  cell.SetInfo(amount, reward);
+  cell.TurnOff();
+  _uiStateCells.push_back(&cell);
+}
+
+void WinScreen::MoveCompleted(UIStateCell& cell) {
+  _coins += cell.RewardCoins();
+  if (_bagMoneyPanel) _bagMoneyPanel->IncreaseCounter(cell.RewardCoins());
+}
+
+engine::Routine WinScreen::StatsRoutine() {
+  for (const engine::Ref<UIStateCell>& cell : _uiStateCells) {
+    if (cell) cell->Show();
+    co_await engine::WaitSeconds(kCellDelay);
+  }
+  co_await engine::EndOfFrame();
+  // Cells keep their places while a sum flies out of one of them.
+  if (_gridLayoutGroupStatsPanel) _gridLayoutGroupStatsPanel->SetEnabled(false);
+  StartRoutine(CollectRoutine());
+}
+
+engine::Routine WinScreen::CollectRoutine() {
   co_await engine::WaitSeconds(kCollectDelay);
-  const int perCell = cells > 0 ? _reward / cells : 0;
-  for (int i = 0; i < cells; ++i) {
-    co_await engine::WaitSeconds(kCollectStep);
-    _coins = i + 1 == cells ? _reward : _coins + perCell;
-    if (_textCoins) _textCoins->SetText(std::to_string(_coins));
+  const engine::Ref<WinScreen> self = this;
+  for (const engine::Ref<UIStateCell>& cell : _uiStateCells) {
+    if (cell) {
+      const engine::Ref<UIStateCell> landing = cell;
+      cell->MoveTarget(*_targetBagMoney, _durationCollectRewards, [self, landing] {
+        if (self && landing) self->MoveCompleted(*landing);
+      });
+    }
+    co_await engine::WaitSeconds(_durationCollectRewards * 0.5f);
+    co_await engine::WaitSeconds(kCollectGap);
   }
   co_await engine::WaitSeconds(kAfterCollect);
+
   _isShow = false;
+  DOKill();
+  engine::Tweens& tweens = scene().GetSystem<engine::Tweens>();
+  tweens.Scale(_rectTransformBagMoneyPanel->transform(), 0.0f, kPanelsOut)
+      .SetEase(engine::Ease::InBack);
+  tweens.Scale(_rectTransformAchievementPanel->transform(), 0.0f, kPanelsOut)
+      .SetEase(engine::Ease::InBack);
+  tweens.Scale(_rectTransformTitle->transform(), 0.0f, kTitleOut);
 
   GameController& game = *Controllers::Game;
   if (!game.IsLoadedBonusLevel) co_await WeaponProgress();
 
-  DOKill();
   engine::FadeTo(*_background, 0.0f, kFadeOut).SetEase(engine::Ease::InFlash);
   if (GameController::IsLevelComplete && !game.IsLoadedBonusLevel) game.NextLevel();
   App::PlayerState()->AddCoins(_coins);
@@ -124,7 +169,7 @@ engine::Routine WinScreen::WeaponProgress() {
   BaseCore::PlayerState& playerState = *App::PlayerState();
   Weapon::WeaponPresets* weapon = playerState.WeaponToOpen();
   if (!weapon) co_return;
-  engine::Ref<Weapon::WeaponPresets> next = weapon;
+  const engine::Ref<Weapon::WeaponPresets> next = weapon;
   playerState.ProgressOpenWeaponUp();
   if (GameController::IsOpenNewWeapon) {
     GameController::IsOpenNewWeapon = false;
@@ -136,7 +181,10 @@ engine::Routine WinScreen::WeaponProgress() {
   }
   co_await engine::WaitSeconds(kWeaponShowcaseDelay);
   if (Controllers::WeaponReceiving) Controllers::WeaponReceiving->TurnOn(next->type);
-  co_await engine::WaitSeconds(kWeaponShowcaseDuration + kWeaponShowcaseHide);
+  if (_uiProgressWeaponPanel) _uiProgressWeaponPanel->Show();
+  co_await engine::WaitSeconds(kWeaponShowcaseDuration);
+  if (_uiProgressWeaponPanel) _uiProgressWeaponPanel->Hide();
+  co_await engine::WaitSeconds(kWeaponShowcaseHide);
   if (Controllers::WeaponReceiving) Controllers::WeaponReceiving->TurnOff();
   playerState.SaveWeapons();
 }

@@ -1,53 +1,103 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/fade_group.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/AchievementCounter.h"
+#include "game/ui/BagMoneyPanel.h"
+#include "game/ui/UIProgressWeaponPanel.h"
+#include "game/ui/UIStateCell.h"
 
 namespace Game::UI {
 
-// The screen of a won level: it sums the level's rewards, pays them, moves the weapon unlock
-// and the catalogue on, and sends the player to the garage. The reward cells flying into the
-// money bag come with the rewards' presentation; the payment and its timing are here.
+// The screen of a won level, a sequence that runs by itself: the title, one reward cell per
+// kind of reward earned, each cell's coins flying into the money bag, then the coins paid, the
+// weapon unlock moved on (with its progress panel), the catalogue moved on and the player sent
+// to the garage.
 class WinScreen : public engine::Component {
   ENGINE_TYPE(WinScreen) {
-    type.Field("_background", &WinScreen::_background)
-        .Field("_textTitle", &WinScreen::_textTitle)
-        .Field("_textCoins", &WinScreen::_textCoins);
+    type.Field("_gridLayoutGroupStatsPanel", &WinScreen::_gridLayoutGroupStatsPanel)
+        .Field("_bagMoneyPanel", &WinScreen::_bagMoneyPanel)
+        .Field("_prefabBonusBoss", &WinScreen::_prefabBonusBoss)
+        .Field("_prefabLevelBonus", &WinScreen::_prefabLevelBonus)
+        .Field("_prefabHeadShot", &WinScreen::_prefabHeadShot)
+        .Field("_prefabBodyBlast", &WinScreen::_prefabBodyBlast)
+        .Field("_prefabArmShot", &WinScreen::_prefabArmShot)
+        .Field("_prefabLegShot", &WinScreen::_prefabLegShot)
+        .Field("_titleLevelCompleted", &WinScreen::_titleLevelCompleted)
+        .Field("_background", &WinScreen::_background)
+        .Field("_rectTransformTitle", &WinScreen::_rectTransformTitle)
+        .Field("_rectTransformBagMoneyPanel", &WinScreen::_rectTransformBagMoneyPanel)
+        .Field("_rectTransformAchievementPanel", &WinScreen::_rectTransformAchievementPanel)
+        .Field("_rectTransformButtonContinue", &WinScreen::_rectTransformButtonContinue)
+        .Field("_uiProgressWeaponPanel", &WinScreen::_uiProgressWeaponPanel)
+        .Field("_targetBagMoney", &WinScreen::_targetBagMoney)
+        .Field("_durationCollectRewards", &WinScreen::_durationCollectRewards);
   }
 
   static constexpr float kBlockDuration = 0.2f;
   static constexpr float kCellDelay = 0.2f;
   static constexpr float kCollectDelay = 0.3f;
-  static constexpr float kCollectStep = 0.35f;
+  static constexpr float kCollectGap = 0.2f;
   static constexpr float kAfterCollect = 0.5f;
+  static constexpr float kPanelsOut = 0.5f;
+  static constexpr float kTitleOut = 0.3f;
+  static constexpr float kWeaponShowcaseDelay = 0.5f;
+  static constexpr float kWeaponShowcaseDuration = 1.8f;
+  static constexpr float kWeaponShowcaseHide = 0.2f;
   static constexpr float kFadeOut = 0.7f;
   static constexpr float kDestroyDelay = 0.8f;
 
   // Ignored while the screen is already showing a win.
   void Show(const AchievementCounter& counters);
-  // The coins this win pays, from the settings' bonuses and the level's critical hits.
-  static int TotalReward(const AchievementCounter& counters, bool isPointMoney);
+  void ResetPanels();
+  void SetTextCounters(const AchievementCounter& counters);
+  void ShowTitle();
+  void ShowBagMoneyPanel();
+  void MoveCompleted(UIStateCell& cell);
+  void DOKill();
+
+  const std::vector<engine::Ref<UIStateCell>>& Cells() const { return _uiStateCells; }
+  int Coins() const { return _coins; }
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  engine::Routine Sequence(int cells);
+  void AddCell(const engine::Ref<UIStateCell>& prefab, int amount, int reward);
+  engine::Routine StatsRoutine();
+  engine::Routine CollectRoutine();
   engine::Routine WeaponProgress();
-  void DOKill();
 
+  engine::Ref<engine::GridLayoutGroup> _gridLayoutGroupStatsPanel;
+  engine::Ref<BagMoneyPanel> _bagMoneyPanel;
+  engine::Ref<UIStateCell> _prefabBonusBoss;
+  engine::Ref<UIStateCell> _prefabLevelBonus;
+  engine::Ref<UIStateCell> _prefabHeadShot;
+  engine::Ref<UIStateCell> _prefabBodyBlast;
+  engine::Ref<UIStateCell> _prefabArmShot;
+  engine::Ref<UIStateCell> _prefabLegShot;
+  engine::Ref<engine::Text> _titleLevelCompleted;
   engine::Ref<engine::FadeGroup> _background;
-  engine::Ref<engine::Text> _textTitle;
-  engine::Ref<engine::Text> _textCoins;
+  engine::Ref<engine::RectTransform> _rectTransformTitle;
+  engine::Ref<engine::RectTransform> _rectTransformBagMoneyPanel;
+  engine::Ref<engine::RectTransform> _rectTransformAchievementPanel;
+  engine::Ref<engine::RectTransform> _rectTransformButtonContinue;
+  engine::Ref<UIProgressWeaponPanel> _uiProgressWeaponPanel;
+  engine::Ref<engine::RectTransform> _targetBagMoney;
+  float _durationCollectRewards = 0.3f;
   bool _isShow = false;
   int _coins = 0;
-  int _reward = 0;
+  std::vector<engine::Ref<UIStateCell>> _uiStateCells;
 };
 ENGINE_REGISTER(WinScreen)
 

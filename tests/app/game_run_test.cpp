@@ -131,6 +131,18 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
     levelNames.insert(line.substr(at, line.find(" (number") - at));
   }
   EXPECT_GE(levelNames.size(), 4u) << out_.str();
+
+  // Between levels the bot spends its coins on steps, takes the first weapon offer for an ad, and
+  // closes every ad once its countdown is over.
+  engine::Result<std::string> analytics = engine::ReadFile(folder_ / "data" / "analytics.jsonl");
+  ASSERT_TRUE(analytics) << analytics.error();
+  const std::string& events = analytics.value();
+  EXPECT_NE(events.find(R"("event": "weapons_param_up")"), std::string::npos);
+  EXPECT_NE(events.find(R"("placement": "Receive_pistol", "result": "watched")"),
+            std::string::npos);
+  EXPECT_NE(events.find(R"("placement": "level_complete", "result": "watched")"),
+            std::string::npos);
+  EXPECT_EQ(events.find(R"("result": "canceled")"), std::string::npos);
 }
 
 // The same flags over a fresh data folder give the same game, event for event.

@@ -265,6 +265,23 @@ TEST_F(GameStartTest, ABonusLevelReplaysAReachedMeleeLevelWithoutAdvancing) {
   EXPECT_EQ(Controllers::Level->GameType, BaseCore::GameType::Shooting);
 }
 
+// Asking for a bonus level before any melee level was reached keeps the level being played.
+TEST_F(GameStartTest, ABonusLevelRequestWithNoMeleeLevelReachedKeepsTheCurrentLevel) {
+  UseShortCatalogue("sm");
+  Start();
+  ASSERT_TRUE(
+      RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+  ASSERT_EQ(App::LevelsData()->GetLevelDataMeleeCombatEnabled(), nullptr);
+  const engine::Ref<Level> level = Controllers::Level;
+
+  Game().ButtonLevelMeleeCombat();
+  app_->RunSeconds(2.0);
+  EXPECT_FALSE(Game().IsLoadedBonusLevel);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(Controllers::Level, level);
+  EXPECT_FALSE(level->gameObject().destroyRequested());
+}
+
 TEST_F(GameStartTest, DeathShowsTheLoseScreenWhoseRestartBuildsTheSameLevel) {
   UseShortCatalogue("ss");
   Start();

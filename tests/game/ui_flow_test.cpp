@@ -44,8 +44,7 @@ class UIFlowTest : public BaseCore::testing::GameStateTest {
     runtimeCanvas_ = &scene.CreateObject("RuntimeCanvas").transform();
     settings_.Game.prefabsUI.checkPointStart = Template("ui/checkpoint_start.json");
     settings_.Game.prefabsUI.checkPointDestructibleDoor = Template("ui/checkpoint_door.json");
-    settings_.Game.prefabsUI.tutorialScreen =
-        Screen("Tutorial").AddComponent<TutorialScreen>().gameObject();
+    settings_.Game.prefabsUI.tutorialScreen = Template("ui/tutorial_screen.json");
     settings_.Game.prefabsUI.loseScreen = Template("ui/lose_screen.json");
     BaseCore::App::Init(nullptr, nullptr, runtimeCanvas_, {}, &settings_, &state_, nullptr,
                         nullptr);

@@ -1,0 +1,75 @@
+#include "game/garage/ParameterSlot.h"
+
+#include <string>
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/PlayerState.h"
+#include "core/ads/AdPlacements.h"
+#include "core/analytics/Analytics.h"
+#include "game/GameController.h"
+#include "game/garage/StepBar.h"
+#include "game/garage/UpgradeScreen.h"
+#include "game/weapon/WeaponPresets.h"
+#include "helpers/Utils.h"
+
+namespace Game::Garage {
+
+using BaseCore::App;
+using BaseCore::Controllers;
+
+void ParameterSlot::Initiation(Weapon::WeaponPresets& weapon) {
+  _weapon = &weapon;
+}
+
+void ParameterSlot::UpdateData() {
+  if (!_weapon) return;
+  _priceUpgrade = _weapon->GetUpgradePrice(_paramType);
+  _isEnoughCoins = App::PlayerState()->AmountCoins() >= static_cast<float>(_priceUpgrade);
+  if (_imageButton)
+    _imageButton->SetColor(_isEnoughCoins ? _colorActiveButton : _colorInactiveButton);
+  if (_button) {
+    _button->SetInteractable(_isEnoughCoins);
+    _button->gameObject().SetActive(_isEnoughCoins);
+  }
+  if (_buttonAd) _buttonAd->SetActive(!_isEnoughCoins);
+
+  const bool fullyBought = _priceUpgrade < 0;
+  if (_textButton) _textButton->SetText(fullyBought ? "最大" : std::to_string(_priceUpgrade));
+  if (_patch) _patch->SetActive(fullyBought);
+
+  _needSteps = _weapon->GetUpgradeSteps(_paramType);
+  _hasSteps = _weapon->GetCompleteSteps(_paramType);
+  ShowSteps(_progressBar, _needSteps, _hasSteps);
+}
+
+void ParameterSlot::ButtonClick() {
+  if (!_weapon || !_isEnoughCoins || !_weapon->IsReceived) return;
+  if (!_weapon->IsItParamCanBeUpgraded(_paramType)) return;
+  App::PlayerState()->ReduceCoins(_priceUpgrade);
+  Upgrade();
+}
+
+void ParameterSlot::ButtonClickAd() {
+  const engine::Ref<ParameterSlot> self = this;
+  App::ShowRewardedAd(BaseCore::Ads::AdPlacements::RewardParameter, [self](bool rewarded) {
+    if (rewarded && self) self->Upgrade();
+  });
+}
+
+void ParameterSlot::Upgrade() {
+  if (!_weapon) return;
+  Weapon::WeaponPresets& weapon = *_weapon;
+  weapon.AddParam(_paramType);
+  UpdateData();
+  const bool levelUp = weapon.IsItPossibleToUpgradeWeapons() && weapon.UpLevel();
+  weapon.TryUpgradeLevel();
+  if (levelUp) {
+    BaseCore::Analytics::WeaponsUpgraded(
+        weapon.type, weapon.currentLevel, Controllers::Game->CurrentLevelNumber(),
+        EngineHelpers::Utils::RoundToInt(App::PlayerState()->AmountCoins()));
+  }
+  if (_upgradeScreen) _upgradeScreen->UpdateScreen();
+}
+
+}  // namespace Game::Garage

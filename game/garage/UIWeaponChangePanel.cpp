@@ -1,0 +1,68 @@
+#include "game/garage/UIWeaponChangePanel.h"
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "core/PlayerState.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/LevelsData.h"
+#include "game/garage/ReceiveWeaponForAd.h"
+#include "game/weapon/WeaponController.h"
+#include "game/weapon/WeaponPresets.h"
+
+namespace Game::Garage {
+
+using BaseCore::App;
+using BaseCore::Controllers;
+using BaseCore::Events;
+
+void UIWeaponChangePanel::Start() {
+  Events::ChangingWeapons.Subscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
+  Events::CountWeaponsChanged.Subscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
+  Events::BeginOfLevelCreation.Subscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+  // The weapons were set before this panel first became active: catch up with them.
+  if (Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon()) HandlerChangingWeapons(*weapon);
+  HandlerCountWeaponsChanged();
+}
+
+void UIWeaponChangePanel::OnDestroy() {
+  Events::ChangingWeapons.Unsubscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
+  Events::CountWeaponsChanged.Unsubscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
+  Events::BeginOfLevelCreation.Unsubscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+}
+
+void UIWeaponChangePanel::HandlerBeginOfLevelCreation(int) {
+  const LevelData* data = Controllers::Game ? Controllers::Game->CurrentLevelData() : nullptr;
+  const bool shooting =
+      data && data->prefab && data->prefab->GameType == BaseCore::GameType::Shooting;
+  if (_nameWeapon) _nameWeapon->gameObject().SetActive(shooting);
+}
+
+void UIWeaponChangePanel::HandlerChangingWeapons(Weapon::WeaponPresets& weapon) {
+  if (_nameWeapon) _nameWeapon->SetText(weapon.textNameWeapon);
+  if (_receiveButton) _receiveButton->SetActive(!weapon.IsReceived);
+}
+
+void UIWeaponChangePanel::HandlerCountWeaponsChanged() {
+  const bool arrows = Controllers::WeaponsController && Controllers::WeaponsController->Count() > 1;
+  if (_buttonLeft) _buttonLeft->SetActive(arrows);
+  if (_buttonRight) _buttonRight->SetActive(arrows);
+}
+
+void UIWeaponChangePanel::ButtonWeaponChangeLeft() {
+  Events::ButtonWeaponChangeLeft();
+}
+
+void UIWeaponChangePanel::ButtonWeaponChangeRight() {
+  Events::ButtonWeaponChangeRight();
+}
+
+void UIWeaponChangePanel::TouchReceiveButton() {
+  ReceiveWeaponForAd([] {
+    if (Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon())
+      Events::ChangingWeapons(*weapon);
+  });
+}
+
+}  // namespace Game::Garage

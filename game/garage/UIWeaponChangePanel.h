@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/text.h"
+
+namespace Game::Weapon {
+class WeaponPresets;
+}
+
+namespace Game::Garage {
+
+// The in-level weapon panel: the weapon's name in shooting levels, arrows to switch between
+// open weapons, and the offer to take a weapon being tried out for a rewarded ad.
+class UIWeaponChangePanel : public engine::Component {
+  ENGINE_TYPE(UIWeaponChangePanel) {
+    type.Field("_nameWeapon", &UIWeaponChangePanel::_nameWeapon)
+        .Field("_receiveButton", &UIWeaponChangePanel::_receiveButton)
+        .Field("_buttonLeft", &UIWeaponChangePanel::_buttonLeft)
+        .Field("_buttonRight", &UIWeaponChangePanel::_buttonRight)
+        .Operation("ButtonWeaponChangeLeft", &UIWeaponChangePanel::ButtonWeaponChangeLeft)
+        .Operation("ButtonWeaponChangeRight", &UIWeaponChangePanel::ButtonWeaponChangeRight)
+        .Operation("TouchReceiveButton", &UIWeaponChangePanel::TouchReceiveButton);
+  }
+
+  void ButtonWeaponChangeLeft();
+  void ButtonWeaponChangeRight();
+  void TouchReceiveButton();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void HandlerChangingWeapons(Weapon::WeaponPresets& weapon);
+  void HandlerCountWeaponsChanged();
+  void HandlerBeginOfLevelCreation(int level);
+
+  engine::Ref<engine::Text> _nameWeapon;
+  engine::Ref<engine::GameObject> _receiveButton;
+  engine::Ref<engine::GameObject> _buttonLeft;
+  engine::Ref<engine::GameObject> _buttonRight;
+};
+ENGINE_REGISTER(UIWeaponChangePanel)
+
+}  // namespace Game::Garage

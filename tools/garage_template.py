@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Writes the garage's authored data: assets/game/garage.json (the workshop, its character, the
+bench with one showcase weapon per weapon type and the upgrade screen) and the animator
+controllers under assets/game/animators/. Run from the repository root:
+
+    python3 tools/garage_template.py
+"""
+import json
+import os
+
+OUT = "assets/game"
+
+
+def write(path, data):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+
+
+def mat(name):
+    return {"asset": "game/materials/%s.json" % name}
+
+
+def mesh(name, primitive, material, pos=None, scale=None, rot=None, active=None, extra=None):
+    node = {"name": name}
+    if pos: node["position"] = pos
+    if rot: node["rotation"] = rot
+    if scale: node["scale"] = scale
+    if active is not None: node["active"] = active
+    node["components"] = [{"type": "MeshRenderer",
+                           "fields": {"primitive": primitive, "materials": [mat(material)]}}]
+    if extra: node["components"] += extra
+    return node
+
+
+def group(name, children, pos=None, rot=None, scale=None, components=None, active=None):
+    node = {"name": name}
+    if pos: node["position"] = pos
+    if rot: node["rotation"] = rot
+    if scale: node["scale"] = scale
+    if active is not None: node["active"] = active
+    node["components"] = components or []
+    node["children"] = children
+    return node
+
+
+def ref(path):
+    return {"path": path}
+
+
+# ---------------------------------------------------------------------------------------------
+# Materials the garage adds to those of the room.
+MATERIALS = {
+    "mechanic_skin": [0.86, 0.67, 0.52, 1],
+    "mechanic_overalls": [0.18, 0.3, 0.55, 1],
+    "mechanic_cap": [0.8, 0.2, 0.15, 1],
+    "mechanic_boots": [0.15, 0.12, 0.1, 1],
+    "weapon_gold": [0.95, 0.75, 0.25, 1],
+    "weapon_red": [0.85, 0.15, 0.12, 1],
+    "weapon_lens": [0.3, 0.75, 0.95, 1],
+    "weapon_carbon": [0.12, 0.13, 0.15, 1],
+}
+
+
+def write_materials():
+    for name, colour in MATERIALS.items():
+        write(os.path.join(OUT, "materials", name + ".json"),
+              {"asset": "Material", "fields": {"shader": "Diffuse", "colors": [
+                  {"name": "_Color", "value": colour},
+                  {"name": "_EmissionColor", "value": [0, 0, 0, 1]}]}})
+
+
+# ---------------------------------------------------------------------------------------------
+# Animators.
+def clip(name, length, curves, loop=False):
+    return {"name": name, "length": length, "loop": loop, "curves": curves}
+
+
+def curve(path="", position=None, rotation=None, scale=None):
+    c = {"path": path}
+    if position: c["position"] = [{"time": t, "value": v} for t, v in position]
+    if rotation: c["rotation"] = [{"time": t, "value": v} for t, v in rotation]
+    if scale: c["scale"] = [{"time": t, "value": v} for t, v in scale]
+    return c
+
+
+def bool_switch(idle, work):
+    """Two states switched by the bool IsWork."""
+    return [
+        {"from": idle, "to": work, "conditions": [{"parameter": "IsWork", "mode": "True"}],
+         "duration": 0.25},
+        {"from": work, "to": idle, "conditions": [{"parameter": "IsWork", "mode": "False"}],
+         "duration": 0.3},
+    ]
+
+
+CAMERA_IDLE = ([0, 5.2, -6.6], [36, 0, 0])
+CAMERA_WORK = ([0.9, 3.1, -2.5], [30, -4, 0])
+
+
+def camera_controller():
+    return {"asset": "AnimatorController", "fields": {
+        "parameters": [{"name": "IsWork", "type": "Bool"}],
+        "states": [
+            {"name": "Idle", "clip": clip("GarageCameraIdle", 4.0, [curve(
+                position=[(0, CAMERA_IDLE[0]), (2, [0.15, 5.25, -6.6]), (4, CAMERA_IDLE[0])],
+                rotation=[(0, CAMERA_IDLE[1]), (4, CAMERA_IDLE[1])])], loop=True)},
+            {"name": "Work", "clip": clip("GarageCameraWork", 0.8, [curve(
+                position=[(0, CAMERA_IDLE[0]), (0.8, CAMERA_WORK[0])],
+                rotation=[(0, CAMERA_IDLE[1]), (0.8, CAMERA_WORK[1])])])},
+        ],
+        "transitions": bool_switch("Idle", "Work"),
+        "defaultState": "Idle"}}
+
+
+MECHANIC_HOME = [2.3, 0, 2.4]
+MECHANIC_BENCH = [1.5, 0, 0.9]
+
+
+def mechanic_controller():
+    arm_rest = [0, 0, 0]
+    hammer = [(0.6, [-20, 0, 0]), (0.75, [-110, 0, 0]), (0.9, [-40, 0, 0]), (1.05, [-110, 0, 0]),
+              (1.2, [-40, 0, 0]), (1.35, [-110, 0, 0]), (1.5, [-60, 0, 0])]
+    return {"asset": "AnimatorController", "fields": {
+        "parameters": [{"name": "IsWork", "type": "Bool"}],
+        "states": [
+            {"name": "Idle", "clip": clip("MechanicIdle", 2.0, [
+                curve(position=[(0, MECHANIC_HOME), (2, MECHANIC_HOME)],
+                      rotation=[(0, [0, -120, 0]), (2, [0, -120, 0])]),
+                curve("Body", scale=[(0, [1, 1, 1]), (1, [1.03, 0.98, 1.03]), (2, [1, 1, 1])]),
+                curve("ArmRight", rotation=[(0, arm_rest), (1, [-8, 0, 0]), (2, arm_rest)]),
+                curve("ArmLeft", rotation=[(0, arm_rest), (1, [8, 0, 0]), (2, arm_rest)]),
+            ], loop=True)},
+            {"name": "Work", "clip": clip("MechanicWork", 1.5, [
+                curve(position=[(0, MECHANIC_HOME), (0.55, MECHANIC_BENCH)],
+                      rotation=[(0, [0, -120, 0]), (0.3, [0, -150, 0]), (0.6, [0, -125, 0])]),
+                curve("LegLeft", rotation=[(0, [0, 0, 0]), (0.15, [30, 0, 0]), (0.3, [-30, 0, 0]),
+                                           (0.45, [30, 0, 0]), (0.6, [0, 0, 0])]),
+                curve("LegRight", rotation=[(0, [0, 0, 0]), (0.15, [-30, 0, 0]), (0.3, [30, 0, 0]),
+                                            (0.45, [-30, 0, 0]), (0.6, [0, 0, 0])]),
+                curve("ArmRight", rotation=[(0, arm_rest)] + hammer),
+                curve("ArmLeft", rotation=[(0, arm_rest), (0.6, [-45, 0, 0]), (1.5, [-45, 0, 0])]),
+            ])},
+        ],
+        "transitions": bool_switch("Idle", "Work"),
+        "defaultState": "Idle"}}
+
+
+def upgrade_screen_controller():
+    return {"asset": "AnimatorController", "fields": {
+        "parameters": [{"name": "Show", "type": "Trigger"}, {"name": "Hide", "type": "Trigger"}],
+        "states": [
+            {"name": "Hidden", "clip": clip("UpgradeScreenHidden", 0.1, [
+                curve(scale=[(0, [0, 0, 1]), (0.1, [0, 0, 1])])])},
+            {"name": "Show", "clip": clip("UpgradeScreenShow", 0.35, [
+                curve(scale=[(0, [0.6, 0.6, 1]), (0.22, [1.04, 1.04, 1]), (0.35, [1, 1, 1])])])},
+            {"name": "Hide", "clip": clip("UpgradeScreenHide", 0.2, [
+                curve(scale=[(0, [1, 1, 1]), (0.2, [0, 0, 1])])])},
+        ],
+        "transitions": [
+            {"fromAnyState": True, "to": "Show", "conditions": [{"parameter": "Show", "mode": "Trigger"}]},
+            {"fromAnyState": True, "to": "Hide", "conditions": [{"parameter": "Hide", "mode": "Trigger"}]},
+        ],
+        "defaultState": "Hidden"}}
+
+
+def write_animators():
+    folder = os.path.join(OUT, "animators")
+    os.makedirs(folder, exist_ok=True)
+    write(os.path.join(folder, "garage_camera.json"), camera_controller())
+    write(os.path.join(folder, "garage_mechanic.json"), mechanic_controller())
+    write(os.path.join(folder, "upgrade_screen.json"), upgrade_screen_controller())
+
+
+def animator(name):
+    return {"type": "Animator", "fields": {"controller": {"asset": "game/animators/%s.json" % name}}}
+
+
+# ---------------------------------------------------------------------------------------------
+# The workshop character: a simple jointed figure.
+def mechanic():
+    def limb(name, pos, length, material, width=0.16):
+        return group(name, [mesh("Mesh", "Box", material, pos=[0, -length / 2, 0],
+                                 scale=[width, length, width])], pos=pos)
+    return group("Mechanic", [
+        group("Body", [
+            mesh("Torso", "Box", "mechanic_overalls", pos=[0, 1.25, 0], scale=[0.55, 0.7, 0.32]),
+            mesh("Head", "Sphere", "mechanic_skin", pos=[0, 1.82, 0], scale=[0.36, 0.4, 0.36]),
+            mesh("Cap", "Cylinder", "mechanic_cap", pos=[0, 2.0, 0.04], scale=[0.38, 0.06, 0.4]),
+            mesh("Visor", "Box", "mechanic_cap", pos=[0, 1.97, 0.22], scale=[0.3, 0.03, 0.16]),
+        ]),
+        limb("ArmLeft", [-0.36, 1.55, 0], 0.62, "mechanic_skin", 0.13),
+        group("ArmRight", [
+            mesh("Mesh", "Box", "mechanic_skin", pos=[0, -0.31, 0], scale=[0.13, 0.62, 0.13]),
+            mesh("Wrench", "Box", "weapon_steel", pos=[0, -0.66, 0.12], scale=[0.06, 0.06, 0.34]),
+        ], pos=[0.36, 1.55, 0]),
+        limb("LegLeft", [-0.14, 0.9, 0], 0.9, "mechanic_overalls", 0.2),
+        limb("LegRight", [0.14, 0.9, 0], 0.9, "mechanic_overalls", 0.2),
+        mesh("BootLeft", "Box", "mechanic_boots", pos=[-0.14, 0.05, 0.05], scale=[0.22, 0.1, 0.32]),
+        mesh("BootRight", "Box", "mechanic_boots", pos=[0.14, 0.05, 0.05], scale=[0.22, 0.1, 0.32]),
+    ], pos=MECHANIC_HOME, rot=[0, -120, 0], components=[animator("garage_mechanic")])
+
+
+# ---------------------------------------------------------------------------------------------
+# Showcase weapons: for every upgradable part four variants, one per completed level (0 .. 3).
+def variants(prefix, make):
+    return [make(prefix + str(level), level) for level in range(4)]
+
+
+def level_material(level, base):
+    return [base, "weapon_steel", "weapon_carbon", "weapon_gold"][level]
+
+
+def sights(prefix, z):
+    def make(name, level):
+        if level == 0:
+            return mesh(name, "Box", "weapon_dark", pos=[0, 0.1, z], scale=[0.03, 0.04, 0.04])
+        if level == 1:
+            return mesh(name, "Box", "weapon_red", pos=[0, 0.11, z], scale=[0.05, 0.06, 0.08])
+        if level == 2:
+            return group(name, [
+                mesh("Housing", "Box", "weapon_carbon", pos=[0, 0, 0], scale=[0.1, 0.1, 0.16]),
+                mesh("Dot", "Sphere", "weapon_red", pos=[0, 0, 0.06], scale=[0.04, 0.04, 0.04])],
+                pos=[0, 0.14, z])
+        return group(name, [
+            mesh("Tube", "Cylinder", "weapon_gold", rot=[90, 0, 0], scale=[0.09, 0.22, 0.09]),
+            mesh("Lens", "Sphere", "weapon_lens", pos=[0, 0, 0.22], scale=[0.08, 0.08, 0.03])],
+            pos=[0, 0.17, z])
+    return variants(prefix, make)
+
+
+def shotgun():
+    barrels = variants("Barrel", lambda n, l: mesh(
+        n, "Box", level_material(l, "weapon_dark"), pos=[0, 0, 0.35 + 0.06 * l],
+        scale=[0.12 + 0.01 * l, 0.12 + 0.01 * l, 1.2 + 0.12 * l]))
+    stocks = variants("Stock", lambda n, l: mesh(
+        n, "Box", ["weapon_wood", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
+        pos=[0, -0.05, -0.55], scale=[0.14, 0.22 + 0.02 * l, 0.6 + 0.05 * l]))
+    scopes = sights("Scope", 0.25)
+    return weapon("Shotgun", barrels + stocks + scopes,
+                  {"_muzzle": barrels, "_butts": stocks, "_scope": scopes})
+
+
+def pistol():
+    slides = variants("Slide", lambda n, l: mesh(
+        n, "Box", level_material(l, "weapon_steel"), pos=[0, 0.05, 0.1 + 0.03 * l],
+        scale=[0.1, 0.12, 0.45 + 0.08 * l]))
+    grips = variants("Grip", lambda n, l: mesh(
+        n, "Box", ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
+        pos=[0, -0.12, -0.05], rot=[15, 0, 0], scale=[0.09 + 0.01 * l, 0.28, 0.12]))
+    drums = variants("Drum", lambda n, l: mesh(
+        n, "Cylinder", level_material(l, "weapon_dark"), pos=[0, 0.02, -0.02], rot=[90, 0, 0],
+        scale=[0.13 + 0.015 * l, 0.09, 0.13 + 0.015 * l]))
+    scopes = sights("Scope", 0.1)
+    return weapon("Pistol", slides + grips + drums + scopes,
+                  {"_muzzle": slides, "_butts": grips, "_revolverDrums": drums, "_scope": scopes})
+
+
+def assault_rifle():
+    bodies = variants("Barrel", lambda n, l: mesh(
+        n, "Box", level_material(l, "weapon_dark"), pos=[0, 0.02, 0.75 + 0.05 * l],
+        scale=[0.06, 0.06, 0.45 + 0.1 * l]))
+    stocks = variants("Stock", lambda n, l: mesh(
+        n, "Box", ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
+        pos=[0, -0.03, -0.62], scale=[0.12, 0.2, 0.4 + 0.05 * l]))
+    shutters = variants("Shutter", lambda n, l: mesh(
+        n, "Box", level_material(l, "weapon_steel"), pos=[0.08, 0.05, 0.1],
+        scale=[0.03, 0.05, 0.12 + 0.03 * l]))
+    magazines = variants("Magazine", lambda n, l: mesh(
+        n, "Box", level_material(l, "weapon_steel"), pos=[0, -0.2 - 0.02 * l, 0.2], rot=[12, 0, 0],
+        scale=[0.08, 0.3 + 0.05 * l, 0.14]))
+    scopes = sights("Scope", 0.1)
+    body = mesh("Body", "Box", "weapon_dark", pos=[0, 0, 0.1], scale=[0.14, 0.18, 1.1])
+    return weapon("AssaultRifle", [body] + bodies + stocks + shutters + magazines + scopes,
+                  {"_muzzle": bodies, "_butts": stocks, "_rifleShutters": shutters,
+                   "_rifleShops": magazines, "_scope": scopes})
+
+
+def weapon(name, parts, arrays):
+    path = "Bench/" + name + "/"
+    fields = {key: [ref(path + part["name"]) for part in value] for key, value in arrays.items()}
+    fields.update({"_updateEffects": [ref(path + "LevelUpSparks")], "_isPunchEffect": True,
+                   "_isLighteningEffect": True})
+    sparks = {"name": "LevelUpSparks", "position": [0, 0.1, 0], "components": [{
+        "type": "ParticleSystem", "fields": {
+            "duration": 0.6, "loop": False, "playOnAwake": False, "startLifetime": 0.9,
+            "startSpeed": 2.4, "startSize": 0.07, "startColor": [1, 0.85, 0.3, 1],
+            "colorOverLifetime": True, "endColor": [1, 0.4, 0.1, 0], "gravityModifier": 0.6,
+            "simulationSpace": "World", "maxParticles": 120, "emissionRate": 0,
+            "bursts": [{"time": 0, "count": 60}], "shape": "Sphere", "shapeRadius": 0.3}}]}
+    return group(name, parts + [sparks], pos=[0, 1.15, 0], rot=[0, 60, 0], scale=[1.2, 1.2, 1.2],
+                 components=[{"type": "WeaponGarage", "fields": fields}], active=False)
+
+
+def room():
+    return group("Room", [
+        mesh("Floor", "Box", "garage_floor", pos=[0, -0.5, 2], scale=[12, 1, 12]),
+        mesh("BackWall", "Box", "garage_wall", pos=[0, 3, 7], scale=[12, 7, 0.5]),
+        mesh("LeftWall", "Box", "garage_wall", pos=[-6, 3, 2], scale=[0.5, 7, 12]),
+        mesh("RightWall", "Box", "garage_wall", pos=[6, 3, 2], scale=[0.5, 7, 12]),
+        mesh("Shelf", "Box", "garage_bench", pos=[-3.5, 1.5, 6], scale=[3, 0.2, 1]),
+        mesh("ShelfLow", "Box", "garage_bench", pos=[-3.5, 0.6, 6], scale=[3, 0.2, 1]),
+        mesh("Toolbox", "Box", "weapon_red", pos=[-4.2, 1.8, 6], scale=[0.8, 0.4, 0.5]),
+        mesh("Can", "Cylinder", "weapon_steel", pos=[-2.9, 1.85, 6], scale=[0.3, 0.5, 0.3]),
+        mesh("Barrel", "Cylinder", "weapon_steel", pos=[4, 0.6, 5], scale=[1, 1.2, 1]),
+        mesh("Tyre", "Cylinder", "weapon_carbon", pos=[4.3, 0.15, 3.2], scale=[1.2, 0.3, 1.2]),
+        mesh("Lamp", "Box", "weapon_gold", pos=[0, 4.2, 1], scale=[1.6, 0.08, 0.3]),
+    ])
+
+
+def bench():
+    return group("Bench", [
+        mesh("Table", "Box", "garage_bench", pos=[0, 0.45, 0], scale=[3, 0.9, 1.4]),
+        mesh("Vice", "Box", "weapon_steel", pos=[1.2, 0.98, -0.4], scale=[0.3, 0.16, 0.3]),
+        shotgun(), pistol(), assault_rifle(),
+    ], pos=[0, 0, 1])
+
+
+# ---------------------------------------------------------------------------------------------
+# The upgrade screen.
+WHITE = [1, 1, 1, 1]
+PANEL = "UpgradeCanvas/Panel/"
+
+
+def rt(amin, amax=None, size=(0, 0), pos=None, pivot=None):
+    f = {"anchorMin": list(amin), "anchorMax": list(amax or amin), "sizeDelta": list(size)}
+    if pos: f["anchoredPosition"] = list(pos)
+    if pivot: f["pivot"] = list(pivot)
+    return {"type": "RectTransform", "fields": f}
+
+
+def ui(name, comps, children=None, active=None):
+    node = {"name": name, "components": comps}
+    if active is not None: node["active"] = active
+    if children: node["children"] = children
+    return node
+
+
+def image(colour, raycast=False, **fields):
+    f = {"color": colour, "raycastTarget": raycast}
+    f.update(fields)
+    return {"type": "Image", "fields": f}
+
+
+def text(value, size, colour=WHITE, **fields):
+    f = {"text": value, "fontSize": size, "color": colour, "raycastTarget": False}
+    f.update(fields)
+    return {"type": "Text", "fields": f}
+
+
+def label(value, size, colour=WHITE, name="Label"):
+    return ui(name, [rt((0, 0), (1, 1)), text(value, size, colour)])
+
+
+def button(name, path, transform, colour, calls, children, active=None):
+    on = [{"target": path, "component": "ButtonClickHandler", "operation": "Click"}] + calls
+    return ui(name, [transform, image(colour, True), {"type": "ButtonClickHandler"},
+                     {"type": "Button", "fields": {"onClick": on}}], children, active)
+
+
+def call(target, component, operation):
+    return {"target": target, "component": component, "operation": operation}
+
+
+PARAMS = [("DAMAGE", "DAMAGE"), ("RELOAD", "RELOAD"), ("ACCURACY", "ACCURACY")]
+CELL_OFF = [0.25, 0.25, 0.3, 1]
+CELL_ON = [1, 0.78, 0.2, 1]
+
+
+def cells(prefix, count, width, gap, height):
+    left = -(count * width + (count - 1) * gap) / 2 + width / 2
+    return [ui("Cell%d" % i, [rt((0.5, 0.5), size=(width, height), pos=(left + i * (width + gap), 0)),
+                             image(CELL_OFF),
+                             {"type": "UISlot", "fields": {
+                                 "_image": {"path": prefix + "Cell%d" % i},
+                                 "_colorInactive": CELL_OFF, "_colorActive": CELL_ON}}])
+            for i in range(count)]
+
+
+def info_line(index, param):
+    path = PANEL + "InfoPanel/Line%d/" % index
+    y = 25 - index * 82
+    return ui("Line%d" % index, [
+        rt((0.5, 0.5), size=(960, 70), pos=(0, y)),
+        {"type": "InformationLine", "fields": {
+            "_plusValue": {"path": path + "Plus"}, "_progressValue": {"path": path + "Value"},
+            "_oneStepProgress": {"path": path + "Plus/Step"},
+            "_imageCurrent": {"path": path + "Bar/Current"}, "_imageNext": {"path": path + "Bar/Next"},
+            "_paramType": param}}], [
+        ui("Name", [rt((0, 0.5), size=(260, 70), pos=(130, 0)), text(param, 38, [0.85, 0.85, 0.9, 1])]),
+        ui("Bar", [rt((0.5, 0.5), size=(420, 30), pos=(30, 0)), image([0.15, 0.15, 0.18, 1])], [
+            ui("Next", [rt((0, 0), (1, 1)), image([0.4, 0.85, 0.4, 1], imageType="Filled",
+                                                   fillMethod="Horizontal", fillAmount=0)]),
+            ui("Current", [rt((0, 0), (1, 1)), image([1, 0.78, 0.2, 1], imageType="Filled",
+                                                      fillMethod="Horizontal", fillAmount=0)]),
+        ]),
+        ui("Value", [rt((1, 0.5), size=(120, 70), pos=(-170, 0)), text("0", 44)]),
+        ui("Plus", [rt((1, 0.5), size=(110, 70), pos=(-55, 0))], [
+            ui("Step", [rt((0, 0), (1, 1)), text("+0", 40, [0.45, 0.95, 0.45, 1])])]),
+    ])
+
+
+def info_panel():
+    path = PANEL + "InfoPanel/"
+    return ui("InfoPanel", [
+        rt((0.5, 0.5), size=(1000, 360), pos=(0, -80)), image([0.08, 0.08, 0.1, 0.85]),
+        {"type": "UIInfoPanel", "fields": {
+            "_nameWeapon": {"path": path + "Name"}, "_levelWeapon": {"path": path + "Level/Value"},
+            "_informationLines": [{"path": path + "Line%d" % i} for i in range(3)]}}], [
+        ui("Name", [rt((0, 1), size=(600, 90), pos=(320, -55)), text("", 60, [1, 0.92, 0.6, 1])]),
+        ui("Level", [rt((1, 1), size=(260, 90), pos=(-150, -55))], [
+            ui("Caption", [rt((0, 0), (0.5, 1)), text("LV", 44, [0.85, 0.85, 0.9, 1])]),
+            ui("Value", [rt((0.5, 0), (1, 1)), text("1", 56)]),
+        ]),
+    ] + [info_line(i, p) for i, (p, _) in enumerate(PARAMS)])
+
+
+def full_progress():
+    path = PANEL + "FullProgress/"
+    return ui("FullProgress", [
+        rt((0.5, 0.5), size=(1000, 120), pos=(0, -330)),
+        {"type": "UIFullProgressPanel", "fields": {
+            "_textCurrentLevel": {"path": path + "CurrentLevel/Value"},
+            "_textNextLevel": {"path": path + "NextLevel/Value"},
+            "_progressBar": [{"path": path + "Bar/Cell%d" % i} for i in range(15)],
+            "_rootProgressBar": {"path": path + "Bar"},
+            "_rootCurrentLevel": {"path": path + "CurrentLevel"}}}], [
+        ui("CurrentLevel", [rt((0, 0.5), size=(140, 110), pos=(70, 0)), image([0.2, 0.45, 0.85, 1])], [
+            ui("Value", [rt((0, 0), (1, 1)), text("1", 60)])]),
+        ui("Bar", [rt((0.5, 0.5), size=(700, 50))], cells(path + "Bar/", 15, 40, 6, 40)),
+        ui("NextLevel", [rt((1, 0.5), size=(140, 110), pos=(-70, 0)), image([0.55, 0.3, 0.8, 1])], [
+            ui("Value", [rt((0, 0), (1, 1)), text("2", 60)])]),
+    ])
+
+
+def parameter_slot(index, param):
+    path = PANEL + "Slots/Slot%d/" % index
+    y = 120 - index * 125
+    return ui("Slot%d" % index, [
+        rt((0.5, 0.5), size=(1000, 115), pos=(0, y)), image([0.1, 0.1, 0.13, 0.9]),
+        {"type": "ParameterSlot", "fields": {
+            "_upgradeScreen": {"path": "UpgradeCanvas"},
+            "_progressBar": [{"path": path + "Steps/Cell%d" % i} for i in range(5)],
+            "_textButton": {"path": path + "ButtonBuy/Price"},
+            "_buttonAd": {"path": path + "ButtonAd"}, "_patch": {"path": path + "Patch"},
+            "_paramType": param, "_button": {"path": path + "ButtonBuy"},
+            "_imageButton": {"path": path + "ButtonBuy"},
+            "_colorInactiveButton": [0.45, 0.45, 0.45, 1], "_colorActiveButton": [0.2, 0.72, 0.3, 1]}}], [
+        ui("Name", [rt((0, 0.5), size=(280, 100), pos=(150, 0)), text(param, 40)]),
+        ui("Steps", [rt((0.5, 0.5), size=(330, 60), pos=(-20, 0))], cells(path + "Steps/", 5, 56, 8, 44)),
+        button("ButtonBuy", path + "ButtonBuy", rt((1, 0.5), size=(250, 95), pos=(-135, 0)),
+               [0.2, 0.72, 0.3, 1], [call(path[:-1], "ParameterSlot", "ButtonClick")], [
+                   ui("Coin", [rt((0, 0.5), size=(44, 44), pos=(36, 0)), image([1, 0.8, 0.2, 1])]),
+                   ui("Price", [rt((0, 0), (1, 1), pos=(22, 0)), text("0", 46)])]),
+        button("ButtonAd", path + "ButtonAd", rt((1, 0.5), size=(250, 95), pos=(-135, 0)),
+               [0.85, 0.45, 0.1, 1], [call(path[:-1], "ParameterSlot", "ButtonClickAd")], [
+                   label("AD  +1", 44)], active=False),
+        ui("Patch", [rt((1, 1), size=(110, 46), pos=(-70, -8)), image([0.85, 0.15, 0.12, 1])], [
+            label("MAX", 30)], active=False),
+    ])
+
+
+def upgrade_screen():
+    garage = call("", "Garage", "")
+    left = dict(garage, operation="ButtonWeaponChangeLeft")
+    right = dict(garage, operation="ButtonWeaponChangeRight")
+    receive = dict(garage, operation="TouchReceiveButton")
+    # A swipe over the weapon on the bench turns to the next weapon, like the arrows.
+    swipe = ui("SwipeArea", [rt((0, 0.62), (1, 0.9)), image([0, 0, 0, 0], True),
+                             {"type": "SwipePanel", "fields": {
+                                 "OnSwipeLeft": [right], "OnSwipeRight": [left]}}])
+    panel = ui("Panel", [rt((0, 0), (1, 1)), animator("upgrade_screen")], [
+        swipe,
+        ui("Title", [rt((0.5, 1), size=(800, 140), pos=(0, -100)), text("GARAGE", 96, [1, 0.9, 0.6, 1])]),
+        ui("Coins", [rt((1, 1), size=(300, 100), pos=(-175, -100)), image([0.1, 0.1, 0.12, 0.8]),
+                     {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": PANEL + "Coins/Value"}}}], [
+            ui("Coin", [rt((0, 0.5), size=(60, 60), pos=(50, 0)), image([1, 0.8, 0.2, 1])]),
+            ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56)])]),
+        button("ButtonGetMoney", PANEL + "ButtonGetMoney", rt((0, 1), size=(300, 100), pos=(175, -100)),
+               [0.85, 0.45, 0.1, 1], [call(PANEL + "ButtonGetMoney", "ButtonGetMoney", "ClickButton")], [
+                   ui("Caption", [rt((0, 0), (0.4, 1)), text("AD", 40)]),
+                   ui("Amount", [rt((0.4, 0), (1, 1)), text("+300", 48, [1, 0.9, 0.4, 1])])]),
+        button("ButtonLeft", PANEL + "ButtonLeft", rt((0, 0.5), size=(150, 150), pos=(100, 250)),
+               [0.15, 0.15, 0.2, 0.85], [left], [label("<", 100)]),
+        button("ButtonRight", PANEL + "ButtonRight", rt((1, 0.5), size=(150, 150), pos=(-100, 250)),
+               [0.15, 0.15, 0.2, 0.85], [right], [label(">", 100)]),
+        ui("ReceivePanel", [rt((0.5, 0.5), size=(900, 150), pos=(0, 160))], [
+            ui("Caption", [rt((0, 0.5), size=(420, 150), pos=(210, 0)), text("TRY IT, OR KEEP IT:", 40)]),
+            button("ButtonReceive", PANEL + "ReceivePanel/ButtonReceive",
+                   rt((1, 0.5), size=(440, 130), pos=(-220, 0)), [0.85, 0.45, 0.1, 1], [receive],
+                   [label("GET FOR AD", 52)]),
+        ], active=False),
+        info_panel(),
+        full_progress(),
+        ui("Slots", [rt((0.5, 0.5), size=(1000, 380), pos=(0, -580))],
+           [parameter_slot(i, p) for i, (p, _) in enumerate(PARAMS)]),
+        button("ButtonContinue", PANEL + "ButtonContinue", rt((0.5, 0), size=(520, 130), pos=(0, 90)),
+               [0.2, 0.7, 0.3, 1], [call("UpgradeCanvas", "UpgradeScreen", "TapToContinueButton")],
+               [label("CONTINUE", 72)]),
+    ])
+    return ui("UpgradeCanvas", [
+        {"type": "Canvas", "fields": {"sortOrder": 5, "referenceResolution": [1080, 1920],
+                                      "matchWidthOrHeight": 0.5}},
+        {"type": "UpgradeScreen", "fields": {
+            "_animator": {"path": PANEL[:-1]},
+            "_uiInfoPanel": {"path": PANEL + "InfoPanel"},
+            "_uiFullProgress": {"path": PANEL + "FullProgress"},
+            "_getMoneyButton": {"path": PANEL + "ButtonGetMoney"},
+            "_parameterSlots": [{"path": PANEL + "Slots/Slot%d" % i} for i in range(3)],
+            "_buttonLeft": {"path": PANEL + "ButtonLeft"}, "_buttonRight": {"path": PANEL + "ButtonRight"},
+            "_receivePanel": {"path": PANEL + "ReceivePanel"}, "_countRewardMoneyButton": 300}},
+    ], [panel])
+
+
+def money_button_fields(template):
+    """ButtonGetMoney's own fields: the amount text under the button."""
+    panel = template["children"][0]
+    for child in panel["children"]:
+        if child["name"] == "ButtonGetMoney":
+            child["components"].append({"type": "ButtonGetMoney", "fields": {
+                "_textMoney": {"path": PANEL + "ButtonGetMoney/Amount"}}})
+    return template
+
+
+def garage():
+    return {"template": {
+        "name": "Garage", "position": [0, -200, 0],
+        "components": [{"type": "Garage", "fields": {
+            "_upgradeScreen": {"path": "UpgradeCanvas"},
+            "_receiveButton": {"path": PANEL + "ReceivePanel/ButtonReceive"},
+            "_animatorMan": {"path": "Mechanic"}, "_animatorCamera": {"path": "GarageCamera"},
+            "_allWeaponModels": [{"path": "Bench/" + n} for n in ("Shotgun", "Pistol", "AssaultRifle")]}}],
+        "children": [
+            {"name": "GarageCamera", "position": CAMERA_IDLE[0], "rotation": CAMERA_IDLE[1],
+             "components": [{"type": "Camera", "fields": {
+                 "fieldOfView": 50, "backgroundColor": [0.12, 0.1, 0.09, 1], "depth": 1}},
+                 animator("garage_camera")]},
+            {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
+                "type": "Directional", "color": [1, 0.92, 0.8, 1], "intensity": 1.1}}]},
+            room(), bench(), mechanic(), money_button_fields(upgrade_screen()),
+        ]}}
+
+
+if __name__ == "__main__":
+    write_materials()
+    write_animators()
+    write(os.path.join(OUT, "garage.json"), garage())

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Writes the authored screens created on demand under assets/ui/: the win screen with its six
+reward cells, the weapon-receiving screen and the tutorial hint. Run from the repository root:
+
+    python3 tools/screen_templates.py
+"""
+import json
+import os
+
+OUT = "assets/ui"
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.82, 0.25, 1]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+
+
+def rt(amin, amax=None, size=(0, 0), pos=None):
+    f = {"anchorMin": list(amin), "anchorMax": list(amax or amin), "sizeDelta": list(size)}
+    if pos: f["anchoredPosition"] = list(pos)
+    return {"type": "RectTransform", "fields": f}
+
+
+def full():
+    return rt((0, 0), (1, 1))
+
+
+def ui(name, comps, children=None, active=None):
+    node = {"name": name, "components": comps}
+    if active is not None: node["active"] = active
+    if children: node["children"] = children
+    return node
+
+
+def image(colour, raycast=False, **fields):
+    f = {"color": colour, "raycastTarget": raycast}
+    f.update(fields)
+    return {"type": "Image", "fields": f}
+
+
+def text(value, size, colour=WHITE):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": colour,
+                                       "raycastTarget": False}}
+
+
+def label(value, size, colour=WHITE, name="Label"):
+    return ui(name, [full(), text(value, size, colour)])
+
+
+def button(name, path, transform, colour, calls, children):
+    on = [{"target": path, "component": "ButtonClickHandler", "operation": "Click"}] + calls
+    return ui(name, [transform, image(colour, True), {"type": "ButtonClickHandler"},
+                     {"type": "Button", "fields": {"onClick": on}}], children)
+
+
+def slider(name, path, transform, colour):
+    return ui(name, [transform, image([0.15, 0.15, 0.2, 1]),
+                     {"type": "Slider", "fields": {"interactable": False, "transition": "None",
+                                                   "fillRect": {"path": path + "/Fill"},
+                                                   "minValue": 0, "maxValue": 1, "value": 0}}], [
+        ui("Fill", [full(), image(colour)])])
+
+
+# ---------------------------------------------------------------------------------------------
+# Reward cells.
+CELLS = {
+    "level_bonus": ("LEVEL", [0.2, 0.55, 0.9, 1]),
+    "boss_bonus": ("BOSS", [0.8, 0.25, 0.2, 1]),
+    "head_shot": ("HEAD", [0.9, 0.6, 0.15, 1]),
+    "body_blast": ("BODY", [0.55, 0.3, 0.8, 1]),
+    "arm_shot": ("ARM", [0.2, 0.7, 0.45, 1]),
+    "leg_shot": ("LEG", [0.3, 0.6, 0.7, 1]),
+}
+
+
+def cell(kind, colour):
+    return {"template": ui("Cell" + kind.title(), [
+        rt((0.5, 0.5), size=(280, 170)), image([0.1, 0.1, 0.14, 0.9]),
+        {"type": "UIStateCell", "fields": {
+            "_transform": {"path": ""}, "_transformSum": {"path": "Sum"},
+            "_textAmountAchievements": {"path": "Amount"}, "_textReward": {"path": "Sum/Value"}}}], [
+        ui("Badge", [rt((0, 1), (1, 1), size=(0, 60), pos=(0, -30)), image(colour)], [label(kind, 34)]),
+        ui("Amount", [rt((0, 0), (0.45, 1), pos=(0, -30)), text("x0", 46)]),
+        ui("Sum", [rt((0.45, 0), (1, 1), pos=(0, -30))], [
+            ui("Coin", [rt((0, 0.5), size=(36, 36), pos=(20, 0)), image(GOLD)]),
+            ui("Value", [rt((0, 0), (1, 1), pos=(18, 0)), text("+0", 46, GOLD)])]),
+    ])}
+
+
+def write_cells():
+    for name, (kind, colour) in CELLS.items():
+        write(os.path.join(OUT, "cells", name + ".json"), cell(kind, colour))
+
+
+def cell_asset(name):
+    return {"asset": "ui/cells/%s.json" % name}
+
+
+# ---------------------------------------------------------------------------------------------
+def win_screen():
+    progress = "WeaponProgress"
+    return {"template": ui("WinScreen", [
+        full(), {"type": "FadeGroup", "fields": {"alpha": 0}}, image([0.02, 0.1, 0.18, 0.88]),
+        {"type": "WinScreen", "fields": {
+            "_gridLayoutGroupStatsPanel": {"path": "Achievements"},
+            "_bagMoneyPanel": {"path": "BagMoney"},
+            "_prefabBonusBoss": cell_asset("boss_bonus"), "_prefabLevelBonus": cell_asset("level_bonus"),
+            "_prefabHeadShot": cell_asset("head_shot"), "_prefabBodyBlast": cell_asset("body_blast"),
+            "_prefabArmShot": cell_asset("arm_shot"), "_prefabLegShot": cell_asset("leg_shot"),
+            "_titleLevelCompleted": {"path": "Title"}, "_background": {"path": ""},
+            "_rectTransformTitle": {"path": "Title"},
+            "_rectTransformBagMoneyPanel": {"path": "BagMoney"},
+            "_rectTransformAchievementPanel": {"path": "Achievements"},
+            "_rectTransformButtonContinue": {"path": "ContinueHint"},
+            "_uiProgressWeaponPanel": {"path": progress},
+            "_targetBagMoney": {"path": "BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
+        ui("Title", [rt((0.5, 0.84), size=(1000, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
+        ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
+                        {"type": "BagMoneyPanel", "fields": {
+                            "_imageBagMoney": {"path": "BagMoney/Bag"},
+                            "_rootSum": {"path": "BagMoney/Sum"},
+                            "_textCoins": {"path": "BagMoney/Sum/Value"}}}], [
+            ui("Bag", [rt((0.5, 0.6), size=(220, 200)), image([0.72, 0.5, 0.2, 1])], [
+                ui("Neck", [rt((0.5, 1), size=(110, 50), pos=(0, 10)), image([0.6, 0.4, 0.15, 1])]),
+                label("$", 120, [1, 0.9, 0.4, 1])]),
+            ui("Sum", [rt((0.5, 0.1), size=(400, 100))], [
+                ui("Value", [full(), text("0", 84)])]),
+        ]),
+        ui("Achievements", [rt((0.5, 0.38), size=(960, 380)),
+                            {"type": "GridLayoutGroup", "fields": {
+                                "cellSize": [280, 170], "spacing": [30, 30], "columns": 3}}]),
+        ui(progress, [rt((0.5, 0.36), size=(900, 600)),
+                      {"type": "UIProgressWeaponPanel", "fields": {
+                          "_rectTransformTitle": {"path": progress + "/Title"},
+                          "_rectTransformImageWeaponPanel": {"path": progress + "/ImageWeapon"},
+                          "_rectTransformProgressPanel": {"path": progress + "/Progress"},
+                          "_textTitle": {"path": progress + "/Title"},
+                          "_slider": {"path": progress + "/Progress/Bar"},
+                          "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
+            ui("Title", [rt((0.5, 1), size=(900, 120), pos=(0, -60)), text("", 80, GOLD)]),
+            ui("ImageWeapon", [rt((0.5, 0.55), size=(640, 260)), image([0.1, 0.12, 0.16, 0.6])], [
+                ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
+                               text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
+            ui("Progress", [rt((0.5, 0), size=(800, 160), pos=(0, 80))], [
+                slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
+                ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
+        ]),
+        ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
+    ])}
+
+
+# ---------------------------------------------------------------------------------------------
+def weapon_receiving_screen():
+    return {"template": ui("WeaponRreceivingScreen", [
+        full(), {"type": "FadeGroup"},
+        {"type": "WeaponRreceivingScreen", "fields": {
+            "_root": {"path": ""}, "_background": {"path": "Background"},
+            "_rectTransformTitle": {"path": "Title"},
+            "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
+            "_rectTransformButtonsPanel": {"path": "ButtonsPanel"},
+            "_rectTransformProgressPanel": {"path": "Progress"},
+            "_rectTransformButtonContinue": {"path": "ButtonContinue"},
+            "_textTitle": {"path": "Title/Value"}}}], [
+        ui("Background", [full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
+                          image([0.05, 0.05, 0.1, 0.85], True)]),
+        ui("Title", [rt((0.5, 0.82), size=(1000, 220))], [
+            ui("Caption", [rt((0.5, 1), size=(1000, 80), pos=(0, -40)),
+                           text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
+            ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
+        ui("ImageWeapon", [rt((0.5, 0.6), size=(760, 330)), image([0.12, 0.14, 0.2, 0.5])]),
+        ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
+            ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
+                                        [0.85, 0.85, 0.9, 1])])]),
+        ui("ButtonsPanel", [rt((0.5, 0.33), size=(640, 190))], [
+            button("ButtonReceive", "ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
+                   [{"target": "", "component": "WeaponRreceivingScreen",
+                     "operation": "ReceiveButtonClick"}],
+                   [ui("AdMark", [rt((0, 1), size=(110, 56), pos=(60, 0)), image([1, 0.85, 0.1, 1])],
+                       [label("AD", 36, [0.1, 0.08, 0.02, 1])]),
+                    label("TAKE IT NOW", 64)])]),
+        button("ButtonContinue", "ButtonContinue", rt((0.5, 0.18), size=(480, 130)),
+               [0.55, 0.55, 0.6, 1], [{"target": "", "component": "WeaponRreceivingScreen",
+                                        "operation": "ContinueButtonClick"}], [label("NO, THANKS", 56)]),
+    ])}
+
+
+def tutorial_screen():
+    return {"template": ui("TutorialScreen", [
+        full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+        {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
+        ui("Hint", [rt((0.5, 0.55), size=(1000, 300)), image([0, 0, 0, 0.55])], [
+            ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image([1, 0.85, 0.6, 1])]),
+            ui("Text", [rt((0.5, 0.3), size=(980, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 50)])]),
+    ])}
+
+
+if __name__ == "__main__":
+    write_cells()
+    write(os.path.join(OUT, "win_screen.json"), win_screen())
+    write(os.path.join(OUT, "weapon_receiving_screen.json"), weapon_receiving_screen())
+    write(os.path.join(OUT, "tutorial_screen.json"), tutorial_screen())
