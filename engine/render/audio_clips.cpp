@@ -9,9 +9,11 @@ void AudioClips::UseFolder(std::filesystem::path folder) {
   folder_ = std::move(folder);
   for (auto& [name, entry] : entries_)
     if (!entry.samples) {
-      const std::optional<float> described = entry.described;
-      entry = Entry();
-      entry.described = described;
+      // Searched again in the new folder; an authored length stays.
+      entry.file.reset();
+      entry.fileLength.reset();
+      entry.broken = false;
+      entry.looked = false;
     }
 }
 
