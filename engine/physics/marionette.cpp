@@ -149,6 +149,20 @@ void Marionette::OnDestroy() {
   StopDrives();
 }
 
+void Marionette::CheckMuscles(LoadContext& context) const {
+  for (size_t i = 0; i < muscles_.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      const bool sameBody = muscles_[i].body && muscles_[i].body == muscles_[j].body;
+      const bool sameBone = muscles_[i].target && muscles_[i].target == muscles_[j].target;
+      if (!sameBody && !sameBone) continue;
+      LoadContext::Scope list(context, "muscles");
+      LoadContext::Scope entry(context, std::to_string(i));
+      LoadContext::Scope field(context, sameBody ? "body" : "target");
+      context.Fail(std::string(sameBody ? "the body" : "the bone") + " of muscle " +
+                   std::to_string(j) + " again");
+    }
+}
+
 // Takes the rest pose: where each body sits relative to its bone, and who its parent is.
 void Marionette::Build() {
   runtime_.assign(muscles_.size(), Runtime{});

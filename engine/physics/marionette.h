@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/joint.h"
@@ -25,7 +26,9 @@ ENGINE_ENUM(MarionetteState, Alive, Dead)
 struct MarionetteMuscle {
   ENGINE_TYPE(MarionetteMuscle) {
     type.Field("body", &MarionetteMuscle::body)
+        .Required()
         .Field("target", &MarionetteMuscle::target)
+        .Required()
         .Field("pinWeight", &MarionetteMuscle::pinWeight)
         .Field("muscleWeight", &MarionetteMuscle::muscleWeight);
   }
@@ -68,7 +71,8 @@ class Marionette : public Component {
         .Field("angularLimits", &Marionette::angularLimits_)
         .Field("internalCollisions", &Marionette::internalCollisions_)
         .Field("state", &Marionette::state_)
-        .Field("muscles", &Marionette::muscles_);
+        .Field("muscles", &Marionette::muscles_)
+        .Check(&Marionette::CheckMuscles);
   }
 
   float mappingWeight() const { return mappingWeight_; }
@@ -144,6 +148,8 @@ class Marionette : public Component {
     float pinLoss = 0.0f;
   };
 
+  // A body driven twice, or two bodies following one bone, is an authoring mistake.
+  void CheckMuscles(LoadContext& context) const;
   void Build();
   void SampleTargets(float frameTime);
   void MapVisiblePose();

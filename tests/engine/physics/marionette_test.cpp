@@ -1,10 +1,14 @@
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <string>
 
+#include "engine/data/asset_store.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/marionette.h"
 #include "physics_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace physics_test {
 namespace {
@@ -375,6 +379,69 @@ TEST_F(MarionetteTest, SlowMotionStepKeepsTheRagdollStable) {
   EXPECT_LT(degrees, 3.0f);
   for (Rigidbody* body : puppet.bodies)
     EXPECT_LT(glm::length(body->angularVelocity()), 0.5f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A two-bone rig file whose Marionette lists `muscles` (JSON).
+std::string RigFile(const std::string& muscles) {
+  return R"({"template": {"name": "Rig", "components": [{"type": "Marionette", "fields": {"muscles": )" +
+         muscles + R"(}}], "children": [
+    {"name": "Bones", "children": [{"name": "Hips", "children": [{"name": "Chest"}]}]},
+    {"name": "Ragdoll", "children": [
+      {"name": "Hips", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+      {"name": "Chest", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
+        {"type": "CharacterJoint", "fields": {"connectedBody": {"path": "Ragdoll/Hips"}}}]}]}]}})";
+}
+
+TEST(MarionetteFile, MalformedMusclesAreRefusedNamingTheField) {
+  const std::string hips =
+      R"({"body": {"path": "Ragdoll/Hips"}, "target": {"path": "Bones/Hips"}})";
+  const std::string chest =
+      R"({"body": {"path": "Ragdoll/Chest"}, "target": {"path": "Bones/Hips/Chest"}})";
+  struct Case {
+    const char* name;
+    std::string muscles;
+    const char* expected;  // empty: it loads
+  };
+  const Case cases[] = {
+      {"a complete rig", "[" + hips + "," + chest + "]", ""},
+      {"a muscle without a body", "[" + hips + R"(, {"target": {"path": "Bones/Hips/Chest"}}])",
+       "rig.json: /template/components/0/fields/muscles/1/body: is required but empty"},
+      {"a muscle without a bone", "[" + hips + R"(, {"body": {"path": "Ragdoll/Chest"}}])",
+       "rig.json: /template/components/0/fields/muscles/1/target: is required but empty"},
+      {"a body driven twice",
+       "[" + hips +
+           R"(, {"body": {"path": "Ragdoll/Hips"}, "target": {"path": "Bones/Hips/Chest"}}])",
+       "rig.json: /template/components/0/fields/muscles/1/body: the body of muscle 0 again"},
+      {"two bodies on one bone",
+       "[" + hips + R"(, {"body": {"path": "Ragdoll/Chest"}, "target": {"path": "Bones/Hips"}}])",
+       "rig.json: /template/components/0/fields/muscles/1/target: the bone of muscle 0 again"},
+      {"a body that is not there",
+       "[" + hips +
+           R"(, {"body": {"path": "Ragdoll/Tail"}, "target": {"path": "Bones/Hips/Chest"}}])",
+       "rig.json: /template/components/0/fields/muscles/1/body"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    testsupport::TempFolder folder;
+    {
+      std::ofstream file(folder / "rig.json");
+      file << RigFile(test.muscles);
+    }
+    engine::AssetStore store(folder.path());
+    auto loaded = store.Template("rig.json");
+    if (std::string(test.expected).empty()) {
+      EXPECT_TRUE(loaded) << loaded.error();
+    } else {
+      ASSERT_FALSE(loaded);
+      EXPECT_NE(loaded.error().find(test.expected), std::string::npos) << loaded.error();
+    }
+  }
 }
 
 }  // namespace
