@@ -91,6 +91,11 @@ class GameRunTest : public ::testing::Test {
   GameController& Game() { return *BaseCore::Controllers::Game; }
   double Now() { return app_->scene().clock().time(); }
 
+  // Runs frames until the game controller is initiated and its first level is built.
+  bool RunUntilFirstLevelBuilt() {
+    return RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0);
+  }
+
   // Runs frames until `done` holds; false when `maxSeconds` of game time pass first.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     const double end = Now() + maxSeconds;

@@ -269,8 +269,7 @@ TEST_F(GameStartTest, ABonusLevelReplaysAReachedMeleeLevelWithoutAdvancing) {
 TEST_F(GameStartTest, ABonusLevelRequestWithNoMeleeLevelReachedKeepsTheCurrentLevel) {
   UseShortCatalogue("sm");
   Start();
-  ASSERT_TRUE(
-      RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+  ASSERT_TRUE(RunUntilFirstLevelBuilt());
   ASSERT_EQ(App::LevelsData()->GetLevelDataMeleeCombatEnabled(), nullptr);
   const engine::Ref<Level> level = Controllers::Level;
 

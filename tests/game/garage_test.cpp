@@ -29,8 +29,7 @@ class GarageTest : public GameRunTest {
     GameRunTest::SetUp();
     UseShortCatalogue("ss");
     Start();
-    ASSERT_TRUE(
-        RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
     ASSERT_TRUE(PlayToFinish(60.0));
     ASSERT_TRUE(RunUntil([&] { return GarageShown(); }, 15.0));
   }

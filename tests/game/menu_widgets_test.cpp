@@ -34,8 +34,7 @@ class MenuWidgetsTest : public GameRunTest {
     GameRunTest::SetUp();
     UseShortCatalogue("ss");
     Start();
-    ASSERT_TRUE(
-        RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
     app_->RunSeconds(2.1);
   }
 

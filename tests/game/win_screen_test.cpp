@@ -31,8 +31,7 @@ class WinScreenTest : public GameRunTest {
     GameRunTest::SetUp();
     UseShortCatalogue("ss");
     Start();
-    ASSERT_TRUE(
-        RunUntil([&] { return Game().IsInitiation && !GameController::IsLevelCreated; }, 5.0));
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
     // Past the first start's reset of the progress.
     app_->RunSeconds(2.1);
   }
