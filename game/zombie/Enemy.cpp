@@ -7,6 +7,7 @@
 #include "game/CheckPointWeapons.h"
 #include "game/Player.h"
 #include "game/PointMoney.h"
+#include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AnimationControllerEnemy.h"
 #include "game/zombie/EmotionController.h"
 #include "game/zombie/EnemiesSkinsData.h"
@@ -21,6 +22,7 @@ namespace Game::Zombie {
 void Enemy::Reflect(engine::TypeBuilder<Enemy>& type) {
   type.Field("Transform", &Enemy::Transform)
       .Field("_animationController", &Enemy::_animationController)
+      .Field("_accessoriesController", &Enemy::_accessoriesController)
       .Field("_emotionController", &Enemy::_emotionController)
       .Field("_mover", &Enemy::_mover)
       .Field("Ragdoll", &Enemy::Ragdoll)
@@ -89,6 +91,7 @@ void Enemy::Initiation() {
   ApplyMarionetteSetting(_defaultMarionetteSetting, true, kInitiationBlendSeconds);
   _destroyedLimbs.clear();
   _achievements.clear();
+  if (_accessoriesController) _accessoriesController->AccessoriesTurnOn();
 }
 
 void Enemy::SetSkin(BaseCore::EnemySkinType type) {

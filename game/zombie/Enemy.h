@@ -32,6 +32,7 @@ class PointMoney;
 
 namespace Game::Zombie {
 
+class AccessoriesController;
 class AnimationControllerEnemy;
 class EmotionController;
 class EnemyMover;
@@ -75,6 +76,7 @@ class Enemy : public engine::Component, public IDamageable {
   bool IsActive() const { return _isActive; }
   bool IsFallingFromRoof() const { return _isFallingFromRoof; }
   AnimationControllerEnemy* AnimationController() const { return _animationController.Get(); }
+  AccessoriesController* Accessories() const { return _accessoriesController.Get(); }
   EnemyMover* Mover() const { return _mover.Get(); }
 
   void ToSleep();
@@ -126,6 +128,7 @@ class Enemy : public engine::Component, public IDamageable {
   engine::Routine StopTrackingLater();
 
   engine::Ref<AnimationControllerEnemy> _animationController;
+  engine::Ref<AccessoriesController> _accessoriesController;
   engine::Ref<EmotionController> _emotionController;
   engine::Ref<EnemyMover> _mover;
   engine::Ref<engine::Rigidbody> _rigidbodyChest;

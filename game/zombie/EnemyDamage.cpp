@@ -12,6 +12,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PointMoney.h"
+#include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AnimationControllerEnemy.h"
 #include "game/zombie/EmotionController.h"
 #include "game/zombie/Enemy.h"
@@ -77,6 +78,8 @@ void Enemy::TakeDamage(Limb& limb, float damage, glm::vec3 direction) {
       Hit(limb, direction);
     }
   }
+  // A dead zombie still loses what it wears.
+  if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
 }
 
 void Enemy::Hit(Limb& limb, glm::vec3 direction) {
@@ -149,7 +152,7 @@ engine::Routine Enemy::StandUp() {
   if (_animationController) _animationController->TurnOffFalling();
 }
 
-void Enemy::TakeDamageFromMelee(Limb& /*limb*/, float /*damage*/,
+void Enemy::TakeDamageFromMelee(Limb& limb, float /*damage*/,
                                 const DamageFromMelee& damageFromMelee) {
   if (_hp <= 0.0f) return;
   if (_state == StateEnemyType::Waiting) BeginMovement();
@@ -177,6 +180,7 @@ void Enemy::TakeDamageFromMelee(Limb& /*limb*/, float /*damage*/,
       StartRoutine(RecoverFromMeleeHit());
     }
   }
+  if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
 }
 
 engine::Routine Enemy::DieAfterMeleeBlow() {
@@ -302,6 +306,7 @@ void Enemy::HeadExploded() {
 void Enemy::Die(bool isSmooth) {
   if (_state == StateEnemyType::Dead || _isDie) return;
   _isDie = true;
+  if (_accessoriesController) _accessoriesController->AllTearOff();
   if (_soulDeathEffect) _soulDeathEffect->SetActive(true);
   if (_hipsSupportPart) _hipsSupportPart->TearOffPart(false, true);
   if (_isWeaponDropsOut) {

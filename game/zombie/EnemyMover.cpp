@@ -5,6 +5,7 @@
 #include "core/Controllers.h"
 #include "engine/core/clock.h"
 #include "game/Player.h"
+#include "game/zombie/CheckingGround.h"
 #include "game/zombie/Enemy.h"
 #include "helpers/TransformExtensions.h"
 
@@ -14,6 +15,7 @@ void EnemyMover::Reflect(engine::TypeBuilder<EnemyMover>& type) {
   type.Field("_owner", &EnemyMover::_owner)
       .Field("_rootZombie", &EnemyMover::_rootZombie)
       .Field("_characterController", &EnemyMover::_characterController)
+      .Field("_checkingGround", &EnemyMover::_checkingGround)
       .Field("_speedWalk", &EnemyMover::_speedWalk)
       .Field("_speedRun", &EnemyMover::_speedRun)
       .Field("_speedRotation", &EnemyMover::_speedRotation)

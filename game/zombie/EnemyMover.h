@@ -14,6 +14,7 @@
 
 namespace Game::Zombie {
 
+class CheckingGround;
 class Enemy;
 
 // Walks the zombie's root over the ground toward its target: the waypoints of its starting
@@ -54,6 +55,7 @@ class EnemyMover : public engine::Component {
   engine::Ref<Enemy> _owner;
   engine::Ref<engine::Transform> _rootZombie;
   engine::Ref<engine::CharacterController> _characterController;
+  engine::Ref<CheckingGround> _checkingGround;
   float _speedWalk = 0.3f;
   float _speedRun = 0.7f;
   float _speedRotation = 3.0f;

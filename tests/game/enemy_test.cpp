@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Events.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/marionette.h"
 #include "engine/tween/tweens.h"
+#include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AnimationControllerEnemy.h"
 #include "game/zombie/EmotionController.h"
 #include "game/zombie/EnemyMover.h"
@@ -29,9 +32,6 @@ class EnemyTest : public testing::ZombieSceneTest {
   static engine::Marionette& MarionetteOf(Enemy& zombie) { return *zombie.Marionette; }
   static AnimationType Animation(Enemy& zombie) {
     return zombie.AnimationController()->CurrentAnimation();
-  }
-  void Shoot(Enemy& zombie, float damage, const std::string& limb = "Hips") {
-    zombie.TakeDamage(LimbOf(zombie, limb), damage, glm::vec3(0.0f, 0.0f, 1.0f));
   }
 };
 
@@ -399,6 +399,118 @@ TEST_F(EnemyTest, ZombieDestroyedMidKnockDownOrMidDeathLeavesNothingRunning) {
     app_.RunSeconds(5.0);
   }
   EXPECT_EQ(app_.scene().GetSystem<engine::Tweens>().activeCount(), 0);
+}
+
+}  // namespace
+}  // namespace Game
+
+namespace Game {
+namespace {
+
+using BaseCore::AnimationType;
+using BaseCore::EmotionType;
+using Zombie::Enemy;
+
+class EnemyLooksTest : public testing::ZombieSceneTest {
+ protected:
+  engine::AssetStore assets_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
+};
+
+TEST_F(EnemyLooksTest, AnimationRequestsSetTheRigParameters) {
+  engine::Result<engine::AnimatorController*> controller =
+      assets_.Load<engine::AnimatorController>("enemies/rig/humanoid_animator.json");
+  ASSERT_TRUE(controller.ok()) << controller.error();
+  BaseCore::testing::WriteText(folder_.path() / "model.json", R"({"template": {
+  "name": "Model", "components": [
+    {"type": "Animator"},
+    {"type": "AnimationControllerEnemy", "fields": {"_animator": {"path": ""}}}]}})");
+  engine::AssetStore store(folder_.path());
+  engine::GameObject& model = app_.scene().Instantiate(Template(store, "model.json"));
+  auto& animator = *model.GetComponent<engine::Animator>();
+  animator.SetController(controller.value());
+  auto& front = *model.GetComponent<Zombie::AnimationControllerEnemy>();
+
+  front.Play(AnimationType::Crawl);
+  front.Play(AnimationType::Run);
+  // Only death and attack stop a crawl.
+  EXPECT_TRUE(animator.GetBool("IsCrawl"));
+  EXPECT_TRUE(animator.GetBool("IsRun"));
+  EXPECT_FALSE(animator.GetBool("IsWalk"));
+  front.Play(AnimationType::Attack);
+  EXPECT_FALSE(animator.GetBool("IsCrawl"));
+  EXPECT_TRUE(animator.GetBool("IsAttack"));
+  front.Play(AnimationType::Idle);
+  EXPECT_TRUE(animator.GetBool("IsIdle"));
+  EXPECT_FALSE(animator.GetBool("IsAttack"));
+
+  front.Play(AnimationType::Hit);
+  EXPECT_TRUE(front.IsFalling());
+  EXPECT_TRUE(animator.GetBool("isFallingBack"));
+  front.TurnOffFalling();
+  EXPECT_FALSE(front.IsFalling());
+  EXPECT_FALSE(animator.GetBool("isFallingBack"));
+
+  front.Play(AnimationType::Death);
+  EXPECT_TRUE(animator.GetBool("IsDeath"));
+  EXPECT_GE(animator.GetInt("NumberDeath"), 1);
+  EXPECT_LE(animator.GetInt("NumberDeath"), 3);
+  EXPECT_EQ(front.CurrentAnimation(), AnimationType::Death);
+}
+
+TEST_F(EnemyLooksTest, HitFaceLastsPastTheLastHitAndDeathIsFinal) {
+  Enemy& zombie = CreateZombie(R"("_emotionController": {"path": ""})");
+  auto& face = *zombie.gameObject().GetComponent<Zombie::EmotionController>();
+  face.TryToAwaken(EmotionType::Angry);
+  face.Hit();
+  app_.RunSeconds(0.7);
+  face.Hit();
+  app_.RunSeconds(0.7);
+  EXPECT_EQ(face.Shown(), EmotionType::Hit);
+  app_.RunSeconds(0.4);
+  EXPECT_EQ(face.Shown(), EmotionType::Angry);
+  face.Hit();
+  face.Died();
+  face.Hit();
+  app_.RunSeconds(2.0);
+  EXPECT_EQ(face.Shown(), EmotionType::Death);
+}
+
+TEST_F(EnemyLooksTest, AccessoriesOfThePackageAreWornAndKnockedOffByTheirLimbsOrAtDeath) {
+  settings_.Logic.EnemyPackages.packageSheriff = {BaseCore::AccessoriesType::CowboyHat,
+                                                  BaseCore::AccessoriesType::Mustache,
+                                                  BaseCore::AccessoriesType::SheriffStar};
+  Enemy& zombie = CreateZombie(R"("_accessoriesController": {"path": ""})", 10.0f, "",
+                               R"({"type": "AccessoriesController", "fields": {
+      "_packageAccessories": "Sheriff",
+      "_allAccessories": [{"path": "Root/Hat"}, {"path": "Root/Star"}, {"path": "Root/Pan"}]}})",
+                               R"(,
+    {"name": "Root", "children": [
+      {"name": "Hat", "active": false, "components": [
+        {"type": "BoxCollider"},
+        {"type": "AccessoryEnemy", "fields": {"Type": "CowboyHat", "_takeDamageFrom": ["Hips"],
+          "_colliders": [{"path": "Root/Hat"}]}}]},
+      {"name": "Star", "active": false, "components": [
+        {"type": "AccessoryEnemy", "fields": {"Type": "SheriffStar"}}]},
+      {"name": "Pan", "active": false, "components": [
+        {"type": "AccessoryEnemy", "fields": {"Type": "Pan"}}]}
+    ]})");
+  auto& worn = zombie.Accessories()->Worn();
+  ASSERT_EQ(worn.size(), 2u);
+  Zombie::AccessoryEnemy& hat = *worn[0];
+  Zombie::AccessoryEnemy& star = *worn[1];
+  EXPECT_TRUE(hat.gameObject().activeSelf());
+  EXPECT_FALSE(hat.gameObject().GetComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FALSE(zombie.transform().Find("Root/Pan")->gameObject().activeSelf());
+
+  Shoot(zombie, 1.0f, "LeftLeg");
+  EXPECT_FALSE(hat.IsKnockedOff());
+  Shoot(zombie, 1.0f, "Hips");
+  EXPECT_TRUE(hat.IsKnockedOff());
+  EXPECT_NE(hat.transform().parent(), zombie.Transform.Get());
+  EXPECT_TRUE(hat.gameObject().GetComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FALSE(star.IsKnockedOff());
+  zombie.Kill();
+  EXPECT_TRUE(star.IsKnockedOff());
 }
 
 }  // namespace

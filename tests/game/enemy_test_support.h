@@ -52,7 +52,8 @@ class ZombieSceneTest : public LevelSceneTest {
   // `enemyFields` are extra fields of the Enemy component, as JSON members.
   // `body` and `components` are extra children and components of the zombie's object.
   Zombie::Enemy& CreateZombie(const std::string& enemyFields = "", float distance = 10.0f,
-                              const std::string& body = "", const std::string& components = "") {
+                              const std::string& body = "", const std::string& components = "",
+                              const std::string& children = "") {
     const std::string name = "zombie_" + std::to_string(++zombies_) + ".json";
     std::string extra = enemyFields.empty() ? "" : ", " + enemyFields;
     BaseCore::testing::WriteText(
@@ -77,7 +78,8 @@ class ZombieSceneTest : public LevelSceneTest {
                                    R"(
   ],
   "children": [
-    {"name": "Root"},)" + (body.empty() ? std::string(kTwoBodies) : body) +
+    )" + (children.empty() ? R"({"name": "Root"},)" : "") +
+                                   (body.empty() ? std::string(kTwoBodies) : body) + children +
                                    R"(
   ]}})");
     engine::AssetStore& store =
@@ -85,6 +87,10 @@ class ZombieSceneTest : public LevelSceneTest {
     engine::GameObject& copy = app_.scene().Instantiate(Template(store, name));
     app_.RunFrame();
     return *copy.GetComponent<Zombie::Enemy>();
+  }
+
+  void Shoot(Zombie::Enemy& zombie, float damage, const std::string& limb = "Hips") {
+    zombie.TakeDamage(LimbOf(zombie, limb), damage, glm::vec3(0.0f, 0.0f, 1.0f));
   }
 
   static Zombie::Limb& LimbOf(Zombie::Enemy& zombie, const std::string& name) {

@@ -6,6 +6,8 @@
 
 #include "core/Events.h"
 #include "engine/physics/free_piece.h"
+#include "engine/physics/sphere_collider.h"
+#include "game/ObjectGettingDamage.h"
 #include "game/zombie/EnemyPart.h"
 #include "game/zombie/Organ.h"
 #include "game/zombie/RagdollController.h"
@@ -80,6 +82,21 @@ constexpr const char* kRagdoll = R"(
     {"type": "RagdollController", "fields": {"_owner": {"path": ""}, "limbs": [
       {"path": "Ragdoll/Head"}, {"path": "Ragdoll/LeftArm"}, {"path": "Ragdoll/LeftForeArm"},
       {"path": "Ragdoll/LeftHand"}]}})";
+
+// A prop that counts the damage it takes, and is hit on request.
+class CountingProp : public ObjectGettingDamage {
+  ENGINE_TYPE(CountingProp) { type.Base<ObjectGettingDamage>(); }
+
+  void TakeDamage(float damage, glm::vec3 /*direction*/) override { taken += damage; }
+  void HitBy(engine::Collider& collider) {
+    engine::Collision collision;
+    collision.collider = &collider;
+    OnCollisionEnter(collision);
+  }
+  void SetDealsDamageToZombies(bool deals) { _isDealsDamageToZombies = deals; }
+
+  float taken = 0.0f;
+};
 
 class RagdollTest : public testing::ZombieSceneTest {
  protected:
@@ -189,6 +206,26 @@ TEST_F(RagdollTest, ABrainLeftWithoutItsSkullTakesTheHeadAndKills) {
   app_.RunSeconds(0.35);
   EXPECT_TRUE(brain.IsDropOut());
   EXPECT_FALSE(zombie.IsAlive());
+}
+
+TEST_F(RagdollTest, PropsAreDamagedByAnyZombieButTearPartsOfDeadOnesOnly) {
+  auto& prop = app_.scene().CreateObject("Crate").AddComponent<CountingProp>();
+  Enemy& zombie = CreateBody();
+  auto& head = *BodyLimb(zombie, "Head").gameObject().GetComponent<engine::SphereCollider>();
+  prop.HitBy(head);
+  EXPECT_FLOAT_EQ(prop.taken, 1.0f);
+  EXPECT_FALSE(zombie.IsTakeDamageFromAnObject);
+
+  zombie.Kill();
+  prop.SetDealsDamageToZombies(false);
+  prop.HitBy(head);
+  EXPECT_FALSE(zombie.IsTakeDamageFromAnObject);
+  prop.SetDealsDamageToZombies(true);
+  EnemyPart& neck = Part(zombie, "Neck");
+  prop.HitBy(head);
+  EXPECT_FLOAT_EQ(prop.taken, 3.0f);
+  EXPECT_TRUE(zombie.IsTakeDamageFromAnObject);
+  EXPECT_FALSE(neck.IsAlive());
 }
 
 TEST_F(RagdollTest, ZombieDestroyedWithPiecesFlyingLeavesNothingBehind) {
