@@ -13,6 +13,7 @@
 #include "game/zombie/EnemiesSkinsData.h"
 #include "game/zombie/EnemyMover.h"
 #include "game/zombie/EnemyPart.h"
+#include "game/zombie/EventAnimation.h"
 #include "game/zombie/Gut.h"
 #include "game/zombie/RagdollController.h"
 #include "game/zombie/StartingPathEnemy.h"
