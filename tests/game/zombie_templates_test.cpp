@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
 #include "game/zombie/EnemyPart.h"
 #include "game/zombie/RagdollController.h"
 #include "tests/game/enemy_test_support.h"
@@ -68,6 +69,19 @@ TEST_F(ZombieTemplatesTest, AWalkerLeftAloneKillsThePlayerThroughItsAttackClip) 
   zombie.ActivateBehavior(*player_);
   ASSERT_TRUE(RunUntil([&] { return player_->Hp() < 10; }, 8.0f));
   EXPECT_EQ(zombie.State(), StateEnemyType::Attacking);
+}
+
+TEST_F(ZombieTemplatesTest, ARunnerComesTowardThePlayerOnTheGround) {
+  engine::GameObject& ground = app_.scene().CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(50.0f, 1.0f, 50.0f));
+  Enemy& zombie = Spawn("zombie_runner.json", glm::vec3(0.0f, 0.0f, 10.0f));
+  zombie.ActivateBehavior(*player_);
+  app_.RunSeconds(3.0);
+  const glm::vec3 at = zombie.Transform->position();
+  EXPECT_NEAR(at.z, 10.0f - 3.0f * 0.7f, 0.3f);
+  EXPECT_NEAR(at.y, 0.0f, 0.1f);
+  EXPECT_EQ(zombie.State(), StateEnemyType::Moving);
 }
 
 TEST_F(ZombieTemplatesTest, ShotsThroughTheLimbsTearTheHeadOffAndKill) {

@@ -117,6 +117,8 @@ def zombie_json(parts):
     ]
     top = root["children"]
     zombie_root = _find(top, "Root")
+    # The capsule walks through its own ragdoll: the Enemy layer ignores EnemyRagdoll.
+    zombie_root["layer"] = "Enemy"
     zombie_root["components"] = [{"type": "CharacterController", "fields": {
         "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}}]
     model = _find(zombie_root["children"], "Model")
