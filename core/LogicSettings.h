@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/DistanceParameters.h"
+#include "core/EnemyPackages.h"
 #include "core/Enums.h"
 #include "core/ISettings.h"
 #include "core/LimbPreset.h"
@@ -16,12 +17,14 @@ namespace BaseCore {
 struct LogicSettings : public ISettings {
   ENGINE_TYPE(LogicSettings) {
     type.Field("LimbPreset", &LogicSettings::LimbPreset)
+        .Field("EnemyPackages", &LogicSettings::EnemyPackages)
         .Field("ParamsShortDistance", &LogicSettings::ParamsShortDistance)
         .Field("ParamsMiddleDistance", &LogicSettings::ParamsMiddleDistance)
         .Field("ParamsLongDistance", &LogicSettings::ParamsLongDistance);
   }
 
   std::vector<engine::Ref<BaseCore::LimbPreset>> LimbPreset;
+  BaseCore::EnemyPackages EnemyPackages;
   DistanceParameters ParamsShortDistance;
   DistanceParameters ParamsMiddleDistance;
   DistanceParameters ParamsLongDistance;

@@ -87,6 +87,13 @@ TEST_F(AuthoredAssetsTest, SettingsHoldEveryGroupAndALimbPresetPerLimb) {
   EXPECT_EQ(logic.ParamsMiddleDistance.typeDistance, BaseCore::DistanceType::Middle);
   EXPECT_EQ(logic.ParamsLongDistance.typeDistance, BaseCore::DistanceType::Long);
   EXPECT_LT(logic.ParamsMiddleDistance.value, logic.ParamsLongDistance.value);
+  const BaseCore::EnemyPackages& packages = logic.EnemyPackages;
+  for (const auto* package :
+       {&packages.packageCowboy, &packages.packageCleaner, &packages.packageRoadWorker,
+        &packages.packageMechanic, &packages.packageMiner, &packages.packageMusician,
+        &packages.packageMexican, &packages.packageSheriff, &packages.packageChinese})
+    EXPECT_FALSE(package->empty());
+  EXPECT_EQ(packages.packageSheriff[1], BaseCore::AccessoriesType::SheriffStar);
   EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(0.0f), 0.0f);
   EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(0.5f), 1.0f);
   EXPECT_FLOAT_EQ(settings.Game.SlowMotionCurve2.Evaluate(1.0f), 0.0f);

@@ -67,9 +67,9 @@ TEST_F(LevelTest, InitiationNamesTheLevelCollectsCheckpointsAndPlacesThePlayer) 
   ASSERT_EQ(level.CheckPointsEnemies().size(), 3u);
   EXPECT_EQ(level.CheckPointsEnemies()[1]->gameObject().name(), "Stand_B");
 
-  EXPECT_FALSE(Zombie(level, "Zombie_A").IsSleeping());
-  EXPECT_TRUE(Zombie(level, "Zombie_B").IsSleeping());
-  EXPECT_TRUE(Zombie(level, "Zombie_C").IsSleeping());
+  EXPECT_TRUE(Zombie(level, "Zombie_A").gameObject().activeSelf());
+  EXPECT_FALSE(Zombie(level, "Zombie_B").gameObject().activeSelf());
+  EXPECT_FALSE(Zombie(level, "Zombie_C").gameObject().activeSelf());
 
   const CheckPoint& start = *level.CheckPointsAll().front();
   const auto* trigger = start.gameObject().GetComponent<engine::BoxCollider>();
@@ -89,14 +89,14 @@ TEST_F(LevelTest, EachClearedGroupWakesTheNextAndTheLastWakesNobody) {
   const auto& groups = level.CheckPointsEnemies();
 
   Events::CheckPointEnemyIsCleared(*groups[0]);
-  EXPECT_FALSE(Zombie(level, "Zombie_B").IsSleeping());
-  EXPECT_TRUE(Zombie(level, "Zombie_C").IsSleeping());
+  EXPECT_TRUE(Zombie(level, "Zombie_B").gameObject().activeSelf());
+  EXPECT_FALSE(Zombie(level, "Zombie_C").gameObject().activeSelf());
   Events::CheckPointEnemyIsCleared(*groups[1]);
-  EXPECT_FALSE(Zombie(level, "Zombie_C").IsSleeping());
+  EXPECT_TRUE(Zombie(level, "Zombie_C").gameObject().activeSelf());
 
   Zombie(level, "Zombie_A").ToSleep();
   Events::CheckPointEnemyIsCleared(*groups[2]);
-  EXPECT_TRUE(Zombie(level, "Zombie_A").IsSleeping());
+  EXPECT_FALSE(Zombie(level, "Zombie_A").gameObject().activeSelf());
 
   app_.scene().Destroy(level.gameObject());
   app_.RunFrame();
@@ -172,7 +172,7 @@ TEST_F(LevelTest, PlayerWalksThePathStoppingWhereTheCheckpointsSay) {
   ASSERT_TRUE(RunUntil([&] { return mover.IsMoving(); }, 5.0f));
   EXPECT_NEAR(Now() - killedAt, 1.8f, 0.12f);
   EXPECT_FALSE(player.CanShoot());
-  EXPECT_FALSE(Zombie(level, "Zombie_B").IsSleeping());
+  EXPECT_TRUE(Zombie(level, "Zombie_B").gameObject().activeSelf());
   app_.RunFrame();
   EXPECT_FLOAT_EQ(mover.CurrentSpeed(), 8.0f);
 
@@ -204,7 +204,7 @@ TEST_F(LevelTest, PlayerWalksThePathStoppingWhereTheCheckpointsSay) {
   EXPECT_EQ(level.Runtime->childCount(), 0);
   Zombie(level, "Zombie_B").Kill();
   ASSERT_TRUE(RunUntil([&] { return At(player, "Stand_C"); }, 10.0f));
-  EXPECT_FALSE(Zombie(level, "Zombie_C").IsSleeping());
+  EXPECT_TRUE(Zombie(level, "Zombie_C").gameObject().activeSelf());
   Zombie(level, "Zombie_C").Kill();
 
   ASSERT_TRUE(RunUntil([&] { return At(player, "Weapons"); }, 10.0f));

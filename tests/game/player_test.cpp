@@ -67,12 +67,14 @@ TEST_F(PlayerTest, NearestEnemyIsTheFirstOfEqualsAndNeverOneBeyondTheSearchRadiu
   Zombie::Enemy& far = EnemyAt({0.0f, 0.0f, 9999.5f});
   Zombie::Enemy& left = EnemyAt({-3.0f, 0.0f, 4.0f});
   Zombie::Enemy& right = EnemyAt({3.0f, 0.0f, 4.0f});
-  Zombie::Enemy& asleep = EnemyAt({0.0f, 0.0f, 1.0f});
-  asleep.ToSleep();
+  Zombie::Enemy& dead = EnemyAt({0.0f, 0.0f, 1.0f});
+  dead.Kill();
+  EXPECT_EQ(player.GetNearestEnemy({&dead}), &dead);
+  app_.RunSeconds(1.6);
 
-  EXPECT_EQ(player.GetNearestEnemy({&far, &left, &right, &asleep}), &left);
+  EXPECT_EQ(player.GetNearestEnemy({&far, &left, &right, &dead}), &left);
   EXPECT_EQ(player.GetNearestEnemy({&right, &left}), &right);
-  EXPECT_EQ(player.GetNearestEnemy({&far, &asleep}), nullptr);
+  EXPECT_EQ(player.GetNearestEnemy({&far, &dead}), nullptr);
   const std::vector<engine::Ref<Zombie::Enemy>> both = {&left, &right};
   app_.scene().Destroy(left.gameObject());
   app_.RunFrame();

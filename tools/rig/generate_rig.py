@@ -17,6 +17,7 @@ from checks import run_checks  # noqa: E402
 from clips import all_clips  # noqa: E402
 from controller import controller_json  # noqa: E402
 from template import template_json  # noqa: E402
+from zombie import KINDS, kind_json, zombie_json  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -69,6 +70,9 @@ def main(argv):
             "shader": "Diffuse", "colors": [{"name": "_Color", "value": color}]}},
             MATERIAL_LAYOUT)
     template_bytes = _write("enemies/rig/humanoid.json", template_json(parts), TEMPLATE_LAYOUT)
+    _write("enemies/zombie.json", zombie_json(parts), TEMPLATE_LAYOUT)
+    for file, kind in KINDS.items():
+        _write("enemies/%s.json" % file, kind_json(*kind), TEMPLATE_LAYOUT)
     controller_bytes = _write("enemies/rig/humanoid_animator.json", controller_json(clips),
                               CONTROLLER_LAYOUT)
     triangles = sum(len(part.mesh.indices) // 3 for part in parts)

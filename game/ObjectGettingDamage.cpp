@@ -1,0 +1,34 @@
+#include "game/ObjectGettingDamage.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "game/zombie/Enemy.h"
+#include "game/zombie/Limb.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kDamageFromALimb = 1.0f;
+constexpr int kPartsTornFromADeadZombie = 5;
+
+}  // namespace
+
+void ObjectGettingDamage::TakeDamage(float /*damage*/, glm::vec3 direction) {
+  if (_rigidbody) _rigidbody->AddForce(direction * _forcePush, engine::ForceMode::VelocityChange);
+}
+
+void ObjectGettingDamage::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.collider) return;
+  Zombie::Limb* limb = collision.collider->gameObject().GetComponent<Zombie::Limb>();
+  if (!limb) return;
+  // Kept: the prop's own reaction may destroy what it hit.
+  const engine::Ref<Zombie::Limb> hit = limb;
+  if (_isTakingDamageFromZombies) TakeDamage(kDamageFromALimb, glm::vec3(0.0f, 1.0f, 0.0f));
+  Zombie::Limb* still = hit.Get();
+  if (!still || !_isDealsDamageToZombies) return;
+  const Zombie::Enemy* owner = still->Owner();
+  if (owner && !owner->IsAlive()) still->TakeDamageFromAnObject(kPartsTornFromADeadZombie);
+}
+
+}  // namespace Game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/enum_table.h"
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/rigidbody.h"
+
+namespace Game {
+
+enum class ObjectType : int32_t { Box = 0, Props = 1, GasBalloon = 2, Bomb = 3, DestroyObject = 4 };
+ENGINE_ENUM(ObjectType, Box, Props, GasBalloon, Bomb, DestroyObject)
+
+// The base of the props that react to shots, blows and flying zombies. A zombie limb that hits
+// the prop damages it; a dead zombie's limb that hits it loses parts. Living zombies are never
+// harmed by props.
+class ObjectGettingDamage : public engine::Component {
+  ENGINE_TYPE(ObjectGettingDamage) {
+    type.Field("Type", &ObjectGettingDamage::Type)
+        .Field("_forcePush", &ObjectGettingDamage::_forcePush)
+        .Field("_rigidbody", &ObjectGettingDamage::_rigidbody)
+        .Field("_isTakingDamageFromZombies", &ObjectGettingDamage::_isTakingDamageFromZombies)
+        .Field("_isDealsDamageToZombies", &ObjectGettingDamage::_isDealsDamageToZombies);
+  }
+
+  ObjectType Type = ObjectType::Box;
+
+  // A push of direction * _forcePush on the prop's body.
+  virtual void TakeDamage(float damage, glm::vec3 direction);
+
+ protected:
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  float _forcePush = 2.0f;
+  engine::Ref<engine::Rigidbody> _rigidbody;
+  bool _isTakingDamageFromZombies = true;
+  bool _isDealsDamageToZombies = true;
+};
+
+}  // namespace Game

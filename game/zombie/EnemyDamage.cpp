@@ -1,0 +1,346 @@
+// The zombie's damage entry points, knock-downs, stand-up, limb-loss rules, critical hits and
+// death.
+#include <algorithm>
+
+#include "core/App.h"
+#include "core/Const.h"
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "core/LogicSettings.h"
+#include "engine/math/random.h"
+#include "game/CheckPointWeapons.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "game/PointMoney.h"
+#include "game/zombie/AccessoriesController.h"
+#include "game/zombie/AnimationControllerEnemy.h"
+#include "game/zombie/EmotionController.h"
+#include "game/zombie/Enemy.h"
+#include "game/zombie/EnemyMover.h"
+#include "game/zombie/EnemyPart.h"
+#include "game/zombie/Gut.h"
+#include "game/zombie/Limb.h"
+#include "game/zombie/RagdollController.h"
+#include "helpers/Utils.h"
+
+namespace Game::Zombie {
+
+using BaseCore::AchievementType;
+using BaseCore::AnimationType;
+using BaseCore::BehaviorType;
+using BaseCore::LimbType;
+using EngineHelpers::Utils;
+
+namespace {
+
+constexpr float kDeathBlendSeconds = 1.7f;
+constexpr float kResetBlendSeconds = 1.7f;
+constexpr float kFlinchSeconds = 0.5f;
+constexpr float kMeleeFlinchSeconds = 1.5f;
+constexpr float kMeleeDeathDelaySeconds = 1.0f;
+constexpr float kLieSeconds = 1.0f;
+constexpr float kStandUpSettleSeconds = 0.05f;
+constexpr float kTrackingAfterDeathSeconds = 1.5f;
+constexpr int kExplosionTearChance = 30;
+constexpr float kGutPush = 2.0f;
+
+const BaseCore::DistanceParameters kNoDistanceParameters{};
+
+glm::vec3 PlayerPosition() {
+  Player* player = BaseCore::Controllers::Player.Get();
+  if (!player) return glm::vec3(0.0f);
+  return player->Transform ? player->Transform->position() : player->transform().position();
+}
+
+bool Has(const std::vector<LimbType>& limbs, LimbType type) {
+  return std::find(limbs.begin(), limbs.end(), type) != limbs.end();
+}
+
+}  // namespace
+
+const BaseCore::DistanceParameters& Enemy::GetDistanceParametersByDistance(float distance) const {
+  const BaseCore::LogicSettings* logic = BaseCore::App::LogicSettings();
+  if (!logic) return kNoDistanceParameters;
+  if (distance > logic->ParamsLongDistance.value) return logic->ParamsLongDistance;
+  if (distance > logic->ParamsMiddleDistance.value) return logic->ParamsMiddleDistance;
+  return logic->ParamsShortDistance;
+}
+
+void Enemy::TakeDamage(Limb& limb, float damage, glm::vec3 direction) {
+  if (_state == StateEnemyType::Waiting) BeginMovement();
+  if (Ragdoll) Ragdoll->CheckListLimbs();
+  if (_state != StateEnemyType::Dead) {
+    _hp -= damage;
+    if (_hp <= 0.0f) {
+      _hp = 0.0f;
+      Die(true);
+    } else if (_state != StateEnemyType::Falling && !IsCrawling()) {
+      Hit(limb, direction);
+    }
+  }
+  // A dead zombie still loses what it wears.
+  if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
+}
+
+void Enemy::Hit(Limb& limb, glm::vec3 direction) {
+  _isAttack = false;
+  _state = StateEnemyType::Hit;
+  if (_emotionController) _emotionController->Hit();
+  const float distance = glm::distance(PlayerPosition(), limb.Position());
+  const BaseCore::DistanceParameters& parameters = GetDistanceParametersByDistance(distance);
+  if (_canFall && !IsStartingPath() && Utils::RandomThrow(parameters.chance, random()) &&
+      _behavior != BehaviorType::Hanging) {
+    _reset.Stop();
+    FallingWithDropping(&limb, direction, &parameters);
+    return;
+  }
+  ApplyMarionetteSetting(_hitMarionetteSetting, false, 0.0f);
+  if (_skinType != BaseCore::EnemySkinType::ZombieFatDefault) PlayAnimation(AnimationType::Hit);
+  if (_mover) _mover->IsFalling = true;
+  _reset.Stop();
+  _reset = StartRoutine(ResetAfter(kFlinchSeconds));
+}
+
+engine::Routine Enemy::ResetAfter(float delay) {
+  co_await engine::WaitSeconds(delay);
+  if (!_isAlive) co_return;
+  ApplyMarionetteSetting(_defaultMarionetteSetting, true, kResetBlendSeconds);
+  if (_animationController) _animationController->TurnOffFalling();
+  if (_mover) _mover->IsFalling = false;
+  _state = StateEnemyType::Moving;
+}
+
+void Enemy::FallingWithDropping(Limb* limb, glm::vec3 direction,
+                                const BaseCore::DistanceParameters* parameters) {
+  _standUp.Stop();
+  _standUp = StartRoutine(StandUp());
+  _state = StateEnemyType::Falling;
+  PlayAnimation(AnimationType::FallingBack);
+  if (_mover) _mover->IsFalling = true;
+  if (Marionette) Marionette->SetState(engine::MarionetteState::Dead);
+  if (limb && limb->Rigidbody) {
+    if (_isDamageTakenFromMeleeWeapons) {
+      limb->Rigidbody->AddForce(direction, engine::ForceMode::VelocityChange);
+    } else if (const BaseCore::LogicSettings* logic = BaseCore::App::LogicSettings()) {
+      // Every limb that can be knocked down has its preset; one without is not pushed.
+      if (const BaseCore::LimbPreset* preset = logic->GetLimbPresetByType(limb->Type)) {
+        _forcePush = preset->ForcePush;
+        _dropTop = preset->DropTop;
+        const float f = (parameters ? parameters->multiplier : 0.0f) * _forcePush;
+        limb->Rigidbody->AddForce(
+            glm::vec3(direction.x * f, (direction.y + _dropTop) * f, direction.z * f),
+            engine::ForceMode::VelocityChange);
+      }
+    }
+  }
+  _isDamageTakenFromMeleeWeapons = false;
+}
+
+engine::Routine Enemy::StandUp() {
+  co_await engine::WaitSeconds(kLieSeconds);
+  if (_mover && _rigidbodyHips) _mover->SetPosition(_rigidbodyHips->position());
+  co_await engine::WaitSeconds(kStandUpSettleSeconds);
+  if (!_isAlive) co_return;
+  if (Marionette) Marionette->SetState(engine::MarionetteState::Alive);
+  ApplyMarionetteSetting(_deadMarionetteSetting, false, 0.0f);
+  ApplyMarionetteSetting(_defaultMarionetteSetting, true, _timeStandUp);
+  PlayAnimation(AnimationType::StandUp);
+  co_await engine::WaitSeconds(_timeStandUp);
+  if (!_isAlive) co_return;
+  _state = StateEnemyType::Moving;
+  if (_mover) _mover->IsFalling = false;
+  if (_animationController) _animationController->TurnOffFalling();
+}
+
+void Enemy::TakeDamageFromMelee(Limb& limb, float /*damage*/,
+                                const DamageFromMelee& damageFromMelee) {
+  if (_hp <= 0.0f) return;
+  if (_state == StateEnemyType::Waiting) BeginMovement();
+  if (Ragdoll) Ragdoll->CheckListLimbs();
+  if (_state != StateEnemyType::Dead) {
+    const float share = random().Range(_meleeData.damage.x, _meleeData.damage.y);
+    _hp = _hp - _fullHP * share - 1.0f;
+    if (_hp <= 0.0f) {
+      _hp = 0.0f;
+      _isAttack = false;
+      if (Marionette) Marionette->SetState(engine::MarionetteState::Dead);
+      if (_rigidbodyChest)
+        _rigidbodyChest->AddForce(damageFromMelee.direction * damageFromMelee.force,
+                                  engine::ForceMode::VelocityChange);
+      StartRoutine(DieAfterMeleeBlow());
+    } else if (!IsCrawling() && _state != StateEnemyType::Falling) {
+      _isDamageTakenFromMeleeWeapons = true;
+      _behavior = BehaviorType::Run;
+      _animation = AnimationType::Run;
+      _isAttack = false;
+      _state = StateEnemyType::Hit;
+      if (_emotionController) _emotionController->Hit();
+      PlayAnimation(AnimationType::Idle);
+      if (_mover) _mover->SetMove(false);
+      StartRoutine(RecoverFromMeleeHit());
+    }
+  }
+  if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
+}
+
+engine::Routine Enemy::DieAfterMeleeBlow() {
+  co_await engine::WaitSeconds(kMeleeDeathDelaySeconds);
+  Die(true);
+}
+
+engine::Routine Enemy::RecoverFromMeleeHit() {
+  co_await engine::WaitSeconds(kMeleeFlinchSeconds);
+  _state = StateEnemyType::Default;
+  PlayAnimation(AnimationType::Run);
+  if (_mover) _mover->SetMove(true);
+}
+
+void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDamaging) {
+  if (isDamaging) {
+    if (Ragdoll) {
+      // A copy: tearing a part may end in the death, which walks the parts again.
+      const std::vector<engine::Ref<EnemyPart>> parts = Ragdoll->EnemyParts();
+      for (const auto& part : parts)
+        if (Utils::RandomThrow(kExplosionTearChance, random()) && _isAlive && part &&
+            part->Type == BaseCore::PartType::Skin)
+          part->TearOffPart(true, false);
+    }
+    Die(false);
+  } else {
+    FallingWithDropping(nullptr, direction, nullptr);
+  }
+  const float lift = random().Range(1.0f, 2.0f);
+  if (_rbExplosionDamage.empty()) return;
+  const float share = 2.0f * explosionForce / static_cast<float>(_rbExplosionDamage.size());
+  for (const auto& body : _rbExplosionDamage)
+    if (body)
+      body->AddForce(
+          glm::vec3(direction.x * share, (direction.y + lift) * share, direction.z * share),
+          engine::ForceMode::VelocityChange);
+}
+
+void Enemy::TakeBombDamage() {
+  _hp = 1.0f;
+}
+
+void Enemy::TakeDieDamage() {
+  _hp = 0.0f;
+  Die(true);
+}
+
+void Enemy::Kill() {
+  Die(true);
+}
+
+void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
+  if (_state == StateEnemyType::Dead || _isDie) return;
+  _destroyedLimbs.push_back(type);
+  const auto& lost = _destroyedLimbs;
+  const bool bothArms = Has(lost, LimbType::R_LowerArm) && Has(lost, LimbType::L_LowerArm);
+  const bool bothLegs = Has(lost, LimbType::R_LowerLeg) && Has(lost, LimbType::L_LowerLeg);
+  const bool anArm = Has(lost, LimbType::R_LowerArm) || Has(lost, LimbType::L_LowerArm);
+  const bool aLeg = Has(lost, LimbType::R_LowerLeg) || Has(lost, LimbType::L_LowerLeg);
+  const bool fatal = type == LimbType::Hips || type == LimbType::Chest ||
+                     (type == LimbType::Head && !isAttach) || (bothArms && aLeg) ||
+                     (bothLegs && anArm);
+  if (fatal) {
+    Die(true);
+  } else if (aLeg) {
+    PlayAnimation(AnimationType::Crawl);
+  }
+}
+
+// The two arms share one message, and so do the two legs.
+static AchievementType SideOf(AchievementType kind) {
+  switch (kind) {
+    case AchievementType::CriticalHitInLeftArm:
+      return AchievementType::CriticalHitInRightArm;
+    case AchievementType::CriticalHitInRightArm:
+      return AchievementType::CriticalHitInLeftArm;
+    case AchievementType::CriticalHitInLeftLeg:
+      return AchievementType::CriticalHitInRightLeg;
+    case AchievementType::CriticalHitInRightLeg:
+      return AchievementType::CriticalHitInLeftLeg;
+    default:
+      return kind;
+  }
+}
+
+void Enemy::CheckAchievement(AchievementType achievementType) {
+  const bool granted =
+      std::find(_achievements.begin(), _achievements.end(), achievementType) != _achievements.end();
+  if (granted) return;
+  _achievements.push_back(achievementType);
+  // A zombie gives one arm and one leg message however many arms and legs qualify.
+  const AchievementType otherSide = SideOf(achievementType);
+  if (otherSide != achievementType &&
+      std::find(_achievements.begin(), _achievements.end(), otherSide) != _achievements.end())
+    return;
+  using BaseCore::Const;
+  using BaseCore::Events;
+  switch (achievementType) {
+    case AchievementType::CriticalHitInHead:
+      HeadExploded();
+      Events::Achievement(Const::CriticalHitInHead);
+      break;
+    case AchievementType::CriticalHitInBody:
+      Events::Achievement(Const::CriticalHitInBody);
+      break;
+    case AchievementType::CriticalHitInRightArm:
+    case AchievementType::CriticalHitInLeftArm:
+      Events::Achievement(Const::CriticalHitInArm);
+      break;
+    case AchievementType::CriticalHitInRightLeg:
+    case AchievementType::CriticalHitInLeftLeg:
+      Events::Achievement(Const::CriticalHitInLeg);
+      break;
+    default:
+      break;
+  }
+}
+
+void Enemy::HeadExploded() {
+  if (_vfxHeadExploded) _vfxHeadExploded->SetActive(true);
+}
+
+void Enemy::Die(bool isSmooth) {
+  if (_state == StateEnemyType::Dead || _isDie) return;
+  _isDie = true;
+  if (_accessoriesController) _accessoriesController->AllTearOff();
+  if (_soulDeathEffect) _soulDeathEffect->SetActive(true);
+  if (_hipsSupportPart) _hipsSupportPart->TearOffPart(false, true);
+  if (_isWeaponDropsOut) {
+    if (_pointWeapons) _pointWeapons->ShowWeapons(this);
+  } else if (_isBoss) {
+    if (Level* level = BaseCore::Controllers::Level.Get()) level->IsPointMoney = true;
+    if (_pointMoney) _pointMoney->Show();
+  }
+  if (Ragdoll) Ragdoll->ApplyColorDeath();
+  BaseCore::Events::EnemyDead(*this);
+  if (_jointHanging) _jointHanging->SetConnectedBody(nullptr);
+  if (_emotionController) _emotionController->Died();
+  _hp = 0.0f;
+  _isAlive = false;
+  _state = StateEnemyType::Dead;
+  _isAttack = false;
+  StartRoutine(StopTrackingLater());
+  if (!Marionette || Marionette->state() != engine::MarionetteState::Dead) {
+    PlayAnimation(AnimationType::Death);
+    const engine::Ref<engine::Marionette> marionette = Marionette;
+    ApplyMarionetteSetting(_deadMarionetteSetting, isSmooth, kDeathBlendSeconds, [marionette] {
+      if (marionette) marionette->SetState(engine::MarionetteState::Dead);
+    });
+  }
+  for (const auto& gut : _guts) {
+    if (!gut) continue;
+    gut->ActivatePhysics();
+    gut->AddForce(glm::vec3(0.0f, 1.0f, 0.0f), kGutPush);
+  }
+}
+
+engine::Routine Enemy::StopTrackingLater() {
+  co_await engine::WaitSeconds(kTrackingAfterDeathSeconds);
+  _canBeTracked = false;
+}
+
+}  // namespace Game::Zombie

@@ -1,0 +1,45 @@
+#include "game/zombie/RagdollController.h"
+
+#include "engine/core/game_object.h"
+#include "game/zombie/Enemy.h"
+#include "game/zombie/EnemyPart.h"
+#include "game/zombie/Limb.h"
+
+namespace Game::Zombie {
+
+void RagdollController::Reflect(engine::TypeBuilder<RagdollController>& type) {
+  type.Field("_owner", &RagdollController::_owner)
+      .Field("bones", &RagdollController::bones)
+      .Field("rigidbodyLinks", &RagdollController::rigidbodyLinks)
+      .Field("limbs", &RagdollController::limbs);
+}
+
+void RagdollController::Initiation() {
+  Enemy* owner = _owner.Get();
+  if (!owner) return;
+  for (const auto& limb : limbs)
+    if (limb) limb->Initiation(*owner);
+  _enemyParts.clear();
+  for (EnemyPart* part : gameObject().GetComponentsInChildren<EnemyPart>()) {
+    if (!part->NeedCreate()) continue;
+    part->CreatPart(*owner);
+    for (const auto& limb : limbs) {
+      if (limb && limb->Type == part->OwnerType) {
+        limb->AddPart(*part);
+        break;
+      }
+    }
+    _enemyParts.emplace_back(part);
+  }
+}
+
+void RagdollController::CheckListLimbs() {
+  std::erase_if(limbs, [](const auto& limb) { return !limb || !limb->IsAlive(); });
+}
+
+void RagdollController::ApplyColorDeath() {
+  for (const auto& part : _enemyParts)
+    if (part) part->ApplyColorDeath();
+}
+
+}  // namespace Game::Zombie

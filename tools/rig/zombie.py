@@ -1,0 +1,158 @@
+"""The zombie built on the humanoid rig: the enemy, its mover, face and animation front on the
+root, a Limb on every ragdoll body, an EnemyPart on every body part with its kind and relations,
+the organs held by the rib cage and the skull; and the zombie kinds as variants of it."""
+
+from template import template_json
+
+LIMB_TYPES = {
+    "Hips": "Hips", "Chest": "Chest", "Head": "Head",
+    "LeftUpLeg": "L_UpperLeg", "LeftLeg": "L_LowerLeg", "LeftFoot": "L_Foot",
+    "RightUpLeg": "R_UpperLeg", "RightLeg": "R_LowerLeg", "RightFoot": "R_Foot",
+    "LeftArm": "L_UpperArm", "LeftForeArm": "L_LowerArm", "LeftHand": "L_Hand",
+    "RightArm": "R_UpperArm", "RightForeArm": "R_LowerArm", "RightHand": "R_Hand",
+}
+# The next limb outward along each chain.
+LIMB_CHILDREN = {"LeftUpLeg": "LeftLeg", "LeftLeg": "LeftFoot", "RightUpLeg": "RightLeg",
+                 "RightLeg": "RightFoot", "LeftArm": "LeftForeArm", "LeftForeArm": "LeftHand",
+                 "RightArm": "RightForeArm", "RightForeArm": "RightHand"}
+LIMB_CRITICAL_HITS = {"Head": "CriticalHitInHead", "Chest": "CriticalHitInBody",
+                      "LeftForeArm": "CriticalHitInLeftArm",
+                      "RightForeArm": "CriticalHitInRightArm",
+                      "LeftLeg": "CriticalHitInLeftLeg", "RightLeg": "CriticalHitInRightLeg"}
+# Bones without a ragdoll body belong to the limb of the body that carries them.
+PART_OWNER_BONES = {"Neck": "Head"}
+ORGANS = {"Heart": "Ribs", "Lungs": "Ribs", "Liver": "Ribs", "Brain": "Skull",
+          "LeftEye": "Skull", "RightEye": "Skull"}
+ORGAN_KINDS = {"Heart": "Heart", "Lungs": "Lungs", "Liver": "Liver", "Brain": "Brain",
+               "LeftEye": "L_Eye", "RightEye": "R_Eye"}
+# Carrying parts: the bone of each segment carries its limb, the skull the head, the spine the
+# chest, the pelvis the hips; a hand or foot is carried by its only part.
+SUPPORT_PARTS = {"Hips_Bone", "Spine", "Skull", "LeftHand_Skin", "RightHand_Skin",
+                 "LeftFoot_Skin", "RightFoot_Skin"}
+# Limbs fastened to a part: they go when it goes.
+DEPENDENT_LIMBS = {"Spine": ["Head", "LeftArm", "RightArm"],
+                   "Hips_Bone": ["LeftUpLeg", "RightUpLeg"]}
+ENEMY_COMPONENT = 1  # index on the root, after the Marionette
+
+
+def _ragdoll(name):
+    return {"path": "Ragdoll/" + name}
+
+
+def _part_path(name):
+    return {"path": "Root/Model/Body/" + name}
+
+
+def _limb_component(body):
+    fields = {"Type": LIMB_TYPES[body], "Rigidbody": _ragdoll(body), "Collider": _ragdoll(body),
+              "_owner": {"path": ""}}
+    if body != "Hips":
+        fields["Joint"] = _ragdoll(body)
+    if body in LIMB_CHILDREN:
+        fields["_child"] = _ragdoll(LIMB_CHILDREN[body])
+    if body in LIMB_CRITICAL_HITS:
+        fields["_achievementType"] = LIMB_CRITICAL_HITS[body]
+    return {"type": "Limb", "fields": fields}
+
+
+def _owner_limb(part):
+    return LIMB_TYPES[PART_OWNER_BONES.get(part.bone, part.bone)]
+
+
+def _part_components(part, parts):
+    name = part.name
+    fields = {"Type": "Organ" if name in ORGANS else part.kind, "OwnerType": _owner_limb(part),
+              "Transform": _part_path(name), "SkinnedMesh": _part_path(name)}
+    if name in SUPPORT_PARTS or name.endswith("_Bone"):
+        fields["IsSupportPart"] = True
+    if part.kind == "Ribs":
+        fields["IsRibs"] = True
+        fields["NotRigidlyAttachedParts"] = [_part_path(o) for o, h in ORGANS.items() if h == name]
+    if name == "Skull":
+        fields["RigidlyAttachedParts"] = [_part_path("Head_Skin")]
+        fields["NotRigidlyAttachedParts"] = [_part_path(o) for o, h in ORGANS.items() if h == name]
+    if name.endswith("_Bone") and name != "Hips_Bone":
+        segment = name[:-len("_Bone")]
+        fields["RigidlyAttachedParts"] = [_part_path(p.name) for p in parts
+                                          if p.name in (segment + "_Skin", segment + "_Flesh")]
+    if name == "Hips_Bone":
+        fields["RigidlyAttachedParts"] = [_part_path("Hips_Skin"), _part_path("Hips_Flesh")]
+    if name in DEPENDENT_LIMBS:
+        fields["_dependentLimbs"] = [_ragdoll(limb) for limb in DEPENDENT_LIMBS[name]]
+    if name in ("LeftEye", "RightEye"):
+        fields["_parametersCreating"] = {"materialType": "ZombieEyes"}
+    components = [{"type": "EnemyPart", "fields": fields}]
+    if name in ORGANS:
+        components.append({"type": "Organ", "fields": {
+            "Type": ORGAN_KINDS[name], "_organ": _part_path(name),
+            "_retentionPieces": [{"_enemyPart": [_part_path(ORGANS[name])]}]}})
+    return components
+
+
+def _find(children, name):
+    return next(child for child in children if child["name"] == name)
+
+
+def zombie_json(parts):
+    data = template_json(parts)
+    root = data["template"]
+    root["name"] = "Zombie"
+    root["components"] += [
+        {"type": "Enemy", "fields": {
+            "Transform": {"path": "Root"}, "_animationController": {"path": ""},
+            "_emotionController": {"path": ""}, "_mover": {"path": ""}, "Ragdoll": {"path": ""},
+            "Marionette": {"path": ""}, "_rigidbodyChest": _ragdoll("Chest"),
+            "_rigidbodyHips": _ragdoll("Hips"),
+            "_rbExplosionDamage": [_ragdoll("Hips"), _ragdoll("Chest"), _ragdoll("Head")],
+            "_deadMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0, "muscleWeight": 0.2,
+                                       "muscleSpring": 10},
+            "_hitMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0.2, "muscleWeight": 0.6,
+                                      "muscleSpring": 30}}},
+        {"type": "RagdollController", "fields": {
+            "_owner": {"path": ""}, "limbs": [_ragdoll(body) for body in LIMB_TYPES]}},
+        {"type": "AnimationControllerEnemy", "fields": {"_animator": {"path": "Root/Model"}}},
+        {"type": "EmotionController", "fields": {"_meshes": [_part_path("Head_Skin")]}},
+        {"type": "EnemyMover", "fields": {"_owner": {"path": ""}, "_rootZombie": {"path": "Root"},
+                                          "_characterController": {"path": "Root"}}},
+    ]
+    top = root["children"]
+    zombie_root = _find(top, "Root")
+    # The capsule walks through its own ragdoll: the Enemy layer ignores EnemyRagdoll.
+    zombie_root["layer"] = "Enemy"
+    zombie_root["components"] = [{"type": "CharacterController", "fields": {
+        "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}}]
+    model = _find(zombie_root["children"], "Model")
+    model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
+        {"target": "", "component": "Enemy", "operation": "Attack"}]}})
+    body = _find(model["children"], "Body")
+    for child, part in zip(body["children"], parts):
+        child["components"] += _part_components(part, parts)
+    for ragdoll_body in _find(top, "Ragdoll")["children"]:
+        ragdoll_body["components"].append(_limb_component(ragdoll_body["name"]))
+    return data
+
+
+# file -> (name, scale, Enemy fields)
+KINDS = {
+    "zombie_walker": ("ZombieWalker", None, {"_behavior": "Walk"}),
+    "zombie_runner": ("ZombieRunner", None, {"_behavior": "Run"}),
+    "zombie_melee": ("ZombieMelee", None, {"_behavior": "HitToRun", "_isFromMelee": True,
+                                           "_meleeData": {"damage": [0.15, 0.5]}}),
+    "zombie_boss": ("ZombieBoss", 1.3, {"_behavior": "Walk", "_isBoss": True, "_hp": 120,
+                                       "_canFall": False}),
+    "zombie_hanging": ("ZombieHanging", None, {"_behavior": "Hanging"}),
+    "zombie_roof": ("ZombieRoof", None, {"_behavior": "FallingFromRoofToWalk",
+                                         "_durationFallFromRoof": 0.7}),
+    "zombie_shot_to_walk": ("ZombieShotToWalk", None, {"_behavior": "ShotToWalk"}),
+    "zombie_shot_to_run": ("ZombieShotToRun", None, {"_behavior": "ShotToRun"}),
+    "zombie_hit_to_walk": ("ZombieHitToWalk", None, {"_behavior": "HitToWalk"}),
+    "zombie_roof_run": ("ZombieRoofRun", None, {"_behavior": "FallingFromRoofToRun"}),
+}
+
+
+def kind_json(name, scale, fields):
+    template = {"instance": "enemies/zombie.json", "name": name,
+                "overrides": [{"path": "", "component": ENEMY_COMPONENT, "fields": fields}]}
+    if scale:
+        template["scale"] = scale
+    return {"template": template}
