@@ -219,6 +219,10 @@ struct Bare {
 struct Figures {
   double step = 0.0;
   double trackingMetres = 0.0;
+};
+
+// What the bare world was built of.
+struct WorldSize {
   size_t bodies = 0;
   size_t joints = 0;
 };
@@ -241,10 +245,10 @@ Figures RunOurs(engine::AssetStore& assets, bool limp = false) {
           errors.push_back(glm::distance(marionette->muscles()[m].body->worldCenterOfMass(),
                                          marionette->TargetCenterOfMass(m)));
   }
-  return {Median(steps), Median(errors), 0, 0};
+  return {Median(steps), Median(errors)};
 }
 
-Figures RunBare(engine::AssetStore& assets, Figures& counts) {
+Figures RunBare(engine::AssetStore& assets, WorldSize& counts) {
   Ours layout(assets);
   Bare bare(layout.app.scene());
   counts.bodies = bare.bodies.size() - 1;
@@ -256,7 +260,7 @@ Figures RunBare(engine::AssetStore& assets, Figures& counts) {
     bare.world.stepSimulation(kStep, 0);
     steps.push_back(Seconds(start));
   }
-  return {Median(steps), 0.0, 0, 0};
+  return {Median(steps), 0.0};
 }
 
 }  // namespace
@@ -266,7 +270,7 @@ int main() {
   engine::AssetStore assets(GRAVERUN_ASSETS_DIR);
   // Fresh runs of each, alternating, keeping the best median: the machine is shared.
   constexpr int kRuns = 3;
-  Figures counts;
+  WorldSize counts;
   Figures ours = RunOurs(assets);
   Figures limp = RunOurs(assets, true);
   Figures bare = RunBare(assets, counts);

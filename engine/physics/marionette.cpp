@@ -180,10 +180,9 @@ void Marionette::Build() {
       run.appliedLimits = run.authoredLimits;
     }
     run.inRagdoll = true;
-    if (!muscle.body->GetComponent<MuscleHitReceiver>())
-      muscle.body->gameObject().AddComponent<MuscleHitReceiver>().SetMarionette(this);
-    else
-      muscle.body->GetComponent<MuscleHitReceiver>()->SetMarionette(this);
+    MuscleHitReceiver* receiver = muscle.body->GetComponent<MuscleHitReceiver>();
+    if (!receiver) receiver = &muscle.body->gameObject().AddComponent<MuscleHitReceiver>();
+    receiver->SetMarionette(this);
   }
   // Depths along the parent links; a loop of parents counts as a chain cut at its start.
   for (size_t i = 0; i < runtime_.size(); ++i) {

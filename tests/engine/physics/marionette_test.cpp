@@ -35,48 +35,53 @@ struct Puppet {
   CharacterJoint* joints[3] = {};
 };
 
+Puppet BuildPuppet(engine::Scene& scene, glm::vec3 at) {
+  static const char* kNames[3] = {"Hips", "Chest", "Head"};
+  Puppet puppet;
+  puppet.root = &scene.CreateObject("Puppet");
+  GameObject& skeleton = scene.CreateObject("Skeleton");
+  skeleton.transform().SetParent(&puppet.root->transform());
+  GameObject& ragdoll = scene.CreateObject("Ragdoll");
+  ragdoll.transform().SetParent(&puppet.root->transform());
+  Transform* parentBone = &skeleton.transform();
+  std::vector<MarionetteMuscle> muscles;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& bone = scene.CreateObject(kNames[i]);
+    bone.transform().SetParent(parentBone);
+    bone.transform().SetLocalPosition(i == 0 ? at : glm::vec3(0.0f, 0.3f, 0.0f));
+    parentBone = &bone.transform();
+    puppet.bones[i] = &bone.transform();
+
+    GameObject& body = scene.CreateObject(kNames[i]);
+    body.transform().SetParent(&ragdoll.transform());
+    body.transform().SetPositionAndRotation(bone.transform().position(),
+                                            bone.transform().rotation());
+    auto& box = body.AddComponent<engine::BoxCollider>();
+    box.SetSize(glm::vec3(0.25f, 0.28f, 0.2f));
+    box.SetCenter(glm::vec3(0.0f, 0.15f, 0.0f));
+    puppet.bodies[i] = &body.AddComponent<Rigidbody>();
+    puppet.bodies[i]->SetMass(i == 2 ? 4.0f : 10.0f);
+    if (i > 0) {
+      auto& joint = body.AddComponent<CharacterJoint>();
+      joint.SetConnectedBody(puppet.bodies[i - 1]);
+      joint.SetSwingLimits(45.0f, 45.0f);
+      joint.SetTwistLimits(-30.0f, 30.0f);
+      puppet.joints[i] = &joint;
+    }
+    MarionetteMuscle muscle;
+    muscle.body = puppet.bodies[i];
+    muscle.target = &bone.transform();
+    muscles.push_back(muscle);
+  }
+  puppet.marionette = &puppet.root->AddComponent<Marionette>();
+  puppet.marionette->SetMuscles(muscles);
+  return puppet;
+}
+
 class MarionetteTest : public PhysicsTest {
  protected:
   Puppet MakePuppet(glm::vec3 at = glm::vec3(0.0f, 1.0f, 0.0f)) {
-    static const char* kNames[3] = {"Hips", "Chest", "Head"};
-    Puppet puppet;
-    puppet.root = &scene().CreateObject("Puppet");
-    GameObject& skeleton = scene().CreateObject("Skeleton");
-    skeleton.transform().SetParent(&puppet.root->transform());
-    GameObject& ragdoll = scene().CreateObject("Ragdoll");
-    ragdoll.transform().SetParent(&puppet.root->transform());
-    Transform* parentBone = &skeleton.transform();
-    std::vector<MarionetteMuscle> muscles;
-    for (int i = 0; i < 3; ++i) {
-      GameObject& bone = scene().CreateObject(kNames[i]);
-      bone.transform().SetParent(parentBone);
-      bone.transform().SetLocalPosition(i == 0 ? at : glm::vec3(0.0f, 0.3f, 0.0f));
-      parentBone = &bone.transform();
-      puppet.bones[i] = &bone.transform();
-
-      GameObject& body = scene().CreateObject(kNames[i]);
-      body.transform().SetParent(&ragdoll.transform());
-      body.transform().SetPositionAndRotation(bone.transform().position(),
-                                              bone.transform().rotation());
-      auto& box = body.AddComponent<engine::BoxCollider>();
-      box.SetSize(glm::vec3(0.25f, 0.28f, 0.2f));
-      box.SetCenter(glm::vec3(0.0f, 0.15f, 0.0f));
-      puppet.bodies[i] = &body.AddComponent<Rigidbody>();
-      puppet.bodies[i]->SetMass(i == 2 ? 4.0f : 10.0f);
-      if (i > 0) {
-        auto& joint = body.AddComponent<CharacterJoint>();
-        joint.SetConnectedBody(puppet.bodies[i - 1]);
-        joint.SetSwingLimits(45.0f, 45.0f);
-        joint.SetTwistLimits(-30.0f, 30.0f);
-        puppet.joints[i] = &joint;
-      }
-      MarionetteMuscle muscle;
-      muscle.body = puppet.bodies[i];
-      muscle.target = &bone.transform();
-      muscles.push_back(muscle);
-    }
-    puppet.marionette = &puppet.root->AddComponent<Marionette>();
-    puppet.marionette->SetMuscles(muscles);
+    Puppet puppet = BuildPuppet(scene(), at);
     puppet.marionette->SetPinWeight(1.0f);
     return puppet;
   }
@@ -320,27 +325,8 @@ uint64_t RunPuppetScene(float fixedStep, float timeScale) {
   GameObject& ground = scene.CreateObject("Ground");
   ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
   ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(40.0f, 1.0f, 40.0f));
-  std::vector<Rigidbody*> bodies;
-  std::vector<MarionetteMuscle> muscles;
-  Transform* parentBone = nullptr;
-  for (int i = 0; i < 3; ++i) {
-    GameObject& bone = scene.CreateObject("Bone");
-    if (parentBone) bone.transform().SetParent(parentBone);
-    bone.transform().SetLocalPosition(i == 0 ? glm::vec3(0, 1, 0) : glm::vec3(0, 0.3f, 0));
-    parentBone = &bone.transform();
-    GameObject& body = scene.CreateObject("Body");
-    body.transform().SetPosition(bone.transform().position());
-    body.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.25f, 0.28f, 0.2f));
-    bodies.push_back(&body.AddComponent<Rigidbody>());
-    if (i > 0) body.AddComponent<CharacterJoint>().SetConnectedBody(bodies[i - 1]);
-    MarionetteMuscle muscle;
-    muscle.body = bodies.back();
-    muscle.target = &bone.transform();
-    muscles.push_back(muscle);
-  }
-  GameObject& holder = scene.CreateObject("Puppet");
-  auto& marionette = holder.AddComponent<Marionette>();
-  marionette.SetMuscles(muscles);
+  Puppet puppet = BuildPuppet(scene, glm::vec3(0.0f, 1.0f, 0.0f));
+  Marionette& marionette = *puppet.marionette;
   uint64_t hash = 1469598103934665603ull;
   auto mix = [&](float value) {
     uint32_t bits;
@@ -352,7 +338,7 @@ uint64_t RunPuppetScene(float fixedStep, float timeScale) {
     if (frame == 60) marionette.SetState(MarionetteState::Dead);
     if (frame == 100) marionette.SetState(MarionetteState::Alive);
     app.RunFrame();
-    for (Rigidbody* body : bodies) {
+    for (Rigidbody* body : puppet.bodies) {
       const glm::vec3 p = body->transform().position();
       const glm::quat q = body->transform().rotation();
       for (float value : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
