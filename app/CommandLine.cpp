@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +83,17 @@ const std::map<std::string, FlagRule, std::less<>>& Flags() {
        {false, true,
         [](std::string_view, Options& o) {
           o.autoplay = true;
+          return std::string();
+        }}},
+      {"--scene",
+       {true, false,
+        [](std::string_view v, Options& o) {
+          const bool named = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+          });
+          if (!named)
+            return "--scene: " + Quoted(v) + " is not a scene name (letters, digits, _ and -)";
+          o.scene = std::string(v);
           return std::string();
         }}},
       {"--frames",
@@ -275,6 +288,8 @@ std::string UsageText(std::string_view program) {
          "                         component type name)\n"
          "                       each fires at the first frame whose game time reaches t\n"
          "  --autoplay           a bot plays with taps as a person would\n"
+         "  --scene NAME         start assets/scenes/NAME.json instead of the game, such as\n"
+         "                       zombie_lab (click a zombie's limb to shoot it)\n"
          "  --summary FILE       write the run's results as JSON at exit\n"
          "  --screenshot FILE    with --at S: write a PNG of the first frame whose game\n"
          "  --at S               time reaches S seconds (pairs in order, repeatable)\n"
@@ -284,6 +299,10 @@ std::string UsageText(std::string_view program) {
          "\n"
          "Exit codes: 0 done, 1 the run failed, 2 bad flags or bad input files (the script,\n"
          "the authored assets).\n";
+}
+
+std::string SceneFile(const Options& options) {
+  return options.scene ? "scenes/" + *options.scene + ".json" : "scenes/game.json";
 }
 
 std::optional<int64_t> FrameBudget(const Options& options) {

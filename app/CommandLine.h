@@ -32,6 +32,8 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> script;
   bool autoplay = false;
+  // A scene of assets/scenes/ by name (no extension) instead of the game's own.
+  std::optional<std::string> scene;
   std::optional<std::filesystem::path> summary;
   std::vector<ScreenshotRequest> screenshots;
   // Headless only: the run's mixed sound as a 16-bit stereo WAV file.
@@ -52,6 +54,9 @@ inline constexpr int kMaxScreenSide = 8192;
 engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText(std::string_view program);
+
+// The scene file the run starts, relative to the assets folder.
+std::string SceneFile(const Options& options);
 
 // Frames the run lasts at its frame rate; no value for a run without an end.
 std::optional<int64_t> FrameBudget(const Options& options);

@@ -1,5 +1,6 @@
 #include "app/RunSetup.h"
 
+#include <filesystem>
 #include <random>
 
 #include "engine/storage/data_folder.h"
@@ -10,6 +11,14 @@ namespace app {
 std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream& err,
                                            int& failure) {
   SessionSetup setup;
+  setup.assetsFolder = ResolveAssetsFolder(options);
+  setup.sceneFile = SceneFile(options);
+  if (options.scene && !std::filesystem::is_regular_file(setup.assetsFolder / setup.sceneFile)) {
+    err << "graverun: --scene: there is no scene \"" << *options.scene << "\" ("
+        << (setup.assetsFolder / setup.sceneFile).string() << " does not exist)\n";
+    failure = kExitBadInput;
+    return std::nullopt;
+  }
   if (options.script) {
     engine::Result<InputScript> script = LoadInputScript(*options.script);
     if (!script) {
@@ -34,7 +43,6 @@ std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream&
     return std::nullopt;
   }
   setup.dataFolderLock = std::move(lock).value();
-  setup.assetsFolder = ResolveAssetsFolder(options);
   // A headless run repeats itself unless told otherwise: the same flags and script give the
   // same events. A person playing gets a new game each time.
   if (options.seed)

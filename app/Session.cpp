@@ -30,7 +30,7 @@ engine::Result<std::unique_ptr<Session>> Session::Start(SessionSetup setup) {
   app.scene().GetSystem<engine::Screen>().SetSize(setup.width, setup.height);
 
   engine::Result<std::unique_ptr<BaseCore::GameBoot>> boot =
-      BaseCore::GameBoot::Start(app, {setup.assetsFolder, setup.dataFolder});
+      BaseCore::GameBoot::Start(app, {setup.assetsFolder, setup.dataFolder, setup.sceneFile});
   if (!boot) return Started::Failure(boot.error());
   session->boot_ = std::move(boot).value();
   if (setup.autoplay || setup.adsClosedByPlayer)

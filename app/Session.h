@@ -23,6 +23,8 @@ class LevelProgress;
 
 struct SessionSetup {
   std::filesystem::path assetsFolder;
+  // The scene to start, relative to the assets folder.
+  std::string sceneFile = "scenes/game.json";
   // Resolved and existing.
   std::filesystem::path dataFolder;
   // Keeps other game processes out of the data folder for the whole run.

@@ -6,6 +6,7 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/Platform.h"
+#include "core/Resources.h"
 #include "core/ads/AppLovinService.h"
 #include "core/analytics/VibrationsController.h"
 #include "engine/audio/audio_clip_ref.h"
@@ -59,6 +60,7 @@ engine::Status GameBoot::Load() {
   ResetGameStatics();
   engine::Scene& scene = app_.scene();
   assets_ = std::make_unique<engine::AssetStore>(options_.assetsFolder);
+  Resources::Use(assets_.get());
 
   // Layer names first: templates name their layers.
   engine::Result<engine::ProjectSettings*> project =
@@ -97,6 +99,7 @@ GameBoot::~GameBoot() {
   scene.RunEndOfFrame();
   if (analytics_) analytics_->Flush();
   ResetGameStatics();
+  Resources::Use(nullptr);
   engine::Layers::ResetNames();
 }
 

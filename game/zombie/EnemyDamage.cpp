@@ -317,7 +317,12 @@ void Enemy::Die(bool isSmooth) {
   }
   if (Ragdoll) Ragdoll->ApplyColorDeath();
   BaseCore::Events::EnemyDead(*this);
-  if (_jointHanging) _jointHanging->SetConnectedBody(nullptr);
+  if (_jointHanging) {
+    // Without a connected body a joint holds its body to the world: it is switched off too, so
+    // the hanging zombie drops.
+    _jointHanging->SetConnectedBody(nullptr);
+    _jointHanging->SetEnabled(false);
+  }
   if (_emotionController) _emotionController->Died();
   _hp = 0.0f;
   _isAlive = false;

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Controllers.h"
 #include "core/GameSettings.h"
+#include "core/Resources.h"
 #include "core/Settings.h"
 #include "core/SystemSettings.h"
 #include "core/VisualSettings.h"
@@ -22,9 +23,14 @@ namespace {
 
 constexpr float kSkinShrinkSeconds = 1.3f;
 
-void ApplyRenderSettings(engine::Renderer& renderer) {
-  const BaseCore::SystemSettings* system = BaseCore::App::SystemSettings();
-  const bool full = !(system && system->IsSimpleVisual);
+// The application's settings, or the "Settings" resource while the application has none yet.
+BaseCore::Settings* CurrentSettings() {
+  if (BaseCore::Settings* settings = BaseCore::App::Settings()) return settings;
+  return BaseCore::Resources::LoadSettings();
+}
+
+void ApplyRenderSettings(engine::Renderer& renderer, const BaseCore::Settings* settings) {
+  const bool full = !(settings && settings->System.IsSimpleVisual);
   renderer.SetCastShadows(full);
   renderer.SetReceiveShadows(full);
   renderer.SetUseReflectionProbes(full);
@@ -32,8 +38,7 @@ void ApplyRenderSettings(engine::Renderer& renderer) {
   renderer.SetDynamicOcclusion(false);
 }
 
-engine::Material* PieceMaterial(BaseCore::MaterialType type) {
-  BaseCore::Settings* settings = BaseCore::App::Settings();
+engine::Material* PieceMaterial(BaseCore::MaterialType type, BaseCore::Settings* settings) {
   if (!settings) return nullptr;
   const BaseCore::GameMaterials& materials = settings->Visual.GameMaterials;
   return type == BaseCore::MaterialType::ZombieEyes ? materials.zombieEyesMaterial.Get()
@@ -80,6 +85,7 @@ void EnemyPart::SetLocalLinks() {
 
 void EnemyPart::CreatPart(Enemy& enemy) {
   if (!_needCreate || _isCreated) return;
+  BaseCore::Settings* settings = CurrentSettings();
   _ownerEnemy = &enemy;
   if (engine::SkinnedMeshRenderer* skinned = SkinnedMesh.Get()) {
     if (const engine::Mesh* current = skinned->mesh()) {
@@ -90,13 +96,13 @@ void EnemyPart::CreatPart(Enemy& enemy) {
         }
       }
     }
-    ApplyRenderSettings(*skinned);
+    ApplyRenderSettings(*skinned, settings);
   }
   _piece = engine::FreePiece::Prepare(gameObject(), _needCollider && !_isCustomCollider);
   if (engine::FreePiece* piece = _piece.Get()) {
     if (engine::MeshRenderer* renderer = piece->meshRenderer()) {
-      ApplyRenderSettings(*renderer);
-      if (engine::Material* material = PieceMaterial(_parametersCreating.materialType))
+      ApplyRenderSettings(*renderer, settings);
+      if (engine::Material* material = PieceMaterial(_parametersCreating.materialType, settings))
         renderer->SetSharedMaterial(material);
     }
   }

@@ -300,7 +300,7 @@ TEST_F(HumanoidRigTest, BodyPartsAreClosedMeshesSkinnedToOneBone) {
 
   std::uintmax_t bytes = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kAssets / "meshes/zombie"))
-    bytes += entry.file_size();
+    if (entry.is_regular_file()) bytes += entry.file_size();
   EXPECT_LT(bytes, 2u << 20);
 }
 

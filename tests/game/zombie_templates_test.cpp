@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Controllers.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "game/zombie/AccessoriesController.h"
+#include "game/zombie/AccessoryEnemy.h"
+#include "game/zombie/EmotionController.h"
+#include "game/zombie/EnemiesSkinsData.h"
 #include "game/zombie/EnemyPart.h"
+#include "game/zombie/Gut.h"
 #include "game/zombie/RagdollController.h"
 #include "tests/game/enemy_test_support.h"
 
 namespace Game {
 namespace {
 
+using Zombie::AccessoryEnemy;
 using Zombie::Enemy;
 using Zombie::Limb;
 using Zombie::StateEnemyType;
@@ -28,6 +38,33 @@ class ZombieTemplatesTest : public testing::ZombieSceneTest {
       std::abort();
     }
     return *zombie;
+  }
+
+  // The game's own settings and skin catalogue, as the start-up hands them out.
+  void UseAuthoredLooks() {
+    engine::Result<BaseCore::Settings*> settings =
+        assets_.Load<BaseCore::Settings>("settings/settings.json");
+    ASSERT_TRUE(settings.ok()) << settings.error();
+    BaseCore::App::Init(nullptr, nullptr, nullptr, {}, settings.value(), &playerState_, nullptr,
+                        nullptr);
+    engine::Result<Zombie::EnemiesSkinsData*> skins =
+        assets_.Load<Zombie::EnemiesSkinsData>("enemies/skins.json");
+    ASSERT_TRUE(skins.ok()) << skins.error();
+    BaseCore::Controllers::SkinEnemy = skins.value();
+  }
+
+  static const engine::SkinnedMeshRenderer& PartRenderer(Enemy& zombie, const std::string& name) {
+    return *zombie.transform()
+                .Find("Root/Model/Body/" + name)
+                ->gameObject()
+                .GetComponent<engine::SkinnedMeshRenderer>();
+  }
+
+  static std::vector<std::string> Worn(Enemy& zombie) {
+    std::vector<std::string> worn;
+    for (const auto& accessory : zombie.Accessories()->Worn())
+      if (!accessory->IsKnockedOff()) worn.push_back(accessory->gameObject().name());
+    return worn;
   }
 
   engine::AssetStore assets_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
@@ -95,6 +132,140 @@ TEST_F(ZombieTemplatesTest, ShotsThroughTheLimbsTearTheHeadOffAndKill) {
     head->TakeDamage(1.0f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
   EXPECT_FALSE(zombie.IsAlive());
   app_.RunSeconds(2.0);
+}
+
+TEST_F(ZombieTemplatesTest, SkinsChangeTheClothesAndTheSkinToneOfTheirParts) {
+  UseAuthoredLooks();
+  Enemy& plain = Spawn("zombie_shot_to_walk.json", glm::vec3(-3.0f, 0.0f, 20.0f));
+  Enemy& redneck = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 20.0f));
+  Enemy& worker = Spawn("zombie_runner.json", glm::vec3(3.0f, 0.0f, 20.0f));
+  EXPECT_EQ(redneck.SkinType(), BaseCore::EnemySkinType::RedneckSlow);
+  EXPECT_EQ(worker.SkinType(), BaseCore::EnemySkinType::WorkerFast);
+  EXPECT_TRUE(plain.SkinMeshs().empty());
+  EXPECT_FALSE(redneck.SkinMeshs().empty());
+  // The painted parts sample other palette colours; the flesh and the bones stay as they are.
+  for (const char* part : {"Chest_Skin", "LeftForeArm_Skin", "Hips_Skin", "Head_Skin"}) {
+    const engine::Mesh* mine = PartRenderer(redneck, part).mesh();
+    const engine::Mesh* theirs = PartRenderer(plain, part).mesh();
+    ASSERT_NE(mine, theirs) << part;
+    EXPECT_EQ(mine->name(), theirs->name()) << part;
+    ASSERT_FALSE(mine->uvs().empty()) << part;
+    EXPECT_NE(mine->uvs().front(), theirs->uvs().front()) << part;
+    EXPECT_NE(mine->uvs().front(), PartRenderer(worker, part).mesh()->uvs().front()) << part;
+  }
+  for (const char* part : {"LeftForeArm_Flesh", "LeftForeArm_Bone", "Skull", "Heart"})
+    EXPECT_EQ(PartRenderer(redneck, part).mesh(), PartRenderer(plain, part).mesh()) << part;
+  // Worker's short sleeves show the forearm's skin tone on the upper arm.
+  EXPECT_EQ(PartRenderer(worker, "LeftArm_Skin").mesh()->uvs().front(),
+            PartRenderer(worker, "LeftForeArm_Skin").mesh()->uvs().front());
+}
+
+TEST_F(ZombieTemplatesTest, EveryKindWearsItsPackageAndLosesItToHitsAndAtDeath) {
+  UseAuthoredLooks();
+  const std::vector<std::pair<std::string, std::vector<std::string>>> kinds = {
+      {"zombie_walker.json", {"CowboyHat", "Mustache"}},
+      {"zombie_runner.json", {"TrafficConeHat", "CircularSaw"}},
+      {"zombie_melee.json", {"MexicanHat", "Mustache", "MaracasL", "MaracasR"}},
+      {"zombie_boss.json", {"MinerHat", "PickaxeL"}},
+      {"zombie_hanging.json", {"Respirator", "PlungerL"}},
+      {"zombie_roof.json", {"DrinkCap", "WrenchL"}},
+      {"zombie_shot_to_walk.json", {"Sunglasses", "Guitar"}},
+      {"zombie_shot_to_run.json", {"CowboyHat", "SheriffStar", "Mustache"}},
+      {"zombie_hit_to_walk.json", {"ChineseHat", "Pan"}},
+  };
+  float x = 0.0f;
+  for (const auto& [file, package] : kinds) {
+    Enemy& zombie = Spawn(file, glm::vec3(x += 3.0f, 0.0f, 20.0f));
+    ASSERT_NE(zombie.Accessories(), nullptr) << file;
+    EXPECT_EQ(Worn(zombie), package) << file;
+    for (const auto& accessory : zombie.Accessories()->Worn())
+      EXPECT_TRUE(accessory->gameObject().activeInHierarchy()) << file;
+  }
+
+  Enemy& cowboy = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 30.0f));
+  cowboy.ActivateBehavior(*player_);
+  Shoot(cowboy, 1.0f, "LeftLeg");
+  EXPECT_EQ(Worn(cowboy), (std::vector<std::string>{"CowboyHat", "Mustache"}));
+  Shoot(cowboy, 1.0f, "Head");
+  EXPECT_TRUE(Worn(cowboy).empty());
+  const AccessoryEnemy& hat = *cowboy.Accessories()->Worn().front();
+  EXPECT_NE(hat.gameObject().GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_FALSE(hat.transform().IsChildOf(cowboy.transform()));
+
+  Enemy& miner = Spawn("zombie_boss.json", glm::vec3(4.0f, 0.0f, 30.0f));
+  miner.ActivateBehavior(*player_);
+  miner.Kill();
+  EXPECT_TRUE(Worn(miner).empty());
+}
+
+TEST_F(ZombieTemplatesTest, TheFaceShowsTheEmotionTexturesOnTheScalp) {
+  UseAuthoredLooks();
+  Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+  zombie.ActivateBehavior(*player_);
+  const auto face = [&] {
+    return PartRenderer(zombie, "Head_Skin").sharedMaterials()[0]->mainTexture();
+  };
+  EXPECT_EQ(face(), "zombie/face_angry");
+  Shoot(zombie, 1.0f, "LeftLeg");
+  EXPECT_EQ(face(), "zombie/face_hit");
+  app_.RunSeconds(1.2);
+  EXPECT_EQ(face(), "zombie/face_angry");
+  zombie.Kill();
+  EXPECT_EQ(face(), "zombie/face_death");
+  for (const char* emotion : {"death", "calm", "angry", "hit", "sleepy"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(GRAVERUN_SOURCE_DIR) /
+                                                 "assets/textures/zombie" /
+                                                 (std::string("face_") + emotion + ".png")))
+        << emotion;
+}
+
+TEST_F(ZombieTemplatesTest, GutsRideInTheBellyUntilDeathThenHangFromTheBody) {
+  engine::GameObject& ground = app_.scene().CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(50.0f, 1.0f, 50.0f));
+  Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+  engine::Transform& hips = *zombie.transform().Find("Ragdoll/Hips");
+  engine::Transform* last =
+      zombie.transform().Find("Ragdoll/Hips/Guts/GutLink0/GutLink1/GutLink2/GutLink3/GutLink4");
+  ASSERT_NE(last, nullptr);
+  const engine::Rigidbody& lastBody = *last->gameObject().GetComponent<engine::Rigidbody>();
+  zombie.ActivateBehavior(*player_);
+  app_.RunSeconds(1.5);
+  EXPECT_TRUE(lastBody.isKinematic());
+  EXPECT_LT(glm::distance(last->position(), hips.position()), 0.3f) << "inside the belly";
+  zombie.Kill();
+  EXPECT_FALSE(lastBody.isKinematic());
+  app_.RunSeconds(3.0);
+  // Hanging from the body, not fallen away nor flung off.
+  EXPECT_LT(glm::distance(last->position(), hips.position()), 0.6f);
+}
+
+TEST_F(ZombieTemplatesTest, TheHangingZombieHangsUntilItDiesAndThenDrops) {
+  engine::GameObject& ground = app_.scene().CreateObject("Ground");
+  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(50.0f, 1.0f, 50.0f));
+  Enemy& zombie = Spawn("zombie_hanging.json", glm::vec3(0.0f, 1.0f, 10.0f));
+  engine::Transform& chest = *zombie.transform().Find("Ragdoll/Chest");
+  const engine::FixedJoint* joint = chest.gameObject().GetComponent<engine::FixedJoint>();
+  ASSERT_NE(joint, nullptr);
+  EXPECT_TRUE(joint->isConnected());
+  const glm::vec3 hungAt = chest.position();
+  zombie.ActivateBehavior(*player_);
+  app_.RunSeconds(3.0);
+  EXPECT_LT(glm::distance(chest.position(), hungAt), 0.05f);
+  EXPECT_TRUE(zombie.IsAlive());
+  zombie.Kill();
+  app_.RunSeconds(3.0);
+  EXPECT_FALSE(joint->isConnected());
+  EXPECT_LT(chest.position().y, 0.5f) << "on the ground";
+
+  // Every other kind has the joint off.
+  Enemy& walker = Spawn("zombie_walker.json", glm::vec3(3.0f, 0.0f, 10.0f));
+  EXPECT_FALSE(walker.transform()
+                   .Find("Ragdoll/Chest")
+                   ->gameObject()
+                   .GetComponent<engine::FixedJoint>()
+                   ->isConnected());
 }
 
 }  // namespace

@@ -169,14 +169,15 @@ def all_parts():
     return _torso() + _limbs()
 
 
-def mesh_asset(part):
-    mesh = part.mesh
+def mesh_asset(part, mesh=None):
+    """The part's mesh file; `mesh` replaces its geometry (a skin's painted copy)."""
+    mesh = mesh or part.mesh
     bone = rest_position(part.bone)
     return {"asset": "Mesh", "fields": {
         "name": part.name,
         "positions": [[round(c, 4) + 0.0 for c in p] for p in mesh.positions],
         "normals": [[round(c, 4) + 0.0 for c in n] for n in mesh.normals],
-        "uvs": [],
+        "uvs": [[round(c, 4) + 0.0 for c in uv] for uv in getattr(mesh, "uvs", [])],
         "indices": mesh.indices,
         "boneIndices": [0] * len(mesh.positions),
         "bindPoses": [{"position": [round(c, 4) + 0.0 for c in bone], "rotation": [0, 0, 0, 1]}],

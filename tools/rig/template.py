@@ -1,6 +1,7 @@
 """The humanoid template: Marionette on the root, the animated skeleton with its Animator and
 body parts under Root/Model, and the 15 ragdoll bodies flat under Ragdoll."""
 
+from looks import material_of
 from rig_math import vec_json
 from skeleton import BODIES, BONES, bone_path, rest_position
 
@@ -25,7 +26,7 @@ def _part_object(part):
     bone = _model_ref(part.bone)
     return {"name": part.name, "components": [{"type": "SkinnedMeshRenderer", "fields": {
         "mesh": {"asset": "meshes/zombie/%s.json" % part.file},
-        "materials": [{"asset": "materials/zombie/%s.json" % part.material}],
+        "materials": [{"asset": "materials/zombie/%s.json" % material_of(part)}],
         "rootBone": bone,
         "bones": [bone],
     }}]}

@@ -2,6 +2,10 @@
 root, a Limb on every ragdoll body, an EnemyPart on every body part with its kind and relations,
 the organs held by the rib cage and the skull; and the zombie kinds as variants of it."""
 
+from accessories import accessory_paths, add_accessories
+from guts import gut_node, gut_path
+from looks import EMOTIONS, face_texture_name
+from skeleton import BONE_NAMES
 from template import template_json
 
 LIMB_TYPES = {
@@ -32,7 +36,13 @@ SUPPORT_PARTS = {"Hips_Bone", "Spine", "Skull", "LeftHand_Skin", "RightHand_Skin
 # Limbs fastened to a part: they go when it goes.
 DEPENDENT_LIMBS = {"Spine": ["Head", "LeftArm", "RightArm"],
                    "Hips_Bone": ["LeftUpLeg", "RightUpLeg"]}
-ENEMY_COMPONENT = 1  # index on the root, after the Marionette
+# Component indices on the root, which the kinds override.
+ENEMY_COMPONENT = 1  # after the Marionette
+ACCESSORIES_COMPONENT = 6
+# The chest body's components: Rigidbody, BoxCollider, CharacterJoint, Limb, then the hanging
+# joint, which only the hanging kind switches on.
+HANGING_BODY = "Ragdoll/Chest"
+HANGING_JOINT_COMPONENT = 4
 
 
 def _ragdoll(name):
@@ -100,6 +110,7 @@ def zombie_json(parts):
     root["components"] += [
         {"type": "Enemy", "fields": {
             "Transform": {"path": "Root"}, "_animationController": {"path": ""},
+            "_accessoriesController": {"path": ""}, "_guts": [{"path": gut_path()}],
             "_emotionController": {"path": ""}, "_mover": {"path": ""}, "Ragdoll": {"path": ""},
             "Marionette": {"path": ""}, "_rigidbodyChest": _ragdoll("Chest"),
             "_rigidbodyHips": _ragdoll("Hips"),
@@ -111,9 +122,14 @@ def zombie_json(parts):
         {"type": "RagdollController", "fields": {
             "_owner": {"path": ""}, "limbs": [_ragdoll(body) for body in LIMB_TYPES]}},
         {"type": "AnimationControllerEnemy", "fields": {"_animator": {"path": "Root/Model"}}},
-        {"type": "EmotionController", "fields": {"_meshes": [_part_path("Head_Skin")]}},
+        {"type": "EmotionController", "fields": {
+            "_meshes": [_part_path("Head_Skin")],
+            "_textures": [face_texture_name(emotion) for emotion in EMOTIONS]}},
         {"type": "EnemyMover", "fields": {"_owner": {"path": ""}, "_rootZombie": {"path": "Root"},
                                           "_characterController": {"path": "Root"}}},
+        {"type": "AccessoriesController", "fields": {
+            "_packageAccessories": "No",
+            "_allAccessories": [{"path": path} for path in accessory_paths()]}},
     ]
     top = root["children"]
     zombie_root = _find(top, "Root")
@@ -124,35 +140,71 @@ def zombie_json(parts):
     model = _find(zombie_root["children"], "Model")
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
         {"target": "", "component": "Enemy", "operation": "Attack"}]}})
+    add_accessories(_bone_nodes(model))
     body = _find(model["children"], "Body")
     for child, part in zip(body["children"], parts):
         child["components"] += _part_components(part, parts)
     for ragdoll_body in _find(top, "Ragdoll")["children"]:
         ragdoll_body["components"].append(_limb_component(ragdoll_body["name"]))
+        if ragdoll_body["name"] == "Hips":
+            ragdoll_body.setdefault("children", []).append(gut_node())
+        if "Ragdoll/" + ragdoll_body["name"] == HANGING_BODY:
+            # Tied to the world where it is when switched on.
+            ragdoll_body["components"].append({"type": "FixedJoint", "enabled": False,
+                                               "fields": {}})
     return data
 
 
-# file -> (name, scale, Enemy fields)
+def _bone_nodes(model):
+    nodes = {}
+
+    def walk(node):
+        if node["name"] in BONE_NAMES:
+            nodes[node["name"]] = node
+        for child in node.get("children", []):
+            walk(child)
+    walk(model)
+    return nodes
+
+
+# file -> (name, scale, Enemy fields, accessories package)
 KINDS = {
-    "zombie_walker": ("ZombieWalker", None, {"_behavior": "Walk"}),
-    "zombie_runner": ("ZombieRunner", None, {"_behavior": "Run"}),
+    "zombie_walker": ("ZombieWalker", None, {"_behavior": "Walk", "_skin": "RedneckSlow"},
+                      "Cowboy"),
+    "zombie_runner": ("ZombieRunner", None, {"_behavior": "Run", "_skin": "WorkerFast"},
+                      "RoadWorker"),
     "zombie_melee": ("ZombieMelee", None, {"_behavior": "HitToRun", "_isFromMelee": True,
-                                           "_meleeData": {"damage": [0.15, 0.5]}}),
+                                           "_meleeData": {"damage": [0.15, 0.5]},
+                                           "_skin": "MexicanFast"}, "Mexican"),
     "zombie_boss": ("ZombieBoss", 1.3, {"_behavior": "Walk", "_isBoss": True, "_hp": 120,
-                                       "_canFall": False}),
-    "zombie_hanging": ("ZombieHanging", None, {"_behavior": "Hanging"}),
+                                       "_canFall": False, "_skin": "Gromp"}, "Miner"),
+    "zombie_hanging": ("ZombieHanging", None, {
+        "_behavior": "Hanging", "_skin": "Default", "_jointHanging": {"path": HANGING_BODY},
+        # Limp: nothing pins it to the animation, so it dangles from the joint.
+        "_defaultMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0, "muscleWeight": 0.3,
+                                      "muscleSpring": 20}}, "Cleaner"),
     "zombie_roof": ("ZombieRoof", None, {"_behavior": "FallingFromRoofToWalk",
-                                         "_durationFallFromRoof": 0.7}),
-    "zombie_shot_to_walk": ("ZombieShotToWalk", None, {"_behavior": "ShotToWalk"}),
-    "zombie_shot_to_run": ("ZombieShotToRun", None, {"_behavior": "ShotToRun"}),
-    "zombie_hit_to_walk": ("ZombieHitToWalk", None, {"_behavior": "HitToWalk"}),
-    "zombie_roof_run": ("ZombieRoofRun", None, {"_behavior": "FallingFromRoofToRun"}),
+                                         "_durationFallFromRoof": 0.7, "_skin": "WorkerSlow"},
+                    "Mechanic"),
+    "zombie_shot_to_walk": ("ZombieShotToWalk", None, {"_behavior": "ShotToWalk",
+                                                       "_skin": "Default"}, "Musician"),
+    "zombie_shot_to_run": ("ZombieShotToRun", None, {"_behavior": "ShotToRun",
+                                                     "_skin": "RedneckFast"}, "Sheriff"),
+    "zombie_hit_to_walk": ("ZombieHitToWalk", None, {"_behavior": "HitToWalk",
+                                                     "_skin": "MexicanSlow"}, "Chinese"),
+    "zombie_roof_run": ("ZombieRoofRun", None, {"_behavior": "FallingFromRoofToRun",
+                                                "_skin": "Gromp"}, "Miner"),
 }
 
 
-def kind_json(name, scale, fields):
-    template = {"instance": "enemies/zombie.json", "name": name,
-                "overrides": [{"path": "", "component": ENEMY_COMPONENT, "fields": fields}]}
+def kind_json(name, scale, fields, package):
+    overrides = [{"path": "", "component": ENEMY_COMPONENT, "fields": fields},
+                 {"path": "", "component": ACCESSORIES_COMPONENT,
+                  "fields": {"_packageAccessories": package}}]
+    if "_jointHanging" in fields:
+        overrides.append({"path": HANGING_BODY, "component": HANGING_JOINT_COMPONENT,
+                          "enabled": True})
+    template = {"instance": "enemies/zombie.json", "name": name, "overrides": overrides}
     if scale:
         template["scale"] = scale
     return {"template": template}
