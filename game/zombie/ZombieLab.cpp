@@ -44,6 +44,10 @@ engine::Routine ZombieLab::LetThemCome() {
   co_await engine::WaitSeconds(_startDelay);
   SendZombies();
   co_await engine::WaitSeconds(_wakeDelay);
+  WakeTheWaiting();
+}
+
+void ZombieLab::WakeTheWaiting() {
   for (const auto& zombie : _zombies) {
     if (!zombie || !zombie->IsAlive()) continue;
     zombie->FirstShot();
@@ -87,6 +91,7 @@ engine::Routine ZombieLab::ReviveDummy() {
   ++_revivals;
   _isReviving = false;
   SendZombies();
+  WakeTheWaiting();
 }
 
 }  // namespace Game::Zombie

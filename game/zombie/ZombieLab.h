@@ -49,6 +49,8 @@ class ZombieLab : public engine::Component {
   engine::Routine LetThemCome();
   engine::Routine ReviveDummy();
   void SendZombies();
+  // The zombies that wait for a shot or a hit set off without one.
+  void WakeTheWaiting();
 
   engine::Ref<BaseCore::Settings> _settings;
   engine::Ref<EnemiesSkinsData> _skins;

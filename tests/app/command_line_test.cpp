@@ -78,6 +78,12 @@ TEST(CommandLineTest, GoodCommandLines) {
          EXPECT_EQ(o.screenshots[1].at, 0.5);
        }},
       {"--help --frames 5", [](const Options& o) { EXPECT_TRUE(o.help); }},
+      {"--headless", [](const Options& o) { EXPECT_EQ(SceneFile(o), "scenes/game.json"); }},
+      {"--scene zombie_lab",
+       [](const Options& o) {
+         EXPECT_EQ(o.scene, "zombie_lab");
+         EXPECT_EQ(SceneFile(o), "scenes/zombie_lab.json");
+       }},
   };
   for (const Case& c : cases) {
     engine::Result<Options> parsed = Parse(c.line);
@@ -120,6 +126,10 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlag) {
       {"--screenshot a.png --at -1", "--at: '-1' is negative"},
       {"--headless=yes", "--headless takes no value"},
       {"--script=", "--script: the file name is empty"},
+      {"--scene", "--scene needs a value"},
+      {"--scene=", "--scene: '' is not a scene name"},
+      {"--scene ../settings/settings", "--scene: '../settings/settings' is not a scene name"},
+      {"--scene a --scene b", "--scene is given more than once"},
       // The frame time is a float step of the game clock and the frame count 64 bits.
       {"--fps 1e300", "--fps: '1e+300' gives a frame time of 0"},
       {"--fps 1e-300", "--fps: '1e-300' gives a frame time of infinity"},

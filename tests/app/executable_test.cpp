@@ -65,6 +65,17 @@ TEST(ExecutableTest, BrokenInputFilesGiveCode2) {
   EXPECT_TRUE(Contains(endless.output, "--script: cannot read /dev/zero")) << endless.output;
 }
 
+TEST(ExecutableTest, TheSceneFlagStartsTheZombieLabAndRefusesAnUnknownScene) {
+  testsupport::TempFolder folder;
+  const std::string data = " --data-dir " + (folder / "data").string();
+  const ProcessResult lab = RunGraverun("", "--headless --frames 3 --scene zombie_lab" + data);
+  EXPECT_EQ(lab.exitCode, 0) << lab.output;
+  const ProcessResult unknown = RunGraverun("", "--headless --frames 3 --scene zombie_lap" + data);
+  EXPECT_EQ(unknown.exitCode, 2) << unknown.output;
+  EXPECT_TRUE(Contains(unknown.output, "--scene: there is no scene \"zombie_lap\""))
+      << unknown.output;
+}
+
 // A second game on the same data folder would overwrite the first one's progress.
 TEST(ExecutableTest, ADataFolderInUseByAnotherGameIsRefused) {
   testsupport::TempFolder folder;

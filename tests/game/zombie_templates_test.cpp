@@ -1,14 +1,21 @@
 // The authored zombie kinds in assets/enemies/, built on the humanoid rig.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Controllers.h"
+#include "core/Resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tweens.h"
 #include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AccessoryEnemy.h"
 #include "game/zombie/EmotionController.h"
@@ -266,6 +273,72 @@ TEST_F(ZombieTemplatesTest, TheHangingZombieHangsUntilItDiesAndThenDrops) {
                    ->gameObject()
                    .GetComponent<engine::FixedJoint>()
                    ->isConnected());
+}
+
+// A zombie built before the application has its settings (a scene of its own, a tool) reads the
+// "Settings" resource: here one asking for the simple visuals, so no part casts a shadow.
+TEST_F(ZombieTemplatesTest, PartsReadTheSettingsResourceWhileTheApplicationHasNone) {
+  // The game's own settings with the one switch turned.
+  const std::filesystem::path copy = folder_.path() / "assets";
+  std::filesystem::copy(std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets", copy,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path file =
+      copy / BaseCore::Resources::FileOf(BaseCore::Resources::kSettings);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string off = "\"IsSimpleVisual\": false";
+  ASSERT_NE(text.find(off), std::string::npos);
+  text.replace(text.find(off), off.size(), "\"IsSimpleVisual\": true");
+  BaseCore::testing::WriteText(file, text);
+  engine::AssetStore resources(copy);
+  ASSERT_TRUE(BaseCore::Resources::FileOf("Nothing").empty());
+  engine::Result<BaseCore::Settings*> loads = resources.Load<BaseCore::Settings>(
+      BaseCore::Resources::FileOf(BaseCore::Resources::kSettings));
+  ASSERT_TRUE(loads.ok()) << loads.error();
+  BaseCore::App::Init(nullptr, nullptr, nullptr, {}, nullptr, &playerState_, nullptr, nullptr);
+  Enemy& plain = Spawn("zombie_walker.json", glm::vec3(-2.0f, 0.0f, 20.0f));
+  BaseCore::Resources::Use(&resources);
+  Enemy& simple = Spawn("zombie_walker.json", glm::vec3(2.0f, 0.0f, 20.0f));
+  BaseCore::Resources::Use(nullptr);
+  EXPECT_TRUE(PartRenderer(plain, "Chest_Skin").castShadows());
+  EXPECT_FALSE(PartRenderer(simple, "Chest_Skin").castShadows());
+  EXPECT_FALSE(PartRenderer(simple, "Skull").castShadows());
+}
+
+// Destroyed together with whatever it dropped (its hat, torn pieces), as a level is cleared:
+// nothing it made keeps a body in the world, a routine or a tween running.
+TEST_F(ZombieTemplatesTest, AKindDestroyedInAnyStateLeavesNothingBehind) {
+  UseAuthoredLooks();
+  engine::Scene& scene = app_.scene();
+  engine::PhysicsWorld& world = scene.GetSystem<engine::PhysicsWorld>();
+  const size_t shapes = world.DebugShapes().size();
+  const size_t routines = scene.routines().runningCount();
+  const std::vector<std::pair<std::string, std::function<void(Enemy&)>>> moments = {
+      {"zombie_walker.json", [](Enemy&) {}},
+      {"zombie_walker.json", [this](Enemy& z) { Shoot(z, 1.0f, "Head"); }},  // hat off, flinching
+      {"zombie_roof.json", [](Enemy&) {}},                                   // mid roof fall
+      {"zombie_runner.json", [](Enemy& z) { z.Kill(); }},                    // mid death, guts out
+      {"zombie_hanging.json", [](Enemy&) {}},                                // on its joint
+      {"zombie_hanging.json", [](Enemy& z) { z.Kill(); }},                   // dropping
+  };
+  for (const auto& [file, act] : moments) {
+    SCOPED_TRACE(file);
+    const std::vector<engine::Transform*> before = scene.roots();
+    Enemy& zombie = Spawn(file, glm::vec3(0.0f, 1.0f, 12.0f));
+    zombie.ActivateBehavior(*player_);
+    app_.RunSeconds(0.4);
+    act(zombie);
+    app_.RunSeconds(0.3);
+    for (engine::Transform* root : std::vector<engine::Transform*>(scene.roots()))
+      if (std::find(before.begin(), before.end(), root) == before.end())
+        scene.Destroy(root->gameObject());
+    // Objects go at the end of the frame; their tweens notice in the next.
+    app_.RunFrame();
+    app_.RunFrame();
+    EXPECT_EQ(world.DebugShapes().size(), shapes);
+    EXPECT_EQ(scene.routines().runningCount(), routines);
+    EXPECT_EQ(scene.GetSystem<engine::Tweens>().activeCount(), 0);
+  }
 }
 
 }  // namespace
