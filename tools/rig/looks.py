@@ -8,8 +8,6 @@ texture holding one face per skin tone, one above the other; a skin's scalp mesh
 of the head into its tone's band. Flesh, bone and organs keep their own plain materials.
 """
 
-import math
-
 from body_parts import SHIRT, SHOES, SKIN, TROUSERS
 
 PALETTE_TEXTURE = "zombie/palette"
