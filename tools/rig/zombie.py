@@ -129,6 +129,9 @@ def zombie_json(parts):
         child["components"] += _part_components(part, parts)
     for ragdoll_body in _find(top, "Ragdoll")["children"]:
         ragdoll_body["components"].append(_limb_component(ragdoll_body["name"]))
+        # Explosions reach the zombie through its limbs.
+        ragdoll_body["components"].append({"type": "ExplosionReceiver",
+                                           "fields": {"_owner": {"path": ""}}})
     return data
 
 
