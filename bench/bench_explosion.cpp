@@ -49,7 +49,7 @@ double Max(const std::vector<double>& values) {
 }
 
 template <class T>
-T& Loaded(engine::Result<T> result, const std::string& what) {
+T& Loaded(engine::Result<T*> result, const std::string& what) {
   if (!result.ok()) {
     std::fprintf(stderr, "bench_explosion: %s: %s\n", what.c_str(), result.error().c_str());
     std::exit(1);
