@@ -1,6 +1,7 @@
 #include "game/ObjectGettingDamage.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "game/zombie/Enemy.h"
 #include "game/zombie/Limb.h"
@@ -16,6 +17,15 @@ constexpr int kPartsTornFromADeadZombie = 5;
 
 void ObjectGettingDamage::TakeDamage(float /*damage*/, glm::vec3 direction) {
   if (_rigidbody) _rigidbody->AddForce(direction * _forcePush, engine::ForceMode::VelocityChange);
+}
+
+engine::Rigidbody* ObjectGettingDamage::OwnBody() const {
+  if (engine::Rigidbody* body = _rigidbody.Get()) return body;
+  return GetComponent<engine::Rigidbody>();
+}
+
+void ObjectGettingDamage::RemoveOwnBody() {
+  if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) scene().Destroy(*body);
 }
 
 void ObjectGettingDamage::OnCollisionEnter(const engine::Collision& collision) {

@@ -32,6 +32,11 @@ class ObjectGettingDamage : public engine::Component {
   // A push of direction * _forcePush on the prop's body.
   virtual void TakeDamage(float damage, glm::vec3 direction);
 
+  // `_rigidbody`, or the prop's own body when the link is not set.
+  engine::Rigidbody* OwnBody() const;
+  // Removes the prop's own body (at the end of the frame), so its pieces can go their ways.
+  void RemoveOwnBody();
+
  protected:
   void OnCollisionEnter(const engine::Collision& collision) override;
 

@@ -7,6 +7,7 @@
 #include "game/CheckPointWeapons.h"
 #include "game/Player.h"
 #include "game/PointMoney.h"
+#include "game/props/Bomb.h"
 #include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AnimationControllerEnemy.h"
 #include "game/zombie/EmotionController.h"
@@ -51,6 +52,7 @@ void Enemy::Reflect(engine::TypeBuilder<Enemy>& type) {
       .Field("_canFall", &Enemy::_canFall)
       .Field("_isTakeDamageFromWalls", &Enemy::_isTakeDamageFromWalls)
       .Field("_isHeBomb", &Enemy::_isHeBomb)
+      .Field("_bomb", &Enemy::_bomb)
       .Field("_timeStandUp", &Enemy::_timeStandUp)
       .Field("_defaultMarionetteSetting", &Enemy::_defaultMarionetteSetting)
       .Field("_deadMarionetteSetting", &Enemy::_deadMarionetteSetting)
@@ -76,6 +78,7 @@ void Enemy::Awake() {
     _startingPath = gameObject().GetComponentInChildren<StartingPathEnemy>(true);
   }
   if (_rigidbodyHips) Hips = &_rigidbodyHips->transform();
+  if (_bomb) _bomb->gameObject().SetActive(_isHeBomb);
 }
 
 void Enemy::Start() {

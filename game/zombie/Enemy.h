@@ -25,6 +25,8 @@
 #include "game/zombie/StateEnemyType.h"
 
 namespace Game {
+
+class Bomb;
 class CheckPointWeapons;
 class Player;
 class PointMoney;
@@ -139,6 +141,7 @@ class Enemy : public engine::Component, public IDamageable {
   std::vector<engine::Ref<Gut>> _guts;
   engine::Ref<EnemyPart> _hipsSupportPart;
   engine::Ref<engine::GameObject> _vfxHeadExploded;
+  engine::Ref<Bomb> _bomb;
   MeleeData _meleeData;
   engine::Ref<PointMoney> _pointMoney;
   engine::Ref<CheckPointWeapons> _pointWeapons;

@@ -12,6 +12,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PointMoney.h"
+#include "game/props/ThrowingWave.h"
 #include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AnimationControllerEnemy.h"
 #include "game/zombie/EmotionController.h"
@@ -220,6 +221,16 @@ void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDama
 }
 
 void Enemy::TakeBombDamage() {
+  if (Ragdoll) {
+    // A copy: tearing a part changes the ragdoll's list.
+    const std::vector<engine::Ref<EnemyPart>> parts = Ragdoll->EnemyParts();
+    for (const auto& part : parts) {
+      if (!part || part->Type != BaseCore::PartType::Skin) continue;
+      part->TearOffPart(true, false);
+      if (EnemyPart* still = part.Get())
+        if (Limb* owner = still->Owner()) owner->RemovePart(*still);
+    }
+  }
   _hp = 1.0f;
 }
 
@@ -314,6 +325,11 @@ void Enemy::Die(bool isSmooth) {
   } else if (_isBoss) {
     if (Level* level = BaseCore::Controllers::Level.Get()) level->IsPointMoney = true;
     if (_pointMoney) _pointMoney->Show();
+  }
+  if (ThrowingWave* wave = GetComponent<ThrowingWave>()) {
+    const glm::vec3 hips =
+        _rigidbodyHips ? _rigidbodyHips->transform().position() : transform().position();
+    wave->CreateExplosion(hips);
   }
   if (Ragdoll) Ragdoll->ApplyColorDeath();
   BaseCore::Events::EnemyDead(*this);

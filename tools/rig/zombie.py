@@ -152,6 +152,9 @@ def zombie_json(parts):
             # Tied to the world where it is when switched on.
             ragdoll_body["components"].append({"type": "FixedJoint", "enabled": False,
                                                "fields": {}})
+        # Explosions reach the zombie through its limbs.
+        ragdoll_body["components"].append({"type": "ExplosionReceiver",
+                                           "fields": {"_owner": {"path": ""}}})
     return data
 
 

@@ -1,0 +1,158 @@
+// A chain of ten explosive barrels among five zombies in a furnished room, headless, through
+// the application loop at 60 frames a second: the frame times before the chain, the frame it
+// goes off in and the frames after it (pieces flying, zombies falling apart, the slow motion).
+// Prints what the chain's frame is made of, the median and maximum frame times around it, and
+// as its last line the worst frame.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/Settings.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/result.h"
+#include "engine/data/asset_store.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/project_settings.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/props/ExplosionBarrel.h"
+#include "game/zombie/Enemy.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBarrels = 10;
+constexpr int kZombies = 5;
+constexpr int kFramesBefore = 60;
+constexpr int kFramesAfter = 180;
+
+double Ms(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Max(const std::vector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+template <class T>
+T& Loaded(engine::Result<T*> result, const std::string& what) {
+  if (!result.ok()) {
+    std::fprintf(stderr, "bench_explosion: %s: %s\n", what.c_str(), result.error().c_str());
+    std::exit(1);
+  }
+  return *result.value();
+}
+
+}  // namespace
+
+int main() {
+  engine::AssetStore assets(GRAVERUN_ASSETS_DIR);
+  engine::Application app(std::make_unique<engine::FixedTimeSource>(1.0f / 60.0f));
+  engine::Scene& scene = app.scene();
+  auto project = assets.Load<engine::ProjectSettings>("project_settings.json");
+  if (engine::Status applied =
+          Loaded(project, "project settings").Apply(scene.GetSystem<engine::PhysicsWorld>());
+      !applied.ok())
+    return 1;
+  BaseCore::Settings& settings =
+      Loaded(assets.Load<BaseCore::Settings>("settings/settings.json"), "settings");
+  BaseCore::App::Init(nullptr, nullptr, nullptr, {}, &settings, nullptr, nullptr, nullptr);
+  auto& game = scene.CreateObject("GameController").AddComponent<Game::GameController>();
+  game.IsInitiation = true;
+  game.SetEnabled(false);
+  BaseCore::Controllers::Game = &game;
+  auto& level = scene.CreateObject("Level").AddComponent<Game::Level>();
+  level.Runtime = &scene.CreateObject("Runtime", &level.transform()).transform();
+  BaseCore::Controllers::Level = &level;
+
+  // The room: a floor, three walls and its furniture.
+  const auto block = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+    engine::GameObject& object = scene.CreateObject(name);
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::BoxCollider>().SetSize(size);
+  };
+  block("Floor", glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(30.0f, 1.0f, 30.0f));
+  block("Wall_Left", glm::vec3(-6.5f, 2.0f, 0.0f), glm::vec3(1.0f, 4.0f, 30.0f));
+  block("Wall_Right", glm::vec3(6.5f, 2.0f, 0.0f), glm::vec3(1.0f, 4.0f, 30.0f));
+  block("Wall_Back", glm::vec3(0.0f, 2.0f, 9.0f), glm::vec3(14.0f, 4.0f, 1.0f));
+  const auto place = [&](const std::string& file, glm::vec3 at) -> engine::GameObject& {
+    engine::GameObject& copy = scene.Instantiate(Loaded(assets.Template(file), file));
+    copy.transform().SetPosition(at);
+    return copy;
+  };
+  const char* furniture[] = {"props/fridge.json",          "props/television.json",
+                             "props/washing_machine.json", "props/closet.json",
+                             "props/table.json",           "props/box_crate.json",
+                             "props/box_small.json",       "props/box_small.json"};
+  int slot = 0;
+  for (const char* file : furniture) {
+    const float side = slot % 2 ? 4.3f : -4.3f;
+    place(file, glm::vec3(side, slot >= 6 ? 0.3f : 0.0f, -4.0f + 2.2f * (slot / 2)));
+    ++slot;
+  }
+  std::vector<Game::ExplosionBarrel*> barrels;
+  for (int i = 0; i < kBarrels; ++i)
+    barrels.push_back(
+        place("props/barrel.json", glm::vec3(-4.0f + 0.9f * i, 0.0f, 1.5f + (i % 2) * 0.6f))
+            .GetComponent<Game::ExplosionBarrel>());
+  for (int i = 0; i < kZombies; ++i)
+    place("enemies/zombie_walker.json", glm::vec3(-3.0f + 1.5f * i, 0.0f, 3.5f));
+  app.RunFrames(60);
+
+  std::vector<double> before;
+  for (int i = 0; i < kFramesBefore; ++i) {
+    const Clock::time_point start = Clock::now();
+    app.RunFrame();
+    before.push_back(Ms(Clock::now() - start));
+  }
+
+  // The chain goes off inside one frame, from a hit during the frame's updates.
+  const size_t objectsBefore = scene.objectCount();
+  const Clock::time_point chainStart = Clock::now();
+  barrels.front()->TakeDamage(10.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+  const double chain = Ms(Clock::now() - chainStart);
+  const size_t objectsAfterChain = scene.objectCount();
+  const Clock::time_point frameStart = Clock::now();
+  app.RunFrame();
+  const double chainFrame = chain + Ms(Clock::now() - frameStart);
+
+  std::vector<double> after;
+  for (int i = 0; i < kFramesAfter; ++i) {
+    const Clock::time_point start = Clock::now();
+    app.RunFrame();
+    after.push_back(Ms(Clock::now() - start));
+  }
+  const int standing =
+      static_cast<int>(scene.FindObjectsOfType<Game::ExplosionBarrel>(true).size());
+
+  std::vector<double> around = before;
+  around.push_back(chainFrame);
+  around.insert(around.end(), after.begin(), after.end());
+  const std::vector<double> first(after.begin(), after.begin() + 30);
+  std::printf("barrels left standing: %d of %d\n", standing, kBarrels);
+  std::printf("objects: %zu before, %zu after the blasts (effects, loose pieces)\n", objectsBefore,
+              objectsAfterChain);
+  std::printf("before the chain:  median %.2f ms, max %.2f ms (%d frames)\n", Median(before),
+              Max(before), kFramesBefore);
+  std::printf("the chain's frame: %.2f ms = blasts %.2f ms + the frame's loop %.2f ms\n",
+              chainFrame, chain, chainFrame - chain);
+  std::printf("30 frames after:   median %.2f ms, max %.2f ms\n", Median(first), Max(first));
+  std::printf("around the chain:  median %.2f ms, max %.2f ms (%zu frames)\n", Median(around),
+              Max(around), around.size());
+  std::printf("explosion frame: %.2f ms (max)\n", Max(around));
+  return 0;
+}

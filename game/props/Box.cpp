@@ -1,0 +1,26 @@
+#include "game/props/Box.h"
+
+#include "engine/math/random.h"
+
+namespace Game {
+
+namespace {
+constexpr float kLeastLift = 0.3f;
+constexpr float kMostLift = 0.8f;
+}  // namespace
+
+void Box::TakeDamage(float /*damage*/, glm::vec3 direction) {
+  engine::Rigidbody* body = OwnBody();
+  if (!body) return;
+  const float lift = random().Range(kLeastLift, kMostLift);
+  const float push = _forcePush;
+  body->AddForce(glm::vec3(direction.x * push, (direction.y + lift) * push, direction.z * push),
+                 engine::ForceMode::VelocityChange);
+}
+
+void Box::TakeExplosion(glm::vec3 direction, float explosionForce, bool /*isDamaging*/) {
+  if (engine::Rigidbody* body = OwnBody())
+    body->AddForce(direction * explosionForce, engine::ForceMode::VelocityChange);
+}
+
+}  // namespace Game

@@ -1,0 +1,40 @@
+#include "game/props/ExplosionBarrel.h"
+
+#include "core/Controllers.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "game/GameController.h"
+#include "game/props/PropPieces.h"
+
+namespace Game {
+
+namespace {
+constexpr float kExplosionDamage = 1000.0f;
+constexpr float kSlowMotionScale = 0.3f;
+constexpr float kSlowMotionSeconds = 0.7f;
+}  // namespace
+
+void ExplosionBarrel::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
+  OnExplosion(transform().position());
+}
+
+void ExplosionBarrel::TakeExplosion(glm::vec3 direction, float /*explosionForce*/,
+                                    bool /*isDamaging*/) {
+  TakeDamage(kExplosionDamage, direction);
+}
+
+void ExplosionBarrel::OnExplosion(glm::vec3 position) {
+  if (isExplosion) return;
+  // First, so that the blasts of the barrels this one sets off find it spent.
+  isExplosion = true;
+  engine::Scene& world = scene();
+  ExplosionBuzz();
+  Blast(world, position, _explosionRadius, _explosionForce, _layerMask, true);
+  ExplosionShake();
+  SpawnEffect(world, _explosionEff, position + _positionOffsetEff, nullptr, kEffectSeconds);
+  if (GameController* game = BaseCore::Controllers::Game.Get())
+    game->Slowmotion(kSlowMotionScale, kSlowMotionSeconds, true, 0.0f);
+  world.Destroy(gameObject());
+}
+
+}  // namespace Game

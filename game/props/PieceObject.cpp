@@ -1,0 +1,36 @@
+#include "game/props/PieceObject.h"
+
+#include "engine/math/random.h"
+
+namespace Game {
+
+namespace {
+constexpr float kLeastLift = 0.1f;
+constexpr float kMostLift = 0.4f;
+}  // namespace
+
+void PieceObject::TakeDamage(float /*damage*/, glm::vec3 direction) {
+  engine::Rigidbody* body = OwnBody();
+  if (!body) return;
+  const float lift = random().Range(kLeastLift, kMostLift);
+  const float push = _forcePush;
+  body->AddForce(glm::vec3(direction.x * push, lift * push, direction.z * push),
+                 engine::ForceMode::VelocityChange);
+}
+
+void PieceObject::OnEnable() {
+  if (!_deleteAfterDamage || _cleanupStarted) return;
+  _cleanupStarted = true;
+  StartRoutine(DeleteLater());
+}
+
+engine::Routine PieceObject::DeleteLater() {
+  co_await engine::WaitSeconds(_delayDelete);
+  if (!OwnBody() || _colliders.empty()) co_return;
+  for (const auto& collider : _colliders)
+    if (collider) collider->SetEnabled(false);
+  co_await engine::WaitSeconds(kSinkSeconds);
+  if (engine::Rigidbody* body = OwnBody()) body->SetIsKinematic(true);
+}
+
+}  // namespace Game

@@ -1,0 +1,36 @@
+#include "game/props/RoofDestroy.h"
+
+#include "engine/core/scene.h"
+#include "engine/tween/tweens.h"
+
+namespace Game {
+
+void RoofDestroy::DestroyRoof() {
+  if (_useAnimator && _animRoofDestroy) {
+    _animRoofDestroy->SetEnabled(true);
+    _animRoofDestroy->Play();
+  }
+  engine::Tweens& tweens = scene().GetSystem<engine::Tweens>();
+  for (const auto& piece : _rigidbodies) {
+    if (!piece) continue;
+    if (!_useAnimator) piece->SetIsKinematic(false);
+    tweens.Scale(piece->transform(), 0.0f, delayEffect).SetEase(engine::Ease::InQuad);
+  }
+  StartRoutine(DisableCollidersAfter(_useAnimator ? kAnimatedCollidersOffSeconds
+                                                  : delayEffect * kFallingCollidersOffShare));
+}
+
+engine::Routine RoofDestroy::DisableCollidersAfter(float seconds) {
+  co_await engine::WaitSeconds(seconds);
+  for (const auto& collider : _colliders)
+    if (collider) collider->SetEnabled(false);
+}
+
+void RoofDestroy::OnDestroy() {
+  engine::Tweens* tweens = scene().FindSystem<engine::Tweens>();
+  if (!tweens) return;
+  for (const auto& piece : _rigidbodies)
+    if (piece) tweens->Kill(piece->transform());
+}
+
+}  // namespace Game

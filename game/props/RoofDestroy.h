@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/legacy_animation.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace Game {
+
+// A roof that collapses when the level tells it to: its pieces fall (or play the collapse
+// clip) and shrink away, and their colliders go soon after so nothing is left to trip on.
+class RoofDestroy : public engine::Component {
+  ENGINE_TYPE(RoofDestroy) {
+    type.Field("_animRoofDestroy", &RoofDestroy::_animRoofDestroy)
+        .Field("_rigidbodies", &RoofDestroy::_rigidbodies)
+        .Field("_colliders", &RoofDestroy::_colliders)
+        .Field("_useAnimator", &RoofDestroy::_useAnimator)
+        .Field("delayEffect", &RoofDestroy::delayEffect)
+        .Operation("DestroyRoof", &RoofDestroy::DestroyRoof);
+  }
+
+  static constexpr float kAnimatedCollidersOffSeconds = 0.1f;
+  static constexpr float kFallingCollidersOffShare = 0.25f;
+
+  float delayEffect = 4.0f;
+
+  void DestroyRoof();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::Routine DisableCollidersAfter(float seconds);
+
+  engine::Ref<engine::LegacyAnimation> _animRoofDestroy;
+  std::vector<engine::Ref<engine::Rigidbody>> _rigidbodies;
+  std::vector<engine::Ref<engine::Collider>> _colliders;
+  bool _useAnimator = false;
+};
+ENGINE_REGISTER(RoofDestroy)
+
+}  // namespace Game

@@ -1,0 +1,40 @@
+#include "game/props/TVDestroy.h"
+
+#include "engine/render/material.h"
+#include "game/props/FallingApart.h"
+
+namespace Game {
+
+namespace {
+constexpr float kExplosionDamage = 1000.0f;
+constexpr size_t kScreenMaterial = 1;
+}  // namespace
+
+void TVDestroy::Awake() {
+  ShowScreen(_startState);
+}
+
+void TVDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
+  if (_isDestroy) return;
+  _isDestroy = true;
+  FallApart(*this, _collider, _pieces);
+  ShowScreen(StateType::Broken);
+  OnDestroyTV.Invoke();
+}
+
+void TVDestroy::TakeExplosion(glm::vec3 direction, float /*explosionForce*/, bool /*isDamaging*/) {
+  TakeDamage(kExplosionDamage, direction);
+}
+
+void TVDestroy::ShowScreen(StateType state) {
+  _screenState = state;
+  const std::string& texture = state == StateType::Broken ? _textureScreenBroken
+                               : state == StateType::On   ? _textureScreenOn
+                                                          : _textureScreenOff;
+  for (const auto& screen : _piecesScreen) {
+    if (!screen || screen->materialCount() <= static_cast<int>(kScreenMaterial)) continue;
+    screen->materials()[kScreenMaterial]->SetTexture(_nameScreenTexture, texture);
+  }
+}
+
+}  // namespace Game

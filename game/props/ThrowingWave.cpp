@@ -1,0 +1,32 @@
+#include "game/props/ThrowingWave.h"
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "engine/core/scene.h"
+#include "game/GameController.h"
+#include "game/props/PropPieces.h"
+
+namespace Game {
+
+namespace {
+constexpr float kSlowMotionScale = 0.3f;
+constexpr float kSlowMotionSeconds = 1.9f;
+}  // namespace
+
+void ThrowingWave::CreateExplosion(glm::vec3 explosionPosition) {
+  if (isExplosion) return;
+  isExplosion = true;
+  ExplosionBuzz();
+  ExplosionShake();
+  SpawnEffect(scene(), _waveEffect, explosionPosition, BaseCore::App::Runtime(), kEffectSeconds);
+  if (GameController* game = BaseCore::Controllers::Game.Get())
+    game->Slowmotion(kSlowMotionScale, kSlowMotionSeconds, true, 0.0f);
+  StartRoutine(BlowAfterDelay(explosionPosition));
+}
+
+engine::Routine ThrowingWave::BlowAfterDelay(glm::vec3 position) {
+  co_await engine::WaitSeconds(_delayExplosion);
+  Blast(scene(), position, _explosionRadius, _explosionForce, _layerMask, _isDamaging);
+}
+
+}  // namespace Game

@@ -1,0 +1,23 @@
+#include "game/props/WashingMachineDestroy.h"
+
+#include "game/props/FallingApart.h"
+
+namespace Game {
+
+namespace {
+constexpr float kExplosionDamage = 1000.0f;
+}
+
+void WashingMachineDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
+  if (_isDestroy) return;
+  _isDestroy = true;
+  FallApart(*this, _collider, _pieces);
+  OnDestroyMachine.Invoke();
+}
+
+void WashingMachineDestroy::TakeExplosion(glm::vec3 direction, float /*explosionForce*/,
+                                          bool /*isDamaging*/) {
+  TakeDamage(kExplosionDamage, direction);
+}
+
+}  // namespace Game

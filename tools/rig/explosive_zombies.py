@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the zombies that carry explosives: the bomber (a bomb strapped to its chest, which goes
+off when it dies or is shot) and the thrower (a shock wave from its hips when it dies). Both are
+the zombie of zombie.py with these parts added, written whole since a variant file cannot add
+objects. Run after generate_rig.py: python3 tools/rig/explosive_zombies.py
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, ".."))
+
+from body_parts import all_parts  # noqa: E402
+from generate_rig import TEMPLATE_LAYOUT, _write  # noqa: E402
+from props import bomb_object  # noqa: E402
+from zombie import ENEMY_COMPONENT, _find, zombie_json  # noqa: E402
+
+
+def _enemy(root):
+    return root["components"][ENEMY_COMPONENT]
+
+
+def bomber_json(parts):
+    data = zombie_json(parts)
+    root = data["template"]
+    root["name"] = "ZombieBomber"
+    chest = _find(_find(root["children"], "Ragdoll")["children"], "Chest")
+    bomb = bomb_object()
+    bomb["components"][1]["fields"]["_enemy"] = {"path": ""}
+    chest.setdefault("children", []).append(bomb)
+    _enemy(root)["fields"].update({"_behavior": "Walk", "_isHeBomb": True,
+                                   "_bomb": {"path": "Ragdoll/Chest/Bomb"}})
+    return data
+
+
+def thrower_json(parts):
+    data = zombie_json(parts)
+    root = data["template"]
+    root["name"] = "ZombieThrower"
+    _enemy(root)["fields"]["_behavior"] = "Run"
+    root["components"].append({"type": "ThrowingWave", "fields": {
+        "_waveEffect": {"asset": "props/throwing_wave.json"}, "_isDamaging": False,
+        "_explosionRadius": 3.5, "_explosionForce": 2, "_delayExplosion": 0.2}})
+    return data
+
+
+def main():
+    parts = all_parts()
+    _write("enemies/zombie_bomber.json", bomber_json(parts), TEMPLATE_LAYOUT)
+    _write("enemies/zombie_thrower.json", thrower_json(parts), TEMPLATE_LAYOUT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
