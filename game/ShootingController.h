@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/render/audio_source.h"
+#include "engine/render/particle_system.h"
 #include "engine/core/type_registry.h"
 
 namespace Game {
@@ -16,6 +18,7 @@ class ShootingController : public engine::Component {
   void ResetReload() {}
   void ResetFirstShot() {}
   void Dead() {}
+  void Initiation(engine::ParticleSystem*, engine::AudioSource*) {}
 };
 ENGINE_REGISTER(ShootingController)
 
