@@ -7,28 +7,28 @@ namespace Game {
 using BaseCore::Events;
 
 void Aim::Start() {
-  Events::PlayerBeganAim.Subscribe(this, &Aim::HandlerPlayerBeganAim);
-  Events::PlayerShot.Subscribe(this, &Aim::HandlerPlayerShot);
-  Events::PlayerStartedMoving.Subscribe(this, &Aim::HandlerPlayerStartedMoving);
+  Events::PlayerBeganAim.Subscribe(this, &Aim::OnPlayerBeganAim);
+  Events::PlayerShot.Subscribe(this, &Aim::OnPlayerShot);
+  Events::PlayerStartedMoving.Subscribe(this, &Aim::OnPlayerStartedMoving);
   _subscribed = true;
-  if (_imageAim) _imageAim->SetEnabled(false);
+  if (engine::Image* image = _imageAim.Get()) image->SetEnabled(false);
 }
 
 void Aim::OnDestroy() {
   if (!_subscribed) return;
-  Events::PlayerBeganAim.Unsubscribe(this, &Aim::HandlerPlayerBeganAim);
-  Events::PlayerShot.Unsubscribe(this, &Aim::HandlerPlayerShot);
-  Events::PlayerStartedMoving.Unsubscribe(this, &Aim::HandlerPlayerStartedMoving);
+  Events::PlayerBeganAim.Unsubscribe(this, &Aim::OnPlayerBeganAim);
+  Events::PlayerShot.Unsubscribe(this, &Aim::OnPlayerShot);
+  Events::PlayerStartedMoving.Unsubscribe(this, &Aim::OnPlayerStartedMoving);
 }
 
 void Aim::Show() {
   _isActive = true;
-  if (_imageAim) _imageAim->SetEnabled(true);
+  if (engine::Image* image = _imageAim.Get()) image->SetEnabled(true);
 }
 
 void Aim::Hide() {
   _isActive = false;
-  if (_imageAim) _imageAim->SetEnabled(false);
+  if (engine::Image* image = _imageAim.Get()) image->SetEnabled(false);
 }
 
 }  // namespace Game

@@ -7,9 +7,8 @@
 
 namespace Game {
 
-// The aiming mark in the middle of the screen, shown while the player aims. An aim shows it and
-// walking on hides it; the shooting hides it for a reload and at death and shows it again after
-// a reload if the finger is still down.
+// The aiming mark in the centre of the screen, shown while the player aims. The shooting hides it
+// while a reload runs and when the player dies.
 class Aim : public engine::Component {
   ENGINE_TYPE(Aim) { type.Field("_imageAim", &Aim::_imageAim); }
 
@@ -22,9 +21,9 @@ class Aim : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void HandlerPlayerBeganAim() { Show(); }
-  void HandlerPlayerShot() {}
-  void HandlerPlayerStartedMoving() { Hide(); }
+  void OnPlayerBeganAim() { Show(); }
+  void OnPlayerShot() {}
+  void OnPlayerStartedMoving() { Hide(); }
 
   engine::Ref<engine::Image> _imageAim;
   bool _isActive = false;
