@@ -33,8 +33,8 @@ void ObjectWeapon::UpdateModel(BaseCore::ParamType paramType, int level) {
       return;
     case BaseCore::ParamType::RELOAD:
       SwitchModel(level, _butts);
-      for (const Parts* parts : {&_revolverDetails, &_revolverDrums, &_revolverPeens,
-                                 &_rifleShutter, &_rifleShop})
+      for (const Parts* parts :
+           {&_revolverDetails, &_revolverDrums, &_revolverPeens, &_rifleShutter, &_rifleShop})
         if (!parts->empty()) SwitchModel(level, *parts);
       return;
     default:
