@@ -111,6 +111,9 @@ def rig_pose(name, length, frames, loop=False, extra=None):
 
 def hands_controller(w):
     idle, aim = w["idle"], w["aim"]
+    # At rest the weapon turns a little inwards, showing its side.
+    r0 = [-2, -9, -3]
+    rel = lambda d: [r0[i] + d[i] for i in range(3)]
     down = [idle[0] - 0.02, idle[1] - 0.09, idle[2] - 0.04]
     reload_len = w["reload"]
     left = w["left_hand"]
@@ -120,35 +123,35 @@ def hands_controller(w):
         "defaultState": "Idle",
         "states": [
             {"name": "Idle", "clip": rig_pose("HandsIdle", 3.0, [
-                (0, idle, [0, 0, 0]), (1.5, [idle[0], idle[1] + 0.005, idle[2]], [-1.5, 0, 0.5]),
-                (3.0, idle, [0, 0, 0])], loop=True)},
+                (0, idle, r0), (1.5, [idle[0], idle[1] + 0.005, idle[2]], rel([-1.5, 0, 0.5])),
+                (3.0, idle, r0)], loop=True)},
             {"name": "Investigate", "clip": rig_pose("HandsInvestigate", 2.0, [
-                (0, idle, [0, 0, 0]),
-                (0.5, [idle[0] - 0.04, idle[1] + 0.03, idle[2] - 0.03], [-8, -25, 18]),
-                (1.2, [idle[0] - 0.04, idle[1] + 0.03, idle[2] - 0.03], [-6, -30, 22]),
-                (2.0, idle, [0, 0, 0])])},
+                (0, idle, r0),
+                (0.5, [idle[0] - 0.04, idle[1] + 0.03, idle[2] - 0.03], rel([-8, -25, 18])),
+                (1.2, [idle[0] - 0.04, idle[1] + 0.03, idle[2] - 0.03], rel([-6, -30, 22])),
+                (2.0, idle, r0)])},
             {"name": "Walk", "clip": rig_pose("HandsWalk", 0.8, [
-                (0, idle, [0, 0, 0]), (0.2, [idle[0] + 0.008, idle[1] - 0.012, idle[2]], [2, 2, -1]),
-                (0.4, idle, [0, 0, 0]), (0.6, [idle[0] - 0.008, idle[1] - 0.012, idle[2]], [2, -2, 1]),
-                (0.8, idle, [0, 0, 0])], loop=True)},
+                (0, idle, r0), (0.2, [idle[0] + 0.008, idle[1] - 0.012, idle[2]], rel([2, 2, -1])),
+                (0.4, idle, r0), (0.6, [idle[0] - 0.008, idle[1] - 0.012, idle[2]], rel([2, -2, 1])),
+                (0.8, idle, r0)], loop=True)},
             {"name": "Aim", "clip": rig_pose("HandsAim", 0.2, [
-                (0, idle, [0, 0, 0]), (0.2, aim, [0, 0, 0])])},
+                (0, idle, r0), (0.2, aim, [0, 0, 0])])},
             {"name": "Fire", "clip": rig_pose("HandsFire", w["fire"], [
                 (0, aim, [0, 0, 0]),
                 (w["fire"] * 0.25, [aim[0], aim[1] + 0.01, aim[2] - w["kick"]], [-w["lift"], 0, 0]),
                 (w["fire"], aim, [0, 0, 0])])},
             {"name": "Reload", "speedParameter": "SpeedAnimReload", "clip": rig_pose(
                 "HandsReload", reload_len, [
-                    (0, idle, [0, 0, 0]), (reload_len * 0.2, down, [20, 0, -35]),
-                    (reload_len * 0.8, down, [20, 0, -35]), (reload_len, idle, [0, 0, 0])],
+                    (0, idle, r0), (reload_len * 0.2, down, rel([20, 0, -35])),
+                    (reload_len * 0.8, down, rel([20, 0, -35])), (reload_len, idle, r0)],
                 extra=[curve("Rig/ArmLeft", position=[
                     (0, left), (reload_len * 0.3, left_down), (reload_len * 0.55, left_down),
                     (reload_len * 0.75, left), (reload_len, left)])])},
             {"name": "Death", "clip": rig_pose("HandsDeath", 0.8, [
-                (0, idle, [0, 0, 0]), (0.8, [idle[0], idle[1] - 0.45, idle[2] - 0.1], [50, 0, -20])])},
+                (0, idle, r0), (0.8, [idle[0], idle[1] - 0.45, idle[2] - 0.1], rel([50, 0, -20]))])},
             {"name": "LegKick", "clip": rig_pose("HandsLegKick", 0.6, [
-                (0, idle, [0, 0, 0]), (0.2, [idle[0] + 0.03, idle[1] + 0.04, idle[2] - 0.03], [-10, 10, 5]),
-                (0.6, idle, [0, 0, 0])])},
+                (0, idle, r0), (0.2, [idle[0] + 0.03, idle[1] + 0.04, idle[2] - 0.03], rel([-10, 10, 5])),
+                (0.6, idle, r0)])},
         ],
         "transitions": [
             {"fromAnyState": True, "to": "Death", "duration": 0.1,
