@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the first-person hands: one model template per weapon (assets/weapons/models/), the
 animator controllers of the hands, of each weapon and of the kicking leg
-(assets/weapons/animators/), the leg and the weapon showcase the win and weapon-receiving
-screens switch on. The weapons reuse the garage bench's shapes (tools/garage_template.py), four
-variants of every upgradable part. Run from the repository root:
+(assets/weapons/animators/), the leg, the weapon showcase the win and weapon-receiving
+screens switch on, and the power-up pause panel (assets/ui/select_power_up.json). The weapons
+reuse the garage bench's shapes (tools/garage_template.py), four variants of every upgradable
+part. Run from the repository root:
 
     python3 tools/hands_template.py
 
@@ -349,6 +350,35 @@ def showcase():
     ], pos=[0, 300, 0])}
 
 
+def power_up_panel():
+    """The pause panel offering power-ups: three choices and a way back to the game."""
+    def button(name, label, colour, y, operation, arg=None):
+        call = {"target": "Panel", "component": "SelectPowerUp", "operation": operation}
+        if arg is not None: call["arg"] = arg
+        return {"name": name, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                                 "sizeDelta": [760, 150], "anchoredPosition": [0, y]}},
+            {"type": "Image", "fields": {"color": colour, "raycastTarget": True}},
+            {"type": "Button", "fields": {"onClick": [call]}}],
+            "children": [{"name": "Label", "components": [
+                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"type": "Text", "fields": {"text": label, "fontSize": 56, "color": [1, 1, 1, 1],
+                                            "raycastTarget": False}}]}]}
+    choices = ["DAMAGE UP", "FAST RELOAD", "STEADY AIM"]
+    buttons = [button("Button%d" % i, text, [0.2, 0.45, 0.8, 1], 260 - 200 * i, "ActivePowerUp", i)
+               for i, text in enumerate(choices)]
+    buttons.append(button("ButtonClose", "CONTINUE", [0.2, 0.7, 0.3, 1], -340, "HidePanel"))
+    return {"template": {"name": "PowerUpCanvas", "components": [
+        {"type": "Canvas", "fields": {"sortOrder": 8, "referenceResolution": [1080, 1920],
+                                      "matchWidthOrHeight": 0.5}}],
+        "children": [{"name": "Panel", "active": False, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"type": "Image", "fields": {"color": [0.03, 0.04, 0.08, 0.85], "raycastTarget": True}},
+            {"type": "SelectPowerUp", "fields": {
+                "_buttons": [{"path": "Panel/Button%d" % i} for i in range(len(choices))]}}],
+            "children": buttons}]}}
+
+
 def showcase_turn():
     return {"asset": "AnimatorController", "fields": {
         "states": [{"name": "Turn", "clip": clip("ShowcaseTurn", 6.0, [curve(
@@ -374,3 +404,4 @@ if __name__ == "__main__":
     write(os.path.join(OUT, "animators", "showcase_turn.json"), showcase_turn())
     write(os.path.join(OUT, "models", "leg.json"), leg())
     write(os.path.join(OUT, "models", "showcase.json"), showcase())
+    write("assets/ui/select_power_up.json", power_up_panel())
