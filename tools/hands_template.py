@@ -209,8 +209,8 @@ def gun_controller(w):
 
 
 def leg_controller():
-    rest = [0.1, -1.1, 0.2]
-    up = [0.06, -0.55, 0.55]
+    rest = [-0.08, -1.1, 0.2]
+    up = [-0.08, -0.3, 0.45]
     return {"asset": "AnimatorController", "fields": {
         "parameters": [{"name": "LegKick", "type": "Trigger"}],
         "defaultState": "Idle",
@@ -219,7 +219,7 @@ def leg_controller():
                 curve("", position=[(0, rest)], rotation=[(0, [0, 0, 0])])], loop=True)},
             {"name": "Kick", "clip": clip("LegKick", 0.7, [curve(
                 "", position=[(0, rest), (0.2, up), (0.35, up), (0.7, rest)],
-                rotation=[(0, [0, 0, 0]), (0.2, [-70, 0, 0]), (0.35, [-70, 0, 0]),
+                rotation=[(0, [0, 0, 0]), (0.2, [-80, 0, 0]), (0.35, [-80, 0, 0]),
                           (0.7, [0, 0, 0])])])},
         ],
         "transitions": [
@@ -319,7 +319,7 @@ def leg():
         box("Thigh", "leg_trousers", [0, 0.35, 0], [0.16, 0.5, 0.16]),
         box("Shin", "leg_trousers", [0, -0.1, 0.0], [0.14, 0.45, 0.14]),
         box("Boot", "leg_boot", [0, -0.36, 0.08], [0.17, 0.12, 0.32]),
-    ], pos=[0.1, -1.1, 0.2], components=[
+    ], pos=[-0.08, -1.1, 0.2], components=[
         {"type": "Animator", "fields": {"controller": {
             "asset": "weapons/animators/leg_kick.json"}}}])}
 
