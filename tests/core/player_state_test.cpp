@@ -198,7 +198,7 @@ TEST_F(PlayerStateTest, ResetHandsTheStartingWeaponToTheRegisteredControllers) {
 
   state_->Reset();
 
-  EXPECT_EQ(Controllers::WeaponsController->CurrentWeapon(), &weapon(WeaponType::Shotgun));
+  EXPECT_EQ(Controllers::WeaponsController->CurrentPresets(), &weapon(WeaponType::Shotgun));
   EXPECT_EQ(journal, (std::vector<std::string>{"weapon shotgun", "skin again"}));
 }
 

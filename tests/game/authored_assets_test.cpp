@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Const.h"
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/audio/audio_file.h"
 #include "engine/core/layers.h"
 #include "engine/data/asset_store.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/project_settings.h"
+#include "game/weapon/ObjectWeapon.h"
 #include "game/weapon/WeaponPresets.h"
 #include "tests/core/game_test_support.h"
 
@@ -226,6 +229,56 @@ TEST_F(AuthoredAssetsTest, TheSoundSetHoldsEveryClipReadableUnclippedAndSmall) {
   for (const auto& entry : std::filesystem::directory_iterator(audio))
     bytes += entry.file_size();
   EXPECT_LE(bytes, 5u * 1024 * 1024);
+}
+
+// The model in the hands of every weapon: its animators know every parameter the hands
+// animation sets, its reload clips last the weapon's durationAnimReload, it has a muzzle flash
+// and a shot sound, and every part comes in a variant per completed level.
+TEST_F(AuthoredAssetsTest, EveryWeaponModelHasItsHandsEffectsAndPartVariants) {
+  const std::vector<std::string_view> parameters = {
+      BaseCore::Const::ANIM_NAME_WALK,     BaseCore::Const::ANIM_NAME_AIMING,
+      BaseCore::Const::ANIM_NAME_DEATH,    BaseCore::Const::ANIM_NAME_INVESTIGATE,
+      BaseCore::Const::ANIM_NAME_FIRE,     BaseCore::Const::ANIM_NAME_RELOAD,
+      BaseCore::Const::ANIM_NAME_LEG_KICK, BaseCore::Const::SPEED_ANIM_RELOAD};
+  auto& state = Authored<BaseCore::PlayerState>("settings/player_state.json");
+  for (const engine::Ref<WeaponPresets>& weapon : state.AllWeapons()) {
+    SCOPED_TRACE(weapon->nameWeapon);
+    ASSERT_NE(weapon->Prefab.Get(), nullptr);
+    auto* model = weapon->Prefab->GetComponent<ObjectWeapon>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->ExplosionFireFX.Get(), nullptr);
+    ASSERT_NE(model->ExplosionFireAS.Get(), nullptr);
+    EXPECT_FALSE(model->ExplosionFireAS->clip().empty());
+    for (const engine::Animator* animator :
+         {model->AnimatorHands.Get(), model->AnimatorGun.Get()}) {
+      ASSERT_NE(animator, nullptr);
+      const engine::AnimatorController& controller = *animator->controller();
+      EXPECT_EQ(controller.Validate(), std::vector<std::string>{});
+      for (std::string_view name : parameters)
+        EXPECT_TRUE(std::any_of(controller.parameters.begin(), controller.parameters.end(),
+                                [&](const engine::AnimatorParameter& p) { return p.name == name; }))
+            << name;
+      const auto reload =
+          std::find_if(controller.states.begin(), controller.states.end(),
+                       [](const engine::AnimatorState& s) { return s.name == "Reload"; });
+      ASSERT_NE(reload, controller.states.end());
+      EXPECT_EQ(reload->speedParameter, BaseCore::Const::SPEED_ANIM_RELOAD);
+      EXPECT_FLOAT_EQ(reload->clip.length, weapon->SettingsBase().durationAnimReload);
+    }
+    const int levels = static_cast<int>(weapon->weaponParams[0].levelCondition.size());
+    for (const ObjectWeapon::Parts* parts : {&model->Muzzle(), &model->Butts(), &model->Scope()})
+      EXPECT_EQ(static_cast<int>(parts->size()), levels);
+  }
+  EXPECT_EQ(state.AllWeapons()[1]->Prefab->GetComponent<ObjectWeapon>()->RevolverDrums().size(),
+            4u);
+  const ObjectWeapon& rifle = *state.AllWeapons()[2]->Prefab->GetComponent<ObjectWeapon>();
+  EXPECT_EQ(rifle.RifleShutter().size(), 4u);
+  EXPECT_EQ(rifle.RifleShop().size(), 4u);
+
+  const auto& leg = Authored<engine::AnimatorController>("weapons/animators/leg_kick.json");
+  EXPECT_EQ(leg.Validate(), std::vector<std::string>{});
+  ASSERT_EQ(leg.parameters.size(), 1u);
+  EXPECT_EQ(leg.parameters[0].name, BaseCore::Const::ANIM_NAME_LEG_KICK);
 }
 
 }  // namespace

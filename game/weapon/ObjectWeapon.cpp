@@ -1,0 +1,54 @@
+#include "game/weapon/ObjectWeapon.h"
+
+#include "core/Controllers.h"
+#include "core/Events.h"
+#include "engine/core/scene.h"
+#include "game/Level.h"
+
+namespace Game::Weapon {
+
+using BaseCore::Events;
+
+void ObjectWeapon::Awake() {
+  Events::GameTypeChanged.Subscribe(this, &ObjectWeapon::GameTypeChanged);
+  const Level* level = BaseCore::Controllers::Level.Get();
+  gameObject().SetActive(level && level->GameType == BaseCore::GameType::Shooting);
+}
+
+void ObjectWeapon::OnDestroy() {
+  Events::GameTypeChanged.Unsubscribe(this, &ObjectWeapon::GameTypeChanged);
+}
+
+void ObjectWeapon::GameTypeChanged(BaseCore::GameType type) {
+  gameObject().SetActive(type == BaseCore::GameType::Shooting);
+}
+
+void ObjectWeapon::UpdateModel(BaseCore::ParamType paramType, int level) {
+  switch (paramType) {
+    case BaseCore::ParamType::DAMAGE:
+      SwitchModel(level, _muzzle);
+      return;
+    case BaseCore::ParamType::ACCURACY:
+      SwitchModel(level, _scope);
+      return;
+    case BaseCore::ParamType::RELOAD:
+      SwitchModel(level, _butts);
+      for (const Parts* parts :
+           {&_revolverDetails, &_revolverDrums, &_revolverPeens, &_rifleShutter, &_rifleShop})
+        if (!parts->empty()) SwitchModel(level, *parts);
+      return;
+    default:
+      return;
+  }
+}
+
+void ObjectWeapon::SwitchModel(int index, const Parts& parts) {
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (engine::GameObject* part = parts[i].Get()) part->SetActive(static_cast<int>(i) == index);
+}
+
+void ObjectWeapon::Delete() {
+  scene().Destroy(gameObject());
+}
+
+}  // namespace Game::Weapon

@@ -1,0 +1,33 @@
+#include "game/weapon/WeaponReceiving.h"
+
+#include "core/App.h"
+#include "core/PlayerState.h"
+
+namespace Game::Weapon {
+
+void WeaponReceiving::HideModels() {
+  for (const engine::Ref<engine::GameObject>& model : _models)
+    if (model) model->SetActive(false);
+}
+
+void WeaponReceiving::TurnOff() {
+  if (_modelMoney) _modelMoney->SetActive(false);
+  HideModels();
+  if (_camera) _camera->SetActive(false);
+}
+
+void WeaponReceiving::TurnOn(BaseCore::WeaponType /*weapon*/) {
+  HideModels();
+  if (_camera) _camera->SetActive(true);
+  const BaseCore::PlayerState* state = BaseCore::App::PlayerState();
+  if (!state) return;
+  const auto index = static_cast<size_t>(state->NextOpenWeapon());
+  if (index < _models.size() && _models[index]) _models[index]->SetActive(true);
+}
+
+void WeaponReceiving::TurnOnMoney() {
+  if (_modelMoney) _modelMoney->SetActive(true);
+  if (_camera) _camera->SetActive(true);
+}
+
+}  // namespace Game::Weapon
