@@ -252,9 +252,9 @@ def level_strip():
                                    "_imageMeleeCombat": {"path": base + "/Melee"}}}], [
             ui("Cell", [full(), image([0.35, 0.35, 0.4, 1])]),
             ui("Arrow", [rt((0.5, 0), size=(30, 20), pos=(0, -18)), image([1, 1, 1, 0.8])]),
-            ui("Boss", [rt((0.5, 0.5), size=(44, 44)), image([0.8, 0.15, 0.1, 1])], [label("B", 34)]),
-            ui("Weapon", [rt((0.5, 0.5), size=(44, 44)), image([0.2, 0.5, 0.9, 1])], [label("W", 34)]),
-            ui("Melee", [rt((0.5, 0.5), size=(44, 44)), image([0.75, 0.75, 0.8, 1])], [label("M", 34)])]))
+            ui("Boss", [rt((0.5, 0.5), size=(44, 44)), image([0.8, 0.15, 0.1, 1])], [label("B", 34)], active=False),
+            ui("Weapon", [rt((0.5, 0.5), size=(44, 44)), image([0.2, 0.5, 0.9, 1])], [label("W", 34)], active=False),
+            ui("Melee", [rt((0.5, 0.5), size=(44, 44)), image([0.75, 0.75, 0.8, 1])], [label("M", 34)], active=False)]))
     return {"template": ui("LevelProgress", [
         rt((0.5, 0.72), size=(900, 110)),
         {"type": "UILevelProgress", "fields": {
