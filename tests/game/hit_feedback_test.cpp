@@ -100,7 +100,9 @@ class HitFeedbackTest : public BaseCore::testing::GameStateTest {
   }
 
   void Build(const std::string& numberFields, const std::string& achievementFields) {
-    BaseCore::testing::WriteText(assetsRoot_ / "feedback.json", R"({"template": {"name": "UI",
+    // A new file per build: the store keeps what it loaded.
+    const std::string file = "feedback_" + std::to_string(++builds_) + ".json";
+    BaseCore::testing::WriteText(assetsRoot_ / file, R"({"template": {"name": "UI",
       "components": [{"type": "Canvas"}],
       "children": [
         {"name": "RuntimeCanvas", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]},
@@ -111,7 +113,7 @@ class HitFeedbackTest : public BaseCore::testing::GameStateTest {
                                                                     R"(}},
           {"type": "AchievementController", "fields": {"_rootUI": {"path": "RuntimeCanvas"},
             "_spline": {"path": "Path"})" + achievementFields + R"(}}]}]}})");
-    engine::Result<engine::GameObject*> root = assets_.Template("feedback.json");
+    engine::Result<engine::GameObject*> root = assets_.Template(file);
     ASSERT_TRUE(root) << root.error();
     engine::GameObject& ui = app_.scene().Instantiate(*root.value(), nullptr);
     canvas_ = ui.transform().Find("RuntimeCanvas");
@@ -156,6 +158,7 @@ class HitFeedbackTest : public BaseCore::testing::GameStateTest {
   engine::Transform* canvas_ = nullptr;
   DamageNumberController* numbers_ = nullptr;
   AchievementController* achievements_ = nullptr;
+  int builds_ = 0;
 };
 
 TEST_F(HitFeedbackTest, CriticalHitsOfOneFrameAreShownAFifthOfASecondApartInOrder) {

@@ -176,6 +176,8 @@ TEST_F(HudTest, TheBonusButtonHidesWithoutMeleeLevelsAndForAMomentAfterAClick) {
   button.Initiation();
   EXPECT_FALSE(button.gameObject().activeSelf());
 
+  // The game controller has no bonus level to load here; the button goes all the same.
+  Controllers::Game = nullptr;
   button.gameObject().SetActive(true);
   group.SetAlpha(1.0f);
   button.ButtonClick();
