@@ -143,7 +143,7 @@ def blade_template():
         "components": [
             {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
             {"type": "MeleeCombatController", "fields": {
-                "_swordData": {"TurnBlade": True},
+                "_swordData": {"TurnBlade": True, "MaxDistance2D": 250},
                 "_pointContact": {"path": "PointContact"},
                 "_transform": {"path": ""},
                 "_mesh": {"path": "Mesh"},
