@@ -16,6 +16,10 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
   queued_.push_back({Event::Kind::Touch, false, fingerId, phase, position});
 }
 
+void Input::FeedKeyDown(Key) {
+  queued_.push_back({Event::Kind::KeyDown, true, 0, TouchPhase::Began, glm::vec2(0.0f)});
+}
+
 void Input::OnInput() {
   // Touches that ended last frame are gone; the others stand still unless moved again.
   std::erase_if(touches_, [](const Touch& touch) {
@@ -27,6 +31,7 @@ void Input::OnInput() {
   }
   mouseWentDown_ = false;
   mouseWentUp_ = false;
+  spaceWentDown_ = false;
 
   std::vector<Event> events;
   events.swap(queued_);
@@ -43,6 +48,9 @@ void Input::OnInput() {
         break;
       case Event::Kind::Touch:
         ApplyTouch(event);
+        break;
+      case Event::Kind::KeyDown:
+        spaceWentDown_ = true;
         break;
     }
   }

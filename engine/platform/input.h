@@ -10,6 +10,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys the game listens to (a debug key on the desktop).
+enum class Key { Space };
+
 struct Touch {
   int fingerId = 0;
   glm::vec2 position{0.0f};
@@ -40,18 +43,20 @@ class Input : public SceneSystem {
   bool GetMouseButton() const { return mouseHeld_; }          // held this frame
   bool GetMouseButtonDown() const { return mouseWentDown_; }  // pressed during the last frame
   bool GetMouseButtonUp() const { return mouseWentUp_; }      // released during the last frame
+  bool GetKeyDown(Key key) const { return key == Key::Space && spaceWentDown_; }
 
   // Front end feed. Events queue up and apply at the next input phase in the order given, so
   // a press and a release between two frames both show in that frame.
   void FeedMouseMove(glm::vec2 position);
   void FeedMouseButton(bool down, glm::vec2 position);
   void FeedTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  void FeedKeyDown(Key key);
 
   void OnInput() override;
 
  private:
   struct Event {
-    enum class Kind { MouseMove, MouseButton, Touch } kind;
+    enum class Kind { MouseMove, MouseButton, Touch, KeyDown } kind;
     bool down = false;
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -66,6 +71,7 @@ class Input : public SceneSystem {
   bool mouseHeld_ = false;
   bool mouseWentDown_ = false;
   bool mouseWentUp_ = false;
+  bool spaceWentDown_ = false;
   int mouseFinger_ = -1;  // on a phone: the finger that drives the mouse while it is down
 };
 

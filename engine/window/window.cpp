@@ -123,6 +123,9 @@ bool Window::PumpEvents(Application& app) {
       case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window.event, app);
         break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && event.key.keysym.sym == SDLK_SPACE) input.FeedKeyDown(Key::Space);
+        break;
       default:
         pointer_->Feed(event, input, size(), drawableSize());
         break;

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Controllers.h"
 #include "core/Events.h"
 #include "engine/core/game_object.h"
+#include "engine/data/asset_store.h"
 #include "engine/physics/box_collider.h"
+#include "engine/ui/fade_group.h"
 #include "game/CheckPoint.h"
+#include "game/ui/ScreenGlow.h"
+#include "game/ui/UIController.h"
 #include "game/zombie/Enemy.h"
+#include "tests/core/game_test_support.h"
 #include "tests/game/level_test_support.h"
 
 namespace Game {
@@ -44,6 +50,38 @@ TEST_F(PlayerTest, TenHitsKillTheFullPlayerAndAnEleventhIsIgnored) {
   EXPECT_EQ(heard, std::vector<std::string>{"hp 10"});
   EXPECT_EQ(player.State, StatePlayerType::Idle);
   EXPECT_FALSE(player.IsBlockRotations);
+}
+
+TEST_F(PlayerTest, AHitFlashesTheScreenGlowAndTheLevelResetTurnsItOff) {
+  BaseCore::testing::WriteText(assetsRoot_ / "ui.json", R"({"template": {"name": "UI",
+    "components": [{"type": "Canvas"}, {"type": "UIController", "fields": {
+      "_mainCanvas": {"path": "Group"}, "_gameScreenCanvas": {"path": "Group"},
+      "_menuScreenCanvas": {"path": "Group"}, "_curtain": {"path": "Group"},
+      "_hpBar": {"path": "Group"}, "_screenGlow": {"path": "Glow"},
+      "_buttonLevelMeleeCombat": {"path": "Group"}}}],
+    "children": [
+      {"name": "Group", "components": [{"type": "FadeGroup"},
+        {"type": "Curtain", "fields": {"_canvasGroup": {"path": "Group"}}}, {"type": "HpBar"},
+        {"type": "ButtonLevelMeleeCombat"}]},
+      {"name": "Glow", "active": false, "components": [{"type": "FadeGroup", "fields": {"alpha": 0}},
+        {"type": "ScreenGlow", "fields": {"_canvasGroup": {"path": "Glow"}}}]}]}})");
+  engine::Result<engine::GameObject*> root = assets_.Template("ui.json");
+  ASSERT_TRUE(root) << root.error();
+  auto* ui = app_.scene().Instantiate(*root.value(), nullptr).GetComponent<UI::UIController>();
+  BaseCore::Controllers::UI = ui;
+  UI::ScreenGlow& glow = *ui->ScreenGlow();
+  engine::FadeGroup& group = *glow.gameObject().GetComponent<engine::FadeGroup>();
+  Player& player = CreatePlayer();
+
+  player.TakeDamage();
+  EXPECT_TRUE(glow.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(group.alpha(), 1.0f);
+  app_.RunSeconds(0.3f);
+  player.ResetState();
+  EXPECT_FALSE(glow.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
+  app_.RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
 }
 
 TEST_F(PlayerTest, DeadPlayerIgnoresCheckpointsAndFurtherHits) {
