@@ -225,7 +225,8 @@ void ShootingController::UpTouchPanel(glm::vec2) {
         break;
     }
     Events::PlayerShot();
-  } else if (_isBeganAim && _countShots <= 0) {
+  } else if ((_countShots <= 0 || _isReload) && player->CanShoot()) {
+    // The trigger of an empty or reloading weapon clicks.
     PlayEmptyClick();
   }
   _isBeganAim = false;

@@ -1,5 +1,6 @@
 #include "game/ShootingController.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ constexpr const char* kShooter = R"({"template": {
         "_psHitWall": {"path": "Effects/Sparks"},
         "_prefabDecalWall": {"path": "Effects/Hole"}, "_prefabDecalFloor": {"path": "Effects/Hole"},
         "_psExplosionFire": {"path": "Camera/Muzzle"}, "_asExplosionFire": {"path": "Camera/Muzzle"},
-        "_layerMask": 4294964251}}]},
+        "_layerMask": 4294964251, "_asWeapon": {"path": "Hands"},
+        "_clipsShot": ["", "pistol_bang"], "_clipsReload": ["", "pistol_reload"],
+        "_clipEmpty": "click"}},
+      {"type": "AudioSource"}]},
     {"name": "Effects", "active": false, "children": [
       {"name": "Blood"}, {"name": "Dust"}, {"name": "Sparks"}, {"name": "Hole"}]}
   ]}})";
@@ -77,6 +81,10 @@ class ShootingControllerTest : public testing::ZombieSceneTest {
     ZombieSceneTest::SetUp();
     BaseCore::testing::WriteText(folder_.path() / "shooter.json", kShooter);
     BaseCore::testing::WriteText(folder_.path() / "tracer.json", kTracer);
+    // Only their names matter here: nothing is mixed.
+    std::filesystem::create_directories(folder_.path() / "audio");
+    for (const char* clip : {"pistol_bang", "pistol_reload", "click"})
+      BaseCore::testing::WriteText(folder_.path() / "audio" / (std::string(clip) + ".wav"), "");
     engine::AssetStore& store =
         *stores_.emplace_back(std::make_unique<engine::AssetStore>(folder_.path()));
     settings_.Game.prefabBullet = &Template(store, "tracer.json");
@@ -404,6 +412,37 @@ TEST_F(ShootingControllerTest, InitiationTakesTheWeaponModelsFlashAndSoundAndArm
   app_.RunSeconds(0.4);
   Release();
   EXPECT_NEAR(sound.pitch() / firstPitch, 1.0f, 0.1f);
+}
+
+TEST_F(ShootingControllerTest, ShotsReloadsAndAnEmptyTriggerAreHeardWhenSoundsAreOn) {
+  auto& hands = *shooting_->gameObject().GetComponent<engine::AudioSource>();
+  auto& muzzle = *shooting_->transform()
+                      .parent()
+                      ->Find("Camera/Muzzle")
+                      ->gameObject()
+                      .GetComponent<engine::AudioSource>();
+  weapon_.amountShots = 1;
+  UseWeapon(WeaponType::Pistol);
+  Release();
+  ASSERT_EQ(muzzle.playCount(), 1);
+  EXPECT_EQ(muzzle.playHistory().back().clip, "pistol_bang");
+  app_.RunFrame();
+  ASSERT_TRUE(shooting_->IsReload());
+  app_.RunSeconds(0.4);
+  Release();
+  std::vector<std::string> heard;
+  for (const engine::AudioPlay& play : hands.playHistory())
+    heard.push_back(play.clip);
+  EXPECT_EQ(heard, (std::vector<std::string>{"pistol_reload", "click"}));
+
+  settings_.System.IsSounds = false;
+  app_.RunSeconds(1.0);
+  Release();
+  app_.RunFrame();
+  Release();
+  EXPECT_EQ(muzzle.playCount(), 1);
+  EXPECT_EQ(hands.playCount(), 2);
+  EXPECT_EQ(shooting_->CountShots(), 0);
 }
 
 TEST_F(ShootingControllerTest, SettingsChangesReachTheControllerAtOnce) {
