@@ -11,6 +11,7 @@
 #include "core/PointerData.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/input.h"
+#include "engine/render/decal_projector.h"
 #include "game/Aim.h"
 #include "game/ObjectGettingDamage.h"
 #include "game/weapon/Bullet.h"
@@ -600,6 +601,39 @@ TEST_F(ShootingControllerTest, FireSystemKeepsTheNewestDecalsInItsRing) {
   app_.RunSeconds(0.2);
   EXPECT_EQ(fire->tmpCount, 0);
   EXPECT_EQ(wall.children().size(), 3u);
+}
+
+TEST_F(ShootingControllerTest, ABulletProjectorFitsItsDepthToTheSurfaceItFaces) {
+  BaseCore::testing::WriteText(folder_.path() / "projectors.json", R"({"template": {
+    "name": "Projectors", "children": [
+      {"name": "Wall", "layer": "Wall", "position": [0, 0, 2], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 4, 0.2]}}]},
+      {"name": "Facing", "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0.5, "farClipPlane": 3}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "Facing"}}}]},
+      {"name": "TooShort", "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0.1, "farClipPlane": 1}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "TooShort"}}}]},
+      {"name": "Close", "position": [0, 0, 1.88], "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0, "farClipPlane": 1}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "Close"}}}]}
+    ]}})");
+  engine::AssetStore& store =
+      *stores_.emplace_back(std::make_unique<engine::AssetStore>(folder_.path()));
+  engine::GameObject& root = app_.scene().Instantiate(Template(store, "projectors.json"));
+  app_.RunFrame();
+  auto projector = [&](const char* name) {
+    return root.transform().Find(name)->gameObject().GetComponent<engine::DecalProjector>();
+  };
+  // The wall's face is 1.9 m ahead: the box shrinks to 5 cm either side of it.
+  EXPECT_NEAR(projector("Facing")->nearClipPlane(), 1.85f, 1e-3f);
+  EXPECT_NEAR(projector("Facing")->farClipPlane(), 1.95f, 1e-3f);
+  // Out of reach: left as authored.
+  EXPECT_FLOAT_EQ(projector("TooShort")->nearClipPlane(), 0.1f);
+  EXPECT_FLOAT_EQ(projector("TooShort")->farClipPlane(), 1.0f);
+  // Nearer than the tolerance: the near plane stops at the projector.
+  EXPECT_FLOAT_EQ(projector("Close")->nearClipPlane(), 0.0f);
+  EXPECT_NEAR(projector("Close")->farClipPlane(), 0.07f, 1e-3f);
 }
 
 }  // namespace
