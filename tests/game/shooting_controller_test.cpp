@@ -446,6 +446,17 @@ TEST_F(ShootingControllerTest, ShotsReloadsAndAnEmptyTriggerAreHeardWhenSoundsAr
   EXPECT_EQ(shooting_->CountShots(), 0);
 }
 
+TEST_F(ShootingControllerTest, AModelWithoutFlashOrSoundKeepsTheMuzzlesOwn) {
+  engine::Transform& muzzle = *shooting_->transform().parent()->Find("Camera/Muzzle");
+  auto& flash = *muzzle.gameObject().GetComponent<engine::ParticleSystem>();
+  auto& sound = *muzzle.gameObject().GetComponent<engine::AudioSource>();
+  shooting_->Initiation(nullptr, nullptr);
+  Release();
+  EXPECT_TRUE(flash.isPlaying());
+  ASSERT_EQ(sound.playCount(), 1);
+  EXPECT_EQ(sound.playHistory().back().clip, "pistol_bang");
+}
+
 TEST_F(ShootingControllerTest, SettingsChangesReachTheControllerAtOnce) {
   Weapon::ShootingSettings other = weapon_;
   other.amountShots = 9;
