@@ -104,9 +104,9 @@ void ShootingController::OnDestroy() {
   Events::ChangingWeapons.Unsubscribe(this, &ShootingController::HandlerChangingWeapons);
 }
 
-// A weapon switch before any weapon model exists (or without one) still arms the new weapon.
+// Without a weapon controller handing over models, a weapon switch still arms the new weapon.
 void ShootingController::HandlerChangingWeapons(Weapon::WeaponPresets& weapon) {
-  if (_hasWeaponModel) return;
+  if (_isInitiated) return;
   _isReload = false;
   ApplyShootingSettings(weapon.settings);
   Events::AmountBulletsHasChanged(_countShots, _countShots);
@@ -139,9 +139,13 @@ bool ShootingController::IsActive() const {
 
 void ShootingController::Initiation(engine::ParticleSystem* psExplosionFire,
                                     engine::AudioSource* asExplosionFire) {
-  _hasWeaponModel = true;
-  _psExplosionFire = engine::Ref<engine::ParticleSystem>(psExplosionFire);
-  _asExplosionFire = engine::Ref<engine::AudioSource>(asExplosionFire);
+  _isInitiated = true;
+  // A model without a flash or a sound of its own keeps the authored ones of the muzzle.
+  if (psExplosionFire) _psExplosionFire = engine::Ref<engine::ParticleSystem>(psExplosionFire);
+  if (asExplosionFire) {
+    _asExplosionFire = engine::Ref<engine::AudioSource>(asExplosionFire);
+    _hasWeaponSound = true;
+  }
   _isReload = false;
   if (BaseCore::PlayerState* state = BaseCore::App::PlayerState())
     if (Weapon::WeaponPresets* weapon = state->Weapon()) ApplyShootingSettings(weapon->settings);
@@ -225,7 +229,8 @@ void ShootingController::UpTouchPanel(glm::vec2) {
         break;
     }
     Events::PlayerShot();
-  } else if (_isBeganAim && _countShots <= 0) {
+  } else if ((_countShots <= 0 || _isReload) && player->CanShoot()) {
+    // The trigger of an empty or reloading weapon clicks.
     PlayEmptyClick();
   }
   _isBeganAim = false;
@@ -236,7 +241,7 @@ void ShootingController::PlayEffects() {
   const BaseCore::SystemSettings* system = BaseCore::App::SystemSettings();
   if (engine::AudioSource* sound = _asExplosionFire.Get(); sound && system && system->IsSounds) {
     const auto index = static_cast<size_t>(CurrentWeaponType());
-    if (!_hasWeaponModel && index < _clipsShot.size() && !_clipsShot[index].empty())
+    if (!_hasWeaponSound && index < _clipsShot.size() && !_clipsShot[index].empty())
       sound->SetClip(_clipsShot[index].name);
     sound->SetPitch(sound->pitch() * (1.0f + random().Range(-kPitchJitter, kPitchJitter)));
     sound->Play();

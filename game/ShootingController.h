@@ -64,7 +64,8 @@ class ShootingController : public engine::Component {
   }
 
   // The weapon controller calls it whenever a weapon model is created: the model's muzzle flash
-  // and shot sound become the shots' own, and the current weapon's settings fill the magazine.
+  // and shot sound become the shots' own (a null keeps the authored one), and the current
+  // weapon's settings fill the magazine.
   void Initiation(engine::ParticleSystem* psExplosionFire, engine::AudioSource* asExplosionFire);
   // Takes the record itself (later upgrades apply at once) and fills the magazine silently.
   void ApplyShootingSettings(Weapon::ShootingSettings& shootingSettings);
@@ -160,7 +161,8 @@ class ShootingController : public engine::Component {
   std::vector<engine::AudioClipRef> _clipsReload;
   engine::AudioClipRef _clipEmpty;
   engine::Ref<engine::AudioSource> _asWeapon;
-  bool _hasWeaponModel = false;
+  bool _hasWeaponSound = false;
+  bool _isInitiated = false;
   bool _subscribed = false;
 };
 ENGINE_REGISTER(ShootingController)

@@ -1,5 +1,6 @@
 #include "game/ShootingController.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/PointerData.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/input.h"
+#include "engine/render/decal_projector.h"
 #include "game/Aim.h"
 #include "game/ObjectGettingDamage.h"
 #include "game/weapon/Bullet.h"
@@ -61,7 +63,10 @@ constexpr const char* kShooter = R"({"template": {
         "_psHitWall": {"path": "Effects/Sparks"},
         "_prefabDecalWall": {"path": "Effects/Hole"}, "_prefabDecalFloor": {"path": "Effects/Hole"},
         "_psExplosionFire": {"path": "Camera/Muzzle"}, "_asExplosionFire": {"path": "Camera/Muzzle"},
-        "_layerMask": 4294964251}}]},
+        "_layerMask": 4294964251, "_asWeapon": {"path": "Hands"},
+        "_clipsShot": ["", "pistol_bang"], "_clipsReload": ["", "pistol_reload"],
+        "_clipEmpty": "click"}},
+      {"type": "AudioSource"}]},
     {"name": "Effects", "active": false, "children": [
       {"name": "Blood"}, {"name": "Dust"}, {"name": "Sparks"}, {"name": "Hole"}]}
   ]}})";
@@ -77,6 +82,10 @@ class ShootingControllerTest : public testing::ZombieSceneTest {
     ZombieSceneTest::SetUp();
     BaseCore::testing::WriteText(folder_.path() / "shooter.json", kShooter);
     BaseCore::testing::WriteText(folder_.path() / "tracer.json", kTracer);
+    // Only their names matter here: nothing is mixed.
+    std::filesystem::create_directories(folder_.path() / "audio");
+    for (const char* clip : {"pistol_bang", "pistol_reload", "click"})
+      BaseCore::testing::WriteText(folder_.path() / "audio" / (std::string(clip) + ".wav"), "");
     engine::AssetStore& store =
         *stores_.emplace_back(std::make_unique<engine::AssetStore>(folder_.path()));
     settings_.Game.prefabBullet = &Template(store, "tracer.json");
@@ -406,6 +415,48 @@ TEST_F(ShootingControllerTest, InitiationTakesTheWeaponModelsFlashAndSoundAndArm
   EXPECT_NEAR(sound.pitch() / firstPitch, 1.0f, 0.1f);
 }
 
+TEST_F(ShootingControllerTest, ShotsReloadsAndAnEmptyTriggerAreHeardWhenSoundsAreOn) {
+  auto& hands = *shooting_->gameObject().GetComponent<engine::AudioSource>();
+  auto& muzzle = *shooting_->transform()
+                      .parent()
+                      ->Find("Camera/Muzzle")
+                      ->gameObject()
+                      .GetComponent<engine::AudioSource>();
+  weapon_.amountShots = 1;
+  UseWeapon(WeaponType::Pistol);
+  Release();
+  ASSERT_EQ(muzzle.playCount(), 1);
+  EXPECT_EQ(muzzle.playHistory().back().clip, "pistol_bang");
+  app_.RunFrame();
+  ASSERT_TRUE(shooting_->IsReload());
+  app_.RunSeconds(0.4);
+  Release();
+  std::vector<std::string> heard;
+  for (const engine::AudioPlay& play : hands.playHistory())
+    heard.push_back(play.clip);
+  EXPECT_EQ(heard, (std::vector<std::string>{"pistol_reload", "click"}));
+
+  settings_.System.IsSounds = false;
+  app_.RunSeconds(1.0);
+  Release();
+  app_.RunFrame();
+  Release();
+  EXPECT_EQ(muzzle.playCount(), 1);
+  EXPECT_EQ(hands.playCount(), 2);
+  EXPECT_EQ(shooting_->CountShots(), 0);
+}
+
+TEST_F(ShootingControllerTest, AModelWithoutFlashOrSoundKeepsTheMuzzlesOwn) {
+  engine::Transform& muzzle = *shooting_->transform().parent()->Find("Camera/Muzzle");
+  auto& flash = *muzzle.gameObject().GetComponent<engine::ParticleSystem>();
+  auto& sound = *muzzle.gameObject().GetComponent<engine::AudioSource>();
+  shooting_->Initiation(nullptr, nullptr);
+  Release();
+  EXPECT_TRUE(flash.isPlaying());
+  ASSERT_EQ(sound.playCount(), 1);
+  EXPECT_EQ(sound.playHistory().back().clip, "pistol_bang");
+}
+
 TEST_F(ShootingControllerTest, SettingsChangesReachTheControllerAtOnce) {
   Weapon::ShootingSettings other = weapon_;
   other.amountShots = 9;
@@ -561,6 +612,39 @@ TEST_F(ShootingControllerTest, FireSystemKeepsTheNewestDecalsInItsRing) {
   app_.RunSeconds(0.2);
   EXPECT_EQ(fire->tmpCount, 0);
   EXPECT_EQ(wall.children().size(), 3u);
+}
+
+TEST_F(ShootingControllerTest, ABulletProjectorFitsItsDepthToTheSurfaceItFaces) {
+  BaseCore::testing::WriteText(folder_.path() / "projectors.json", R"({"template": {
+    "name": "Projectors", "children": [
+      {"name": "Wall", "layer": "Wall", "position": [0, 0, 2], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 4, 0.2]}}]},
+      {"name": "Facing", "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0.5, "farClipPlane": 3}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "Facing"}}}]},
+      {"name": "TooShort", "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0.1, "farClipPlane": 1}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "TooShort"}}}]},
+      {"name": "Close", "position": [0, 0, 1.88], "components": [
+        {"type": "DecalProjector", "fields": {"nearClipPlane": 0, "farClipPlane": 1}},
+        {"type": "BulletProjector", "fields": {"_projector": {"path": "Close"}}}]}
+    ]}})");
+  engine::AssetStore& store =
+      *stores_.emplace_back(std::make_unique<engine::AssetStore>(folder_.path()));
+  engine::GameObject& root = app_.scene().Instantiate(Template(store, "projectors.json"));
+  app_.RunFrame();
+  auto projector = [&](const char* name) {
+    return root.transform().Find(name)->gameObject().GetComponent<engine::DecalProjector>();
+  };
+  // The wall's face is 1.9 m ahead: the box shrinks to 5 cm either side of it.
+  EXPECT_NEAR(projector("Facing")->nearClipPlane(), 1.85f, 1e-3f);
+  EXPECT_NEAR(projector("Facing")->farClipPlane(), 1.95f, 1e-3f);
+  // Out of reach: left as authored.
+  EXPECT_FLOAT_EQ(projector("TooShort")->nearClipPlane(), 0.1f);
+  EXPECT_FLOAT_EQ(projector("TooShort")->farClipPlane(), 1.0f);
+  // Nearer than the tolerance: the near plane stops at the projector.
+  EXPECT_FLOAT_EQ(projector("Close")->nearClipPlane(), 0.0f);
+  EXPECT_NEAR(projector("Close")->farClipPlane(), 0.07f, 1e-3f);
 }
 
 }  // namespace
