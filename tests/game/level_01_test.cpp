@@ -14,6 +14,7 @@
 #include "engine/platform/input.h"
 #include "game/CheckPoint.h"
 #include "game/CheckPointDestructibleDoor.h"
+#include "game/CheckPointEnemy.h"
 #include "game/CheckPointWeapons.h"
 #include "game/DestructibleDoor.h"
 #include "game/LevelsData.h"
@@ -108,7 +109,8 @@ class CatalogueTest : public testing::LevelSceneTest {
 class CatalogueWalkTest : public CatalogueTest,
                           public ::testing::WithParamInterface<CatalogueLevel> {};
 
-// Played headless: a tap at each click-to-action door is the only input.
+// Played headless: a tap at each click-to-action door is the only input; the group of each
+// stand falls dead as soon as the player stands aiming at it (the fight is tested elsewhere).
 TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
   const CatalogueLevel& expected = GetParam();
   LevelsData& catalogue = Catalogue();
@@ -133,6 +135,7 @@ TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
                                    [&](DestructibleDoor& door) { brokenDoors.insert(&door); });
   bool finished = false;
   Events::PointFinish.Subscribe(this, [&] { finished = true; });
+  std::set<const CheckPointEnemy*> stands;
 
   app_.RunSeconds(0.5);
   game_->StartGame();
@@ -144,12 +147,20 @@ TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
           input.FeedMouseButton(true, {100.0f, 100.0f});
           input.FeedMouseButton(false, {100.0f, 100.0f});
         }
+        if (player.State == BaseCore::StatePlayerType::Aiming && point &&
+            point->Type() == CheckPointType::Enemies) {
+          auto* stand = static_cast<CheckPointEnemy*>(player.CurrentCheckPoint());
+          stands.insert(stand);
+          stand->KillAllEnemies();
+        }
         return finished;
       },
       200.0f);
   ASSERT_TRUE(reached) << "stuck after " << (achieved.empty() ? "nothing" : achieved.back());
   EXPECT_EQ(achieved, expected.checkPoints);
   EXPECT_GT(player.ProgressInt(), 90);
+  // The player stopped to fight at every stand.
+  EXPECT_EQ(stands.size(), level.CheckPointsEnemies().size());
   // Each door checkpoint breaks a door of its own, and no door of the level is left standing.
   EXPECT_EQ(static_cast<int>(brokenDoors.size()), doorPoints);
   for (const DestructibleDoor* door :
