@@ -353,6 +353,8 @@ void Player::FirstShot() {
 void Player::EnemyDead(Zombie::Enemy& /*enemy*/) {}
 
 void Player::ResetState() {
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get())
+    if (UI::ScreenGlow* glow = ui->ScreenGlow()) glow->TurnOff();
   _playerMover->StopMoving();
   StopEnemyWait();
   _startWait.Stop();
