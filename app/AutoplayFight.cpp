@@ -146,7 +146,8 @@ void AutoplayFight::Aim(engine::Scene& scene, const engine::Camera& camera,
                         const Game::Zombie::Enemy& target, double now) {
   engine::Input& input = scene.GetSystem<engine::Input>();
   const Game::ShootingController* shooting = scene.FindObjectOfType<Game::ShootingController>();
-  const bool reloading = shooting && shooting->IsReload();
+  // What the ammunition counter shows: an empty magazine waits for the reload.
+  const bool reloading = shooting && (shooting->IsReload() || shooting->CountShots() <= 0);
   if (!pressed_) {
     if (now < nextPressAt_ || reloading) return;
     // Down in the middle of the lower screen, where a thumb rests, clear of the HUD.

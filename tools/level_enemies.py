@@ -40,6 +40,8 @@ ROOF_HEIGHT = 3.0
 HANGING_HEIGHT = 0.6
 # A zombie's body is about this wide: it must stand this far from a wall.
 BODY_RADIUS = 0.6
+# The zombies of a group stand at least this far apart, so each one can be picked out.
+SPREAD = 1.5
 
 # level file -> stand name -> zombies as (kind, metres ahead along the path, metres to the right).
 # Difficulty rises along the catalogue: more zombies, then runners, shot-to-walk ones, roof-fallers
@@ -81,7 +83,7 @@ GROUPS = {
         "Stand_Gate": [("walker", 12, -3.0), ("walker", 14, 2.5), ("walker", 17, -0.5),
                        ("roof", 9, 2.0), ("runner", 23, 1.0), ("runner", 27, -2.0),
                        ("walker", 20, 3.0)],
-        "Stand_Chapel": [("walker", 11, 2.0), ("hanging", 8, -2.5), ("shot_run", 15, -1.0),
+        "Stand_Chapel": [("walker", 11, 1.5), ("hanging", 8, -2.5), ("shot_run", 15, -1.0),
                          ("walker", 13, -3.0), ("hanging", 10, 3.0), ("roof_run", 9, 0.5),
                          ("shot_run", 19, 2.5), ("walker", 17, 0.5)],
         "Stand_Crypt": [("walker", 9, -2.0), ("walker", 11, 2.0), ("runner", 18, 0.0),
@@ -162,6 +164,9 @@ def place_group(level_name, stand_name, stand_position, forward, solids, group):
             raise LevelError(f"{where} has no floor under it")
         if inside_wall(solids, x, z):
             raise LevelError(f"{where} stands in a wall")
+        for other in zombies:
+            if math.hypot(other["position"][0] - x, other["position"][2] - z) < SPREAD:
+                raise LevelError(f"{where} stands too close to {other['name']}")
         y = floor + (ROOF_HEIGHT if kind.startswith("roof") else 0.0) + (
             HANGING_HEIGHT if kind == "hanging" else 0.0)
         # Facing back down the path, toward the player at the stand.
