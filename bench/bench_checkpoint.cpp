@@ -74,9 +74,13 @@ std::filesystem::path TemporaryDataFolder() {
   return pattern;
 }
 
-// The saved catalogue position puts the game at the stand's level from the start.
-void StartAtLevel(const std::filesystem::path& data, int catalogueIndex) {
+// The saved catalogue position puts the game at the stand's level from the start; the stored
+// version must be the game's, or the start-up resets the progress.
+void StartAtLevel(const std::filesystem::path& assets, const std::filesystem::path& data,
+                  int catalogueIndex) {
   nlohmann::json prefs;
+  prefs["version"]["string"] =
+      ReadJson(assets / "settings/settings.json").at("fields").at("System").at("Version");
   prefs["Level"]["int"] = catalogueIndex;
   prefs["level_number"]["int"] = catalogueIndex;
   std::ofstream(data / "prefs.json") << prefs.dump(2);
@@ -113,7 +117,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_checkpoint: cannot create a data folder\n");
     return 1;
   }
-  StartAtLevel(data, busiest.catalogueIndex);
+  StartAtLevel(assets, data, busiest.catalogueIndex);
 
   app::SessionSetup setup;
   setup.assetsFolder = assets;
