@@ -70,7 +70,8 @@ class ShootingController : public engine::Component {
   void ApplyShootingSettings(Weapon::ShootingSettings& shootingSettings);
   // The player reached a checkpoint: the next shot is a first shot again.
   void ResetFirstShot() { _firstShot = false; }
-  bool NeedReload() const { return _countShots <= 0 && !_isReload; }
+  // An empty magazine with no reload running; without a weapon there is nothing to reload.
+  bool NeedReload() const { return _shootingSettings && _countShots <= 0 && !_isReload; }
   // Fills a partly used magazine at once (a level starts).
   void ResetReload();
   // Starts the reload of a partly used magazine (a checkpoint was cleared with it empty).

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/math/rotation.h"
 
 namespace Game::Weapon {
 
@@ -11,8 +12,13 @@ void Bullet::Start() {
 
 void Bullet::SetVector(glm::vec3 target) {
   _vec = target - transform().position();
-  if (engine::Rigidbody* body = _rigidbody.Get())
+  // The streak lies along the tracer's forward axis.
+  const glm::quat heading = engine::LookRotation(_vec);
+  transform().SetRotation(heading);
+  if (engine::Rigidbody* body = _rigidbody.Get()) {
+    body->SetRotation(heading);
     body->AddForce(_vec * _speed, engine::ForceMode::Impulse);
+  }
 }
 
 }  // namespace Game::Weapon

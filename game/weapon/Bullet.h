@@ -18,8 +18,9 @@ class Bullet : public engine::Component {
 
   static constexpr float kLifetimeSeconds = 3.0f;
 
-  // An impulse of (target - position) * speed: a farther target gives a faster tracer, so every
-  // tracer reaches its target in about the same time.
+  // Turns the tracer towards the target and gives it an impulse of (target - position) * speed:
+  // a farther target gives a faster tracer, so every tracer reaches its target in about the
+  // same time.
   void SetVector(glm::vec3 target);
   glm::vec3 Vector() const { return _vec; }
 

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Writes the shot decal textures under assets/textures/ (run from the repository root).
+
+bullet_hole.png: a dark hole with a soft scorched rim on a transparent ground.
+blood_splat.png: an uneven red blot for floors under hit zombies.
+aim.png (under assets/sprites/ui/): the aiming mark, a broken white ring round a dot, outlined.
+The shapes come from a fixed seed, so the files are the same on every run.
+"""
+import math
+import random
+import struct
+import zlib
+
+SIZE = 64
+
+
+def write_png(path, pixels):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                  + chunk(b"IEND", b""))
+
+
+def ragged_radius(rng, lobes, wobble):
+    phases = [(rng.uniform(0, 2 * math.pi), rng.uniform(0.5, 1.0)) for _ in range(lobes)]
+
+    def radius(angle):
+        return 1.0 + wobble * sum(w * math.sin((i + 2) * angle + p) for i, (p, w) in enumerate(phases)) / lobes
+
+    return radius
+
+
+def bullet_hole(rng):
+    edge = ragged_radius(rng, 5, 0.35)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            d = math.hypot(dx, dy) / edge(math.atan2(dy, dx))
+            if d < 0.22:
+                rgba = (8, 6, 5, 255)
+            elif d < 0.34:
+                t = (d - 0.22) / 0.12
+                rgba = (int(8 + 40 * t), int(6 + 34 * t), int(5 + 28 * t), 255)
+            elif d < 0.95:
+                t = (d - 0.34) / 0.61
+                rgba = (40, 34, 28, int(200 * (1 - t) ** 1.6))
+            else:
+                rgba = (0, 0, 0, 0)
+            row.extend(rgba)
+        rows.append(row)
+    return rows
+
+
+def blood_splat(rng):
+    edge = ragged_radius(rng, 7, 0.6)
+    drops = [(rng.uniform(-0.8, 0.8), rng.uniform(-0.8, 0.8), rng.uniform(0.05, 0.12)) for _ in range(6)]
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            d = math.hypot(dx, dy) / (0.6 * edge(math.atan2(dy, dx)))
+            inside = d < 1.0 or any(math.hypot(dx - cx, dy - cy) < r for cx, cy, r in drops)
+            shade = 0.75 + 0.25 * min(d, 1.0)
+            row.extend((int(120 * shade), 8, 10, 230) if inside else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def aim_mark():
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            d = math.hypot(dx, dy)
+            angle = math.degrees(math.atan2(dy, dx)) % 90
+            in_gap = 35 < angle < 55
+            ring = abs(d - 0.72) < 0.07 and not in_gap
+            ring_edge = abs(d - 0.72) < 0.12 and not (38 < angle < 52)
+            dot, dot_edge = d < 0.08, d < 0.14
+            if ring or dot:
+                row.extend((255, 255, 255, 240))
+            elif ring_edge or dot_edge:
+                row.extend((0, 0, 0, 130))
+            else:
+                row.extend((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+if __name__ == "__main__":
+    rng = random.Random(13)
+    write_png("assets/textures/bullet_hole.png", bullet_hole(rng))
+    write_png("assets/textures/blood_splat.png", blood_splat(rng))
+    write_png("assets/sprites/ui/aim.png", aim_mark())
