@@ -331,6 +331,8 @@ void Player::Die() {
                                        BaseCore::ResultType::lose, ProgressInt());
   }
   StopEnemyWait();
+  // A dead player must not kick the door it was waiting at when the lose screen is tapped.
+  _doorWait.Stop();
   if (AnimationController* animation = _animationController.Get()) animation->Dead();
   if (ShootingController* shooting = _shootingController.Get()) shooting->Dead();
   BaseCore::Events::PlayerDead(clock());
@@ -356,6 +358,7 @@ void Player::ResetState() {
   _playerMover->StopMoving();
   StopEnemyWait();
   _startWait.Stop();
+  _doorWait.Stop();
   _lastCheckPointEnemy = nullptr;
   IsBlockRotations = false;
   if (AnimationController* animation = _animationController.Get()) animation->Revive();
