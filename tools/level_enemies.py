@@ -32,6 +32,8 @@ TEMPLATES = {
     "hanging": "zombie_hanging",
     "melee": "zombie_melee",
     "boss": "zombie_boss",
+    "bomber": "zombie_bomber",
+    "thrower": "zombie_thrower",
 }
 
 # Roof-fallers start this high above the floor and drop in front of the player.
@@ -45,7 +47,8 @@ SPREAD = 1.5
 
 # level file -> stand name -> zombies as (kind, metres ahead along the path, metres to the right).
 # Difficulty rises along the catalogue: more zombies, then runners, shot-to-walk ones, roof-fallers
-# and hanging ones; level 04 is fought with the blade; level 05 ends with the boss.
+# and hanging ones, a bomber and a thrower; level 04 is fought with the blade; level 05 ends with
+# the boss.
 GROUPS = {
     "level_01.json": {
         "Stand_Alley": [("walker", 14, -2.5), ("walker", 17, 1.5), ("walker", 21, -0.5)],
@@ -61,7 +64,7 @@ GROUPS = {
         "Stand_Ward": [("walker", 11, -1.5), ("hanging", 9, 2.5), ("walker", 14, 1.0),
                        ("shot_walk", 17, -2.5), ("walker", 19, 2.0)],
         "Stand_Corridor": [("walker", 12, -2.0), ("walker", 14, 2.0), ("runner", 22, -1.0),
-                           ("roof", 9, 1.5), ("runner", 26, 1.5), ("walker", 17, 0.0)],
+                           ("roof", 9, 1.5), ("runner", 26, 1.5), ("bomber", 17, 0.0)],
     },
     "level_04.json": {
         "Stand_Gate": [("melee", 7, -1.5), ("melee", 9, 1.5), ("melee", 12, 0.0)],
@@ -75,7 +78,7 @@ GROUPS = {
                          ("walker", 18, 0.0), ("runner", 25, 1.0)],
         "Stand_Platform": [("walker", 12, 2.5), ("walker", 14, -2.5), ("shot_run", 17, 0.5),
                            ("roof_run", 9, 2.0), ("runner", 23, -1.5), ("runner", 27, 1.5),
-                           ("walker", 19, -0.5)],
+                           ("thrower", 19, -0.5)],
         "Stand_Tunnel": [("walker", 12, -2.0), ("runner", 20, 2.0), ("boss", 18, 0.0),
                          ("walker", 14, 2.5), ("runner", 24, -1.5)],
     },
