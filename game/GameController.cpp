@@ -360,9 +360,13 @@ void GameController::Slowmotion(float endValue, float duration, bool pingpong, f
           .SetDelay(delay)
           .SetRealTime();
   if (pingpong) {
-    tween.SetEase(App::GameSettings()->SlowMotionCurve2).OnComplete([clockPtr] {
-      clockPtr->SetFixedDeltaTime(kFixedStep);
-    });
+    // A scene run without the game's settings (a level on its own) slows down and back linearly.
+    const BaseCore::GameSettings* settings = App::GameSettings();
+    if (settings)
+      tween.SetEase(settings->SlowMotionCurve2);
+    else
+      tween.SetEase(engine::Ease::Linear);
+    tween.OnComplete([clockPtr] { clockPtr->SetFixedDeltaTime(kFixedStep); });
   } else {
     tween.SetEase(engine::Ease::Linear).OnComplete([clockPtr, endValue] {
       if (endValue == 1.0f) clockPtr->SetFixedDeltaTime(kFixedStep);
