@@ -6,3 +6,6 @@ bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug -j "$(nproc)"
 ctest --preset debug -j "$(nproc)"
+# The browser build: its unit tests under node, the same run as the desktop's, the page in
+# headless Chromium.
+bash scripts/web.sh --tests
