@@ -120,7 +120,7 @@ void Autoplay::WatchWeaponOffer(engine::Scene& scene) {
 
 Game::CheckPointEnemy* Autoplay::EnemyStandHoldingPlayer() const {
   const Game::Player* player = BaseCore::Controllers::Player.Get();
-  if (!player) return nullptr;
+  if (!player || player->State == BaseCore::StatePlayerType::Dead) return nullptr;
   auto* stand = dynamic_cast<Game::CheckPointEnemy*>(player->CurrentCheckPoint());
   return stand && stand->AreThereLivingEnemies() ? stand : nullptr;
 }
@@ -128,12 +128,11 @@ Game::CheckPointEnemy* Autoplay::EnemyStandHoldingPlayer() const {
 void Autoplay::Feed(engine::Scene& scene) {
   const double now = scene.clock().unscaledTime();
 
-  Game::CheckPointEnemy* stand = EnemyStandHoldingPlayer();
-  if (stand && enemyStand_ != stand) {
-    engine::LogWarning("autoplay: living enemies hold the player at \"" +
-                       stand->gameObject().name() + "\"; the bot does not fight them");
+  if (Game::CheckPointEnemy* stand = EnemyStandHoldingPlayer()) {
+    fight_.Feed(scene, *BaseCore::Controllers::Player, *stand);
+    return;
   }
-  enemyStand_ = stand;
+  fight_.Stop(scene);
 
   WatchWeaponOffer(scene);
   engine::RectTransform* target = ChooseTarget(scene);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AutoplayFight.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ namespace app {
 //     centre would reach it;
 //   - the door overlay while it waits for a tap;
 //   - the start button on the main screen, once the game controller has finished start-up.
+// At an enemy stand it fights the zombies with the pointer (AutoplayFight) and taps nothing.
 // It reacts no faster than a person: a target must stay ready for kReactionSeconds of real
 // time before it is tapped, and taps are at least that far apart.
 //
@@ -39,21 +41,21 @@ class Autoplay {
 
   int taps() const { return taps_; }
   int offersSeen() const { return offersSeen_; }
+  const AutoplayFight& fight() const { return fight_; }
 
  private:
   // The element to tap next, if any is ready now.
   engine::RectTransform* ChooseTarget(engine::Scene& scene) const;
   // Counts a weapon offer once when it comes up and decides whether to take it.
   void WatchWeaponOffer(engine::Scene& scene);
-  // The stand where living enemies hold the player: where aiming and firing would be played.
-  // The bot does not fight yet, so it says so once per stand and waits there.
+  // The stand where living enemies hold the player: where the bot fights.
   Game::CheckPointEnemy* EnemyStandHoldingPlayer() const;
 
   engine::Ref<engine::GameObject> watched_;
   double watchedSince_ = 0.0;
   double lastTap_ = -kReactionSeconds;
   int taps_ = 0;
-  engine::Ref<Game::CheckPointEnemy> enemyStand_;
+  AutoplayFight fight_;
   engine::Ref<Game::UI::WeaponRreceivingScreen> offer_;
   int offersSeen_ = 0;
   bool takeOffer_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "game/GameController.h"
 #include "game/Level.h"
+#include "game/zombie/Enemy.h"
 
 namespace app {
 namespace {
@@ -33,9 +34,10 @@ std::string FormatLevelStarted(double gameTime, std::string_view levelName, int 
          std::to_string(levelNumber) + (bonus ? ", bonus)" : ")");
 }
 
-std::string FormatLevelFinished(double gameTime, std::string_view levelName, bool won, int coins) {
+std::string FormatLevelFinished(double gameTime, std::string_view levelName, bool won, int coins,
+                                int kills) {
   return Stamp(gameTime) + "level finished: " + std::string(levelName) + (won ? " won" : " lost") +
-         ", coins " + std::to_string(coins);
+         ", coins " + std::to_string(coins) + ", kills " + std::to_string(kills);
 }
 
 LevelProgress::LevelProgress(const engine::Clock& gameClock, std::ostream* out)
@@ -43,16 +45,23 @@ LevelProgress::LevelProgress(const engine::Clock& gameClock, std::ostream* out)
   BaseCore::Events::GameStarted.Subscribe(this, &LevelProgress::HandlerGameStarted);
   BaseCore::Events::PointFinish.Subscribe(this, &LevelProgress::HandlerPointFinish);
   BaseCore::Events::PlayerDead.Subscribe(this, &LevelProgress::HandlerPlayerDead);
+  BaseCore::Events::EnemyDead.Subscribe(this, &LevelProgress::HandlerEnemyDead);
+  BaseCore::Events::PlayerShot.Subscribe(this, &LevelProgress::HandlerPlayerShot);
+  BaseCore::Events::Achievement.Subscribe(this, &LevelProgress::HandlerAchievement);
 }
 
 LevelProgress::~LevelProgress() {
   BaseCore::Events::GameStarted.Unsubscribe(this, &LevelProgress::HandlerGameStarted);
   BaseCore::Events::PointFinish.Unsubscribe(this, &LevelProgress::HandlerPointFinish);
   BaseCore::Events::PlayerDead.Unsubscribe(this, &LevelProgress::HandlerPlayerDead);
+  BaseCore::Events::EnemyDead.Unsubscribe(this, &LevelProgress::HandlerEnemyDead);
+  BaseCore::Events::PlayerShot.Unsubscribe(this, &LevelProgress::HandlerPlayerShot);
+  BaseCore::Events::Achievement.Unsubscribe(this, &LevelProgress::HandlerAchievement);
 }
 
 void LevelProgress::HandlerGameStarted() {
   ++started_;
+  levelKills_ = 0;
   const Game::Level* level = BaseCore::Controllers::Level.Get();
   levelName_ = level ? level->NameLevel() : std::string("(no level)");
   if (!out_) return;
@@ -70,9 +79,24 @@ void LevelProgress::HandlerPlayerDead() {
   Finished(false);
 }
 
+void LevelProgress::HandlerEnemyDead(Game::Zombie::Enemy&) {
+  ++enemiesKilled_;
+  ++levelKills_;
+}
+
+void LevelProgress::HandlerPlayerShot() {
+  ++shotsFired_;
+}
+
+// Every message of this event is a critical hit: head, body, arm or leg.
+void LevelProgress::HandlerAchievement(std::string_view) {
+  ++criticalHits_;
+}
+
 void LevelProgress::Finished(bool won) {
   ++(won ? won_ : lost_);
-  if (out_) *out_ << FormatLevelFinished(clock_.time(), levelName_, won, Coins()) << std::endl;
+  if (out_)
+    *out_ << FormatLevelFinished(clock_.time(), levelName_, won, Coins(), levelKills_) << std::endl;
 }
 
 }  // namespace app

@@ -7,17 +7,23 @@
 namespace engine {
 class Clock;
 }
+namespace Game::Zombie {
+class Enemy;
+}
 
 namespace app {
 
 // "[  12.3s] level started: Level 01 (number 1)"
 std::string FormatLevelStarted(double gameTime, std::string_view levelName, int levelNumber,
                                bool bonus);
-// "[  55.0s] level finished: Level 01 won, coins 70"
-std::string FormatLevelFinished(double gameTime, std::string_view levelName, bool won, int coins);
+// "[  55.0s] level finished: Level 01 won, coins 70, kills 12"
+std::string FormatLevelFinished(double gameTime, std::string_view levelName, bool won, int coins,
+                                int kills);
 
 // Listens to the game's bus for levels starting and ending (won at the finish point, lost at
-// the player's death), counts them and, given a stream, writes one progress line for each.
+// the player's death), counts them and, given a stream, writes one progress line for each. It
+// also counts the fight: zombies killed (in the run and in the level being played), trigger
+// releases that fired and critical hits.
 // Subscribe it once the game's start-up has run: the start-up clears the bus.
 class LevelProgress {
  public:
@@ -29,11 +35,17 @@ class LevelProgress {
   int started() const { return started_; }
   int won() const { return won_; }
   int lost() const { return lost_; }
+  int enemiesKilled() const { return enemiesKilled_; }
+  int shotsFired() const { return shotsFired_; }
+  int criticalHits() const { return criticalHits_; }
 
  private:
   void HandlerGameStarted();
   void HandlerPointFinish();
   void HandlerPlayerDead();
+  void HandlerEnemyDead(Game::Zombie::Enemy& enemy);
+  void HandlerPlayerShot();
+  void HandlerAchievement(std::string_view message);
   void Finished(bool won);
 
   const engine::Clock& clock_;
@@ -43,6 +55,10 @@ class LevelProgress {
   int started_ = 0;
   int won_ = 0;
   int lost_ = 0;
+  int enemiesKilled_ = 0;
+  int levelKills_ = 0;
+  int shotsFired_ = 0;
+  int criticalHits_ = 0;
 };
 
 }  // namespace app

@@ -23,6 +23,9 @@ RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelPr
   summary.levelsStarted = levels.started();
   summary.levelsWon = levels.won();
   summary.levelsLost = levels.lost();
+  summary.enemiesKilled = levels.enemiesKilled();
+  summary.shotsFired = levels.shotsFired();
+  summary.criticalHits = levels.criticalHits();
   if (const Game::GameController* game = BaseCore::Controllers::Game.Get()) {
     summary.game =
         RunSummary::GameState{std::string(engine::EnumName(game->State)), game->CurrentLevel(),
@@ -45,6 +48,9 @@ nlohmann::json SummaryJson(const RunSummary& summary) {
   out["levels_started"] = summary.levelsStarted;
   out["levels_won"] = summary.levelsWon;
   out["levels_lost"] = summary.levelsLost;
+  out["enemies_killed"] = summary.enemiesKilled;
+  out["shots_fired"] = summary.shotsFired;
+  out["critical_hits"] = summary.criticalHits;
   const auto& game = summary.game;
   out["state"] = game ? nlohmann::json(game->state) : nlohmann::json();
   out["catalogue_index"] = game ? nlohmann::json(game->catalogueIndex) : nlohmann::json();

@@ -26,6 +26,9 @@ struct RunSummary {
   int levelsStarted = 0;
   int levelsWon = 0;
   int levelsLost = 0;
+  int enemiesKilled = 0;
+  int shotsFired = 0;
+  int criticalHits = 0;
 
   struct GameState {
     std::string state;

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "core/Enums.h"
 #include "engine/core/type_registry.h"
 
 namespace Game {
 
 // The critical hits of the current level and the coins they earned, per body region; the win
-// screen pays them. The counting comes with the achievements.
+// screen pays them.
 struct AchievementCounter {
   ENGINE_TYPE(AchievementCounter) {
     type.Field("headShot", &AchievementCounter::headShot)
@@ -19,6 +20,11 @@ struct AchievementCounter {
         .Field("coinCounterArmShot", &AchievementCounter::coinCounterArmShot)
         .Field("coinCounterLegShot", &AchievementCounter::coinCounterLegShot);
   }
+
+  // One critical hit of this kind worth `price` coins, rounded to the nearest whole coin with
+  // halves to even. A type that is no critical hit counts nothing.
+  void IncreaseCounter(BaseCore::AchievementType achievementType, float price);
+  void ResetCounter();
 
   int32_t headShot = 0;
   int32_t bodyBlast = 0;

@@ -331,6 +331,8 @@ void Player::Die() {
                                        BaseCore::ResultType::lose, ProgressInt());
   }
   StopEnemyWait();
+  // A dead player must not kick the door it was waiting at when the lose screen is tapped.
+  _doorWait.Stop();
   if (AnimationController* animation = _animationController.Get()) animation->Dead();
   if (ShootingController* shooting = _shootingController.Get()) shooting->Dead();
   BaseCore::Events::PlayerDead(clock());
@@ -351,9 +353,12 @@ void Player::FirstShot() {
 void Player::EnemyDead(Zombie::Enemy& /*enemy*/) {}
 
 void Player::ResetState() {
+  if (UI::UIController* ui = BaseCore::Controllers::UI.Get())
+    if (UI::ScreenGlow* glow = ui->ScreenGlow()) glow->TurnOff();
   _playerMover->StopMoving();
   StopEnemyWait();
   _startWait.Stop();
+  _doorWait.Stop();
   _lastCheckPointEnemy = nullptr;
   IsBlockRotations = false;
   if (AnimationController* animation = _animationController.Get()) animation->Revive();

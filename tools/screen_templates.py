@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the authored screens created on demand under assets/ui/: the win screen with its six
-reward cells, the weapon-receiving screen and the tutorial hint. Run from the repository root:
+reward cells, the weapon-receiving screen and the tutorial hint; the in-level HUD and the menu's
+level strip the scene nests; the damage numbers, the critical-hit texts and their flying images
+with the achievement presets (assets/settings/achievements/). Run from the repository root:
 
     python3 tools/screen_templates.py
 """
@@ -197,8 +199,147 @@ def tutorial_screen():
     ])}
 
 
+# ---------------------------------------------------------------------------------------------
+# In-level HUD, nested in the scene's game screen group.
+RED = [0.85, 0.12, 0.1, 1]
+
+
+def hud():
+    return {"template": ui("Hud", [full()], [
+        ui("ScreenGlow", [full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                          image([0.9, 0.05, 0.02, 0.45]),
+                          {"type": "ScreenGlow", "fields": {"_canvasGroup": {"path": "ScreenGlow"}}}],
+           active=False),
+        ui("HpBar", [rt((0.5, 1), size=(620, 56), pos=(0, -200)),
+                     {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                     {"type": "HpBar", "fields": {"_canvasGroup": {"path": "HpBar"},
+                                                  "_slider": {"path": "HpBar/Slider"}}}], [
+            ui("Frame", [rt((0, 0), (1, 1), size=(8, 8)), image([0, 0, 0, 0.7])]),
+            ui("Slider", [full(), image([0.25, 0.75, 0.3, 1]),
+                          {"type": "Slider", "fields": {"interactable": False, "transition": "None",
+                                                        "fillRect": {"path": "HpBar/Slider/Fill"},
+                                                        "direction": "RightToLeft",
+                                                        "minValue": 0, "maxValue": 1, "value": 0}}], [
+                ui("Fill", [full(), image(RED)])]),
+            ui("Label", [rt((0, 0.5), size=(100, 56), pos=(-60, 0)), text("HP", 40)])]),
+        ui("Ammo", [rt((1, 0), size=(300, 120), pos=(-170, 110)),
+                    {"type": "FadeGroup", "fields": {"blocksRaycasts": False}}], [
+            ui("Back", [full(), image([0, 0, 0, 0.45])]),
+            ui("Shell", [rt((0, 0.5), size=(34, 70), pos=(45, 0)), image([0.85, 0.6, 0.2, 1])]),
+            ui("Counter", [rt((0, 0), (1, 1), pos=(25, 0)), text("0/0", 70)])]),
+        ui("Coins", [rt((1, 1), size=(260, 80), pos=(-160, -200)),
+                     {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": "Coins/Value"}}}], [
+            ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(GOLD)]),
+            ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56, GOLD)])]),
+        ui("Fps", [rt((0, 1), size=(160, 50), pos=(90, -40)), text("", 32, [1, 1, 1, 0.6]),
+                   {"type": "TextAverageFps", "fields": {"_text": {"path": "Fps"}}}]),
+    ])}
+
+
+def level_strip():
+    cells, paths = [], []
+    count = 5
+    for k in range(count):
+        name = "Cell%d" % k
+        base = "Cells/" + name
+        paths.append({"path": base})
+        cells.append(ui(name, [rt((0, 0.5), size=(110, 70), pos=(75 + k * 130, 0)),
+                               {"type": "UICellProgressBar", "fields": {
+                                   "_imageCell": {"path": base + "/Cell"},
+                                   "_imageArrow": {"path": base + "/Arrow"},
+                                   "_imageBoss": {"path": base + "/Boss"},
+                                   "_imageWeapon": {"path": base + "/Weapon"},
+                                   "_imageMeleeCombat": {"path": base + "/Melee"}}}], [
+            ui("Cell", [full(), image([0.35, 0.35, 0.4, 1])]),
+            ui("Arrow", [rt((0.5, 0), size=(30, 20), pos=(0, -18)), image([1, 1, 1, 0.8])]),
+            ui("Boss", [rt((0.5, 0.5), size=(44, 44)), image([0.8, 0.15, 0.1, 1])], [label("B", 34)]),
+            ui("Weapon", [rt((0.5, 0.5), size=(44, 44)), image([0.2, 0.5, 0.9, 1])], [label("W", 34)]),
+            ui("Melee", [rt((0.5, 0.5), size=(44, 44)), image([0.75, 0.75, 0.8, 1])], [label("M", 34)])]))
+    return {"template": ui("LevelProgress", [
+        rt((0.5, 0.72), size=(900, 110)),
+        {"type": "UILevelProgress", "fields": {
+            "_imageCurrentLevel": {"path": "Current"}, "_imageNextLevel": {"path": "Next"},
+            "_uiCells": paths}}], [
+        ui("Current", [rt((0, 0.5), size=(90, 90), pos=(-10, 0)), image([0.4, 0.55, 0.3, 1])]),
+        ui("Cells", [rt((0.5, 0.5), size=(660, 110))], cells),
+        ui("Next", [rt((1, 0.5), size=(90, 90), pos=(10, 0)), image([0.3, 0.35, 0.55, 1])]),
+    ])}
+
+
+# ---------------------------------------------------------------------------------------------
+# Hit feedback: numbers rise from the hit limb; a critical hit pops its text and flies its
+# picture to the coin counter.
+REGIONS = {
+    "default": ([1, 1, 1, 1], 60),
+    "hips": ([1, 0.92, 0.75, 1], 60),
+    "chest": ([1, 0.8, 0.35, 1], 64),
+    "head": ([1, 0.3, 0.2, 1], 80),
+    "arm": ([0.95, 0.95, 0.95, 1], 56),
+    "leg": ([0.85, 0.9, 1, 1], 56),
+}
+
+
+def outlined_text(value, size, colour):
+    return [ui("Shadow", [rt((0, 0), (1, 1), pos=(4, -4)), text(value, size, [0, 0, 0, 0.75])]),
+            ui("Value", [full(), text(value, size, colour)])]
+
+
+def damage_number(colour, size):
+    return {"template": ui("DamageNumber", [
+        rt((0, 0), size=(260, 110)), {"type": "FadeGroup", "fields": {"blocksRaycasts": False}},
+        {"type": "FloatingNumber", "fields": {"numberText": {"path": "Value"}, "riseDistance": 140,
+                                              "lifetime": 0.9, "fadeStart": 0.45}}],
+        outlined_text("0", size, colour))}
+
+
+def critical_text():
+    return {"template": ui("CriticalHitText", [
+        rt((0.5, 0.5), size=(800, 160), pos=(0, 380)),
+        {"type": "FadeGroup", "fields": {"blocksRaycasts": False}},
+        {"type": "FloatingNumber", "fields": {"leftText": {"path": "Text/Value"}, "riseDistance": 90,
+                                              "lifetime": 1.2, "fadeStart": 0.6}}], [
+        ui("Text", [full()], outlined_text("", 96, [1, 0.85, 0.2, 1]))])}
+
+
+ACHIEVEMENTS = [
+    ("head", "CriticalHitInHead", "critical_hit_in_head", [1, 0.3, 0.2, 1], "HEAD"),
+    ("body", "CriticalHitInBody", "critical_hit_in_body", [0.75, 0.45, 1, 1], "BODY"),
+    ("arm", "CriticalHitInRightArm", "critical_hit_in_arm", [0.3, 0.85, 0.5, 1], "ARM"),
+    ("leg", "CriticalHitInRightLeg", "critical_hit_in_leg", [0.35, 0.75, 0.95, 1], "LEG"),
+]
+
+
+def achievement_image(colour, caption):
+    return {"template": ui("AchievementImage", [
+        rt((0.5, 0.5), size=(150, 150)),
+        image(colour),
+        {"type": "AchievementMover", "fields": {
+            "lookAt": "None",
+            "onPathCompleted": [{"target": "", "component": "UIAchievement", "operation": "Die"}]}},
+        {"type": "UIAchievement", "fields": {"_rectTransform": {"path": ""}, "_image": {"path": ""},
+                                             "_mover": {"path": ""}}}], [
+        ui("Rim", [rt((0, 0), (1, 1), size=(-20, -20)), image([0, 0, 0, 0.35])]),
+        label(caption, 40)])}
+
+
+def write_hit_feedback():
+    for region, (colour, size) in REGIONS.items():
+        write(os.path.join(OUT, "damage_numbers", region + ".json"), damage_number(colour, size))
+    write(os.path.join(OUT, "damage_numbers", "critical_text.json"), critical_text())
+    for name, kind, message, colour, caption in ACHIEVEMENTS:
+        path = "achievements/%s.json" % name
+        write(os.path.join(OUT, path), achievement_image(colour, caption))
+        write(os.path.join("assets/settings/achievements", name + ".json"),
+              {"asset": "AchievementPreset", "fields": {
+                  "type": kind, "id_message": message, "prefab": {"asset": "ui/" + path},
+                  "sprite": ""}})
+
+
 if __name__ == "__main__":
     write_cells()
     write(os.path.join(OUT, "win_screen.json"), win_screen())
     write(os.path.join(OUT, "weapon_receiving_screen.json"), weapon_receiving_screen())
     write(os.path.join(OUT, "tutorial_screen.json"), tutorial_screen())
+    write(os.path.join(OUT, "hud.json"), hud())
+    write(os.path.join(OUT, "level_strip.json"), level_strip())
+    write_hit_feedback()

@@ -1,19 +1,47 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/routine/routine.h"
+#include "engine/ui/fade_group.h"
 
 namespace Game::UI {
 
-// The menu button that offers the bonus melee level. The screen flow sets it up at start-up;
-// its offer comes with the HUD.
+// The menu button of the bonus melee level: shown while the catalogue has melee levels; with
+// `_isShowAd` the level costs a rewarded ad.
 class ButtonLevelMeleeCombat : public engine::Component {
-  ENGINE_TYPE(ButtonLevelMeleeCombat) {}
+  ENGINE_TYPE(ButtonLevelMeleeCombat) {
+    type.Field("_canvasGroup", &ButtonLevelMeleeCombat::_canvasGroup)
+        .Field("_isShowAd", &ButtonLevelMeleeCombat::_isShowAd)
+        .Operation("ButtonClick", &ButtonLevelMeleeCombat::ButtonClick)
+        .Operation("UpdateState", &ButtonLevelMeleeCombat::UpdateState);
+  }
 
-  // Set-up at start-up, before any level; the HUD fills it in.
-  void Initiation() {}
-  // After a level change: whether a bonus level can be offered. The HUD fills it in.
-  void UpdateState() {}
+  static constexpr const char* kAdPlacement = "Button_GetLevelMeleeCombat";
+  static constexpr float kFadeOutDuration = 0.2f;
+  static constexpr float kHiddenAfter = 0.3f;
+
+  // Once, from the screen controller's set-up.
+  void Initiation();
+  // Shown exactly when the catalogue has melee levels.
+  void UpdateState();
+  void ButtonClick();
+
+  bool IsButtonClick() const { return _isButtonClick; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void KillTweens();
+  void SetShown(bool shown);
+  engine::Routine TurnOffButton();
+
+  engine::Ref<engine::FadeGroup> _canvasGroup;
+  bool _isShowAd = false;
+  bool _isButtonClick = false;
 };
 ENGINE_REGISTER(ButtonLevelMeleeCombat)
 

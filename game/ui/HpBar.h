@@ -1,19 +1,53 @@
 #pragma once
 
+#include "core/Events.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/slider.h"
 
 namespace Game::UI {
 
-// The player's health bar of the in-level HUD; the damage feedback reaches it through the screen
-// controller. Its drawing comes with the HUD.
+// The player's health bar: it fills with the health lost, shows while the player is hurt and
+// fades away on full health or when a checkpoint is cleared.
 class HpBar : public engine::Component {
-  ENGINE_TYPE(HpBar) {}
+  ENGINE_TYPE(HpBar) {
+    type.Field("_canvasGroup", &HpBar::_canvasGroup)
+        .Field("_slider", &HpBar::_slider)
+        .Field("_hpFull", &HpBar::_hpFull)
+        .Field("_isShow", &HpBar::_isShow)
+        .Operation("Show", &HpBar::Show)
+        .Operation("Hide", &HpBar::Hide);
+  }
 
-  // Once the player is known: the bar's full value. The HUD fills it in.
-  void Initiation(int) {}
-  // Fades the bar out over `duration` seconds; the HUD fills it in.
-  void Hide(float) {}
+  static constexpr float kSliderDuration = 0.2f;
+  static constexpr float kShowDuration = 0.1f;
+  static constexpr float kHideDuration = 0.3f;
+
+  // Once, with the player's full health.
+  void Initiation(int hpFull);
+  // Both only change a bar in the other state.
+  void Show(float duration);
+  void Hide(float duration);
+
+  bool IsShow() const { return _isShow; }
+  int HpFull() const { return _hpFull; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  // Nothing to do on a new level: the player's reset raises its full health.
+  void HandlerLevelCreatedComplete(Game::Level&, int) {}
+  void HandlerHpChanged(int hp);
+  void KillGroupTweens();
+
+  engine::Ref<engine::FadeGroup> _canvasGroup;
+  engine::Ref<engine::Slider> _slider;
+  int _hpFull = 0;
+  bool _isShow = false;
+  bool _subscribed = false;
 };
 ENGINE_REGISTER(HpBar)
 

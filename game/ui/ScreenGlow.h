@@ -1,17 +1,33 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
 
 namespace Game::UI {
 
-// The red glow over the screen when the player is hit; reached through the screen controller.
-// Its animation comes with the HUD.
+// The red glow over the screen when the player is hit: full at once, then fading.
 class ScreenGlow : public engine::Component {
-  ENGINE_TYPE(ScreenGlow) {}
+  ENGINE_TYPE(ScreenGlow) {
+    type.Field("_canvasGroup", &ScreenGlow::_canvasGroup)
+        .Operation("Show", &ScreenGlow::Show)
+        .Operation("TurnOff", &ScreenGlow::TurnOff);
+  }
 
-  // Flashes the glow once; the HUD fills it in.
-  void Show() {}
+  static constexpr float kFadeDuration = 1.2f;
+
+  void Show();
+  // At once: transparent and switched off (a level restart).
+  void TurnOff();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void KillTweens();
+
+  engine::Ref<engine::FadeGroup> _canvasGroup;
 };
 ENGINE_REGISTER(ScreenGlow)
 

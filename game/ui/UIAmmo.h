@@ -1,17 +1,37 @@
 #pragma once
 
+#include "core/Enums.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Game::UI {
 
-// The magazine counter of the in-level HUD. The screen flow sets it up at start-up; its
-// counting comes with the HUD.
+// The magazine counter of the in-level HUD, "3/6"; shown in shooting levels only.
 class UIAmmo : public engine::Component {
-  ENGINE_TYPE(UIAmmo) {}
+  ENGINE_TYPE(UIAmmo) {
+    type.Field("_rtRoot", &UIAmmo::_rtRoot)
+        .Field("_canvasGroup", &UIAmmo::_canvasGroup)
+        .Field("_textCounter", &UIAmmo::_textCounter);
+  }
 
-  // Set-up at start-up, before any level; the HUD fills it in.
-  void Initiation() {}
+  // Once, from the screen controller's set-up.
+  void Initiation();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void HandlerGameTypeChanged(BaseCore::GameType gameType);
+  void HandlerAmountBulletsHasChanged(int value, int maxValue);
+
+  engine::Ref<engine::RectTransform> _rtRoot;
+  engine::Ref<engine::FadeGroup> _canvasGroup;
+  engine::Ref<engine::Text> _textCounter;
 };
 ENGINE_REGISTER(UIAmmo)
 

@@ -114,10 +114,7 @@ void UIController::HideGameScreenCanvas() {
   KillTweens(group);
   engine::FadeTo(group, 0.0f, kHideCanvasDuration).OnComplete([this] {
     _gameScreenCanvas->gameObject().SetActive(false);
-    if (engine::Image* fill = _progressBar ? _progressBar->Fill() : nullptr) {
-      scene().GetSystem<engine::Tweens>().Kill(*fill);
-      engine::FillTo(*fill, 0.0f, kEmptyProgressDuration);
-    }
+    if (_progressBar) _progressBar->ResetProgress();
   });
 }
 

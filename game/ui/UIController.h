@@ -63,7 +63,6 @@ class UIController : public engine::Component {
 
   static constexpr float kShowCanvasDuration = 1.3f;
   static constexpr float kHideCanvasDuration = 0.3f;
-  static constexpr float kEmptyProgressDuration = 0.1f;
 
   engine::FadeGroup* MainCanvas() const { return _mainCanvas.Get(); }
   engine::FadeGroup* GameScreenCanvas() const { return _gameScreenCanvas.Get(); }

@@ -1,22 +1,44 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/image.h"
+#include "game/ui/UICellProgressBar.h"
+
+namespace Game {
+class Level;
+}
 
 namespace Game::UI {
 
-// The level progress widget of the menu: the icons of the current and the next location skin
-// and the stage counters. The skin manager tells it when they change; what it draws comes with
-// the in-level widgets.
+// The menu's strip of the current stage: one cell per level of the stage (boss, melee and new
+// weapon marks, the levels done and the current one) between the icons of the current and the
+// next location skin. The skin manager tells it when the stage moves on.
 class UILevelProgress : public engine::Component {
-  ENGINE_TYPE(UILevelProgress) {}
+  ENGINE_TYPE(UILevelProgress) {
+    type.Field("_imageCurrentLevel", &UILevelProgress::_imageCurrentLevel)
+        .Field("_imageNextLevel", &UILevelProgress::_imageNextLevel)
+        .Field("_uiCells", &UILevelProgress::_uiCells)
+        .Operation("UpdateInfo", &UILevelProgress::UpdateInfo);
+  }
 
-  // Reads the skin icons and counters again.
-  void UpdateInfo() { ++_updates; }
+  // Reads the stage, the levels in it and the skin icons again.
+  void UpdateInfo();
   // How many times it was told to read them.
   int Updates() const { return _updates; }
 
+  // The level templates of the stage: `stageLength` levels of the play order from the one
+  // `stageProgress` places before the level numbered `currentLevelNumber` (one-based).
+  static std::vector<Level*> StageLevels(int currentLevelNumber, int stageLength,
+                                         int stageProgress);
+
  private:
+  engine::Ref<engine::Image> _imageCurrentLevel;
+  engine::Ref<engine::Image> _imageNextLevel;
+  std::vector<engine::Ref<UICellProgressBar>> _uiCells;
   int _updates = 0;
 };
 ENGINE_REGISTER(UILevelProgress)

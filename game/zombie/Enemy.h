@@ -111,6 +111,8 @@ class Enemy : public engine::Component, public IDamageable {
   void Update() override;
 
  private:
+  // The floating number of a hit on `limb`, when the scene has a damage-number controller.
+  void ShowDamageNumber(const Limb& limb, float damage);
   void Initiation();
   void Hit(Limb& limb, glm::vec3 direction);
   void FallingWithDropping(Limb* limb, glm::vec3 direction,

@@ -9,6 +9,7 @@
 #include "core/LogicSettings.h"
 #include "engine/math/random.h"
 #include "game/CheckPointWeapons.h"
+#include "game/DamageNumberController.h"
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PointMoney.h"
@@ -78,8 +79,9 @@ void Enemy::TakeDamage(Limb& limb, float damage, glm::vec3 direction) {
       Hit(limb, direction);
     }
   }
-  // A dead zombie still loses what it wears.
+  // A dead zombie still loses what it wears and still shows the number.
   if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
+  ShowDamageNumber(limb, damage);
 }
 
 void Enemy::Hit(Limb& limb, glm::vec3 direction) {
@@ -152,8 +154,7 @@ engine::Routine Enemy::StandUp() {
   if (_animationController) _animationController->TurnOffFalling();
 }
 
-void Enemy::TakeDamageFromMelee(Limb& limb, float /*damage*/,
-                                const DamageFromMelee& damageFromMelee) {
+void Enemy::TakeDamageFromMelee(Limb& limb, float damage, const DamageFromMelee& damageFromMelee) {
   if (_hp <= 0.0f) return;
   if (_state == StateEnemyType::Waiting) BeginMovement();
   if (Ragdoll) Ragdoll->CheckListLimbs();
@@ -181,6 +182,12 @@ void Enemy::TakeDamageFromMelee(Limb& limb, float /*damage*/,
     }
   }
   if (_accessoriesController) _accessoriesController->DamageReceived(limb.Type);
+  ShowDamageNumber(limb, damage);
+}
+
+void Enemy::ShowDamageNumber(const Limb& limb, float damage) {
+  if (DamageNumberController* numbers = BaseCore::Controllers::DamageNumber.Get())
+    numbers->CreateDamageNumber(damage, limb.Position(), limb.Type);
 }
 
 engine::Routine Enemy::DieAfterMeleeBlow() {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,43 +75,45 @@ class GameRunTest : public ::testing::Test {
   std::ostringstream err_;
 };
 
-// A person's taps at known times: the start button, the door overlay once the player waits at
-// the gate, and the weapon-receiving screen's continue button.
-constexpr const char* kFirstLevelScript =
-    "{\"t\": 5, \"tap\": \"ButtonStartLevel\"}\n"
-    "{\"t\": 40, \"tap\": \"UICheckPointDestructibleDoor\"}\n"
-    "{\"t\": 55, \"tap\": \"ButtonContinue\"}\n";
+// A person's input at known times: the start button, then a shot at the screen centre every
+// 0.7 s from when the player stands at the first group, without aiming.
+std::string FirstLevelScript() {
+  std::string script = "{\"t\": 5, \"tap\": \"ButtonStartLevel\"}\n";
+  for (double t = 24.0; t < 62.0; t += 0.7) {
+    char shot[160];
+    std::snprintf(shot, sizeof shot,
+                  "{\"t\": %.1f, \"type\": \"down\", \"x\": 270, \"y\": 480}\n"
+                  "{\"t\": %.1f, \"type\": \"up\", \"x\": 270, \"y\": 480}\n",
+                  t, t + 0.2);
+    script += shot;
+  }
+  return script;
+}
 
-TEST_F(GameRunTest, AScriptPlaysTheFirstLevelToItsFinishAndTheGameSavesAtTheEnd) {
+TEST_F(GameRunTest, AScriptStartsTheFirstLevelAndFiresAndTheGameSavesAtTheEnd) {
   Options options = Headless(70.0);
-  options.script = WriteScript(kFirstLevelScript);
+  options.script = WriteScript(FirstLevelScript());
   ASSERT_EQ(Run(options), kExitOk) << err_.str();
 
   const nlohmann::json summary = Summary();
   EXPECT_EQ(summary["levels_started"], 1) << summary.dump(2);
-  EXPECT_EQ(summary["levels_won"], 1) << summary.dump(2);
-  EXPECT_EQ(summary["levels_lost"], 0);
-  EXPECT_EQ(summary["level_number"], 1) << "one level completed";
-  EXPECT_EQ(summary["catalogue_index"], 1) << "the catalogue moved to the next entry";
+  EXPECT_EQ(summary["level_name"], "Level 01");
   EXPECT_EQ(summary["frames"], 70 * 60);
   EXPECT_NEAR(summary["game_time"].get<double>(), 70.0, 1e-3);
+  // The presses at the stand fire; the ones while walking there do not.
+  EXPECT_GT(summary["shots_fired"].get<int>(), 10) << summary.dump(2);
+  EXPECT_LT(summary["shots_fired"].get<int>(), 55) << summary.dump(2);
 
   const std::vector<std::string> events = AnalyticsEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), "level_start"), events.end());
-  EXPECT_NE(std::find(events.begin(), events.end(), "level_finish"), events.end());
-
   const std::vector<std::string> lines = OutLines();
-  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  ASSERT_FALSE(lines.empty()) << out_.str();
   EXPECT_NE(lines[0].find("] level started: Level 01 (number 1)"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("] level finished: Level 01 won, coins "), std::string::npos) << lines[1];
 
-  // The quit at the end saved the place in the catalogue: the next run goes on from there.
-  Options next = Headless(10.0);
-  next.autoplay = true;
-  ASSERT_EQ(Run(next), kExitOk) << err_.str();
-  ASSERT_FALSE(OutLines().empty()) << "the bot did not start the level";
-  EXPECT_NE(OutLines()[0].find("level started: Level 02 (number 2)"), std::string::npos)
-      << out_.str();
+  // The quit at the end saved the level as reached.
+  engine::Result<std::string> prefs = engine::ReadFile(folder_ / "data" / "prefs.json");
+  ASSERT_TRUE(prefs) << prefs.error();
+  EXPECT_EQ(nlohmann::json::parse(prefs.value())["level_data_0"]["int"], 1) << prefs.value();
 }
 
 TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
@@ -119,7 +122,11 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
   ASSERT_EQ(Run(options), kExitOk) << err_.str();
 
   const nlohmann::json summary = Summary();
-  EXPECT_GE(summary["levels_won"].get<int>(), 5) << summary.dump(2);
+  // The fights take their time: most levels are won, few or none lost.
+  EXPECT_GE(summary["levels_won"].get<int>(), 3) << summary.dump(2);
+  EXPECT_GT(summary["levels_won"].get<int>(), summary["levels_lost"].get<int>()) << summary.dump(2);
+  EXPECT_GE(summary["enemies_killed"].get<int>(), 20) << summary.dump(2);
+  EXPECT_GE(summary["shots_fired"].get<int>(), summary["enemies_killed"].get<int>() / 2);
   EXPECT_EQ(summary["level_number"], summary["levels_won"]) << summary.dump(2);
   EXPECT_GE(summary["level_count"].get<int>(), summary["levels_won"].get<int>());
 
@@ -130,7 +137,7 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
     if (at == std::string::npos) continue;
     levelNames.insert(line.substr(at, line.find(" (number") - at));
   }
-  EXPECT_GE(levelNames.size(), 4u) << out_.str();
+  EXPECT_GE(levelNames.size(), 3u) << out_.str();
 
   // Between levels the bot spends its coins on steps, takes the first weapon offer for an ad, and
   // closes every ad once its countdown is over.
@@ -159,7 +166,8 @@ TEST_F(GameRunTest, TwoRunsWithTheSameSeedWriteTheSameSummaryAndAnalytics) {
   const auto first = play("first");
   const std::string firstOut = out_.str();
   const auto second = play("second");
-  EXPECT_GE(first.first["levels_won"].get<int>(), 2);
+  EXPECT_GE(first.first["levels_won"].get<int>(), 1);
+  EXPECT_GT(first.first["enemies_killed"].get<int>(), 0);
   EXPECT_EQ(first.first, second.first);
   EXPECT_EQ(first.second, second.second);
   EXPECT_EQ(firstOut, out_.str());

@@ -8,10 +8,14 @@
 
 #include "app/LevelProgress.h"
 #include "core/App.h"
+#include "core/Const.h"
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/storage/atomic_file.h"
+#include "game/zombie/Enemy.h"
 #include "support/temp_folder.h"
 
 namespace app {
@@ -24,10 +28,10 @@ TEST(ProgressLinesTest, FormatTheGameTimeTheLevelAndTheResult) {
             "[  12.3s] level started: Level 01 (number 1)");
   EXPECT_EQ(FormatLevelStarted(0.0, "Level 03", 7, true),
             "[   0.0s] level started: Level 03 (number 7, bonus)");
-  EXPECT_EQ(FormatLevelFinished(55.0, "Level 01", true, 70),
-            "[  55.0s] level finished: Level 01 won, coins 70");
-  EXPECT_EQ(FormatLevelFinished(12345.67, "Level 02", false, 0),
-            "[12345.7s] level finished: Level 02 lost, coins 0");
+  EXPECT_EQ(FormatLevelFinished(55.0, "Level 01", true, 70, 12),
+            "[  55.0s] level finished: Level 01 won, coins 70, kills 12");
+  EXPECT_EQ(FormatLevelFinished(12345.67, "Level 02", false, 0, 0),
+            "[12345.7s] level finished: Level 02 lost, coins 0, kills 0");
 }
 
 class LevelProgressTest : public ::testing::Test {
@@ -65,8 +69,43 @@ TEST_F(LevelProgressTest, CountsLevelsFromTheBusAndWritesALineForEach) {
     lines.push_back(line);
   ASSERT_EQ(lines.size(), 6u) << out.str();
   EXPECT_EQ(lines[0], "[   1.5s] level started: (no level) (number 0)");
-  EXPECT_EQ(lines[1], "[   1.5s] level finished: (no level) won, coins 0");
-  EXPECT_EQ(lines[3], "[   1.5s] level finished: (no level) lost, coins 0");
+  EXPECT_EQ(lines[1], "[   1.5s] level finished: (no level) won, coins 0, kills 0");
+  EXPECT_EQ(lines[3], "[   1.5s] level finished: (no level) lost, coins 0, kills 0");
+}
+
+// Kills count for the run and for the level being played; every shot event is one release and
+// every achievement message one critical hit.
+TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
+  std::ostringstream out;
+  LevelProgress progress(app_.clock(), &out);
+  auto& zombie = app_.scene().CreateObject("Zombie").AddComponent<Game::Zombie::Enemy>();
+  auto kill = [&](int count) {
+    for (int i = 0; i < count; ++i)
+      Events::EnemyDead(zombie);
+  };
+  Events::GameStarted();
+  kill(3);
+  for (int i = 0; i < 5; ++i)
+    Events::PlayerShot();
+  Events::Achievement(BaseCore::Const::CriticalHitInHead);
+  Events::Achievement(BaseCore::Const::CriticalHitInLeg);
+  Events::PointFinish();
+  Events::GameStarted();
+  kill(1);
+  Events::PlayerDead(app_.clock());
+  // The zombies still falling after the lose screen opened count for the run only.
+  kill(1);
+
+  EXPECT_EQ(progress.enemiesKilled(), 5);
+  EXPECT_EQ(progress.shotsFired(), 5);
+  EXPECT_EQ(progress.criticalHits(), 2);
+  EXPECT_NE(out.str().find("won, coins 0, kills 3\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("lost, coins 0, kills 1\n"), std::string::npos) << out.str();
+
+  const nlohmann::json json = SummaryJson(CollectSummary(app_, 1, progress));
+  EXPECT_EQ(json["enemies_killed"], 5);
+  EXPECT_EQ(json["shots_fired"], 5);
+  EXPECT_EQ(json["critical_hits"], 2);
 }
 
 TEST_F(LevelProgressTest, CountsWithoutAStream) {
@@ -99,6 +138,9 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   summary.frames = 36000;
   summary.gameTime = 600.0;
   summary.levelsWon = 4;
+  summary.enemiesKilled = 61;
+  summary.shotsFired = 140;
+  summary.criticalHits = 17;
   summary.game = RunSummary::GameState{"Garage", 3, 4, 5, 1};
   summary.levelName = "Level 04";
   summary.coins = 280;
@@ -121,6 +163,9 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   EXPECT_EQ(json["path_progress"], 100);
   EXPECT_EQ(json["levels_won"], 4);
   EXPECT_EQ(json["frames"], 36000);
+  EXPECT_EQ(json["enemies_killed"], 61);
+  EXPECT_EQ(json["shots_fired"], 140);
+  EXPECT_EQ(json["critical_hits"], 17);
 
   const engine::Status failed = WriteSummary(summary, folder / "missing" / "summary.json");
   ASSERT_FALSE(failed.ok());

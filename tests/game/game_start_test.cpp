@@ -12,6 +12,7 @@
 #include "engine/services/frame_rate_counter.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/text.h"
+#include "game/CheckPointEnemy.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
 #include "game/PlayerMover.h"
@@ -195,6 +196,10 @@ TEST_F(GameStartTest, TheFirstLevelIsWalkedFacingTheWayOn) {
         if (!atDoor) doorSince = -1.0;
         if (atDoor && doorSince < 0.0) doorSince = Now();
         if (atDoor && Now() - doorSince > 1.5) Tap({270.0f, 480.0f});
+        // The fight is not what this walk is about: the stand's group falls once faced.
+        if (player.State == BaseCore::StatePlayerType::Aiming && point &&
+            point->Type() == BaseCore::CheckPointType::Enemies)
+          static_cast<CheckPointEnemy*>(player.CurrentCheckPoint())->KillAllEnemies();
         return offered;
       },
       90.0);

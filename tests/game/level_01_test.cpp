@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -14,10 +15,12 @@
 #include "engine/platform/input.h"
 #include "game/CheckPoint.h"
 #include "game/CheckPointDestructibleDoor.h"
+#include "game/CheckPointEnemy.h"
 #include "game/CheckPointWeapons.h"
 #include "game/DestructibleDoor.h"
 #include "game/LevelsData.h"
 #include "game/weapon/WeaponPresets.h"
+#include "game/zombie/Enemy.h"
 #include "tests/game/level_test_support.h"
 
 namespace Game {
@@ -108,7 +111,8 @@ class CatalogueTest : public testing::LevelSceneTest {
 class CatalogueWalkTest : public CatalogueTest,
                           public ::testing::WithParamInterface<CatalogueLevel> {};
 
-// Played headless: a tap at each click-to-action door is the only input.
+// Played headless: a tap at each click-to-action door is the only input; the group of each
+// stand falls dead as soon as the player stands aiming at it (the fight is tested elsewhere).
 TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
   const CatalogueLevel& expected = GetParam();
   LevelsData& catalogue = Catalogue();
@@ -133,6 +137,7 @@ TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
                                    [&](DestructibleDoor& door) { brokenDoors.insert(&door); });
   bool finished = false;
   Events::PointFinish.Subscribe(this, [&] { finished = true; });
+  std::set<const CheckPointEnemy*> stands;
 
   app_.RunSeconds(0.5);
   game_->StartGame();
@@ -144,12 +149,20 @@ TEST_P(CatalogueWalkTest, IsWalkedFromStartToFinishThroughEveryCheckpoint) {
           input.FeedMouseButton(true, {100.0f, 100.0f});
           input.FeedMouseButton(false, {100.0f, 100.0f});
         }
+        if (player.State == BaseCore::StatePlayerType::Aiming && point &&
+            point->Type() == CheckPointType::Enemies) {
+          auto* stand = static_cast<CheckPointEnemy*>(player.CurrentCheckPoint());
+          stands.insert(stand);
+          stand->KillAllEnemies();
+        }
         return finished;
       },
       200.0f);
   ASSERT_TRUE(reached) << "stuck after " << (achieved.empty() ? "nothing" : achieved.back());
   EXPECT_EQ(achieved, expected.checkPoints);
   EXPECT_GT(player.ProgressInt(), 90);
+  // The player stopped to fight at every stand.
+  EXPECT_EQ(stands.size(), level.CheckPointsEnemies().size());
   // Each door checkpoint breaks a door of its own, and no door of the level is left standing.
   EXPECT_EQ(static_cast<int>(brokenDoors.size()), doorPoints);
   for (const DestructibleDoor* door :
@@ -218,6 +231,97 @@ TEST_F(CatalogueTest, OffersEveryCheckpointKindBothDoorsAMeleeLevelAndWeaponsInT
   EXPECT_TRUE(viewSet) << "no default checkpoint turns the player's view";
   EXPECT_TRUE(melee);
   EXPECT_TRUE(rifleOffered);
+}
+
+// The path's parameter nearest `point`, to a thousandth of the path.
+float NearestPathT(const Level& level, glm::vec3 point) {
+  float best = 0.0f;
+  for (int step = 0; step <= 1000; ++step) {
+    const float t = static_cast<float>(step) / 1000.0f;
+    if (glm::distance(level.Path()->GetPoint(t), point) <
+        glm::distance(level.Path()->GetPoint(best), point))
+      best = t;
+  }
+  return best;
+}
+
+// Each stand's group stands ahead on the way on, in front of the player who stops there, spread
+// out and on the ground (the roof-fallers above it); the fight grows along the catalogue: more
+// zombies, and after the first level the kinds that run, wait for a shot, drop or hang; the
+// melee level fights melee zombies only and the boss ends level 05.
+TEST_F(CatalogueTest, EveryStandHoldsAGroupAheadAndTheFightGrowsAlongTheCatalogue) {
+  using BaseCore::BehaviorType;
+  LevelsData& catalogue = Catalogue();
+  CreatePlayer();
+  int previousCount = 0;
+  for (int index = 0; index < catalogue.AmountLevels(); ++index) {
+    Level& level = CreateFromCatalogue(catalogue, index);
+    SCOPED_TRACE(level.NameLevel());
+    const bool melee = level.GameType == BaseCore::GameType::MeleeCombat;
+    const std::vector<engine::Ref<CheckPoint>>& points = level.CheckPointsAll();
+    int count = 0;
+    std::set<BehaviorType> kinds;
+    std::vector<const Zombie::Enemy*> bosses;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (points[i]->Type() != CheckPointType::Enemies) continue;
+      const auto& stand = static_cast<const CheckPointEnemy&>(*points[i]);
+      SCOPED_TRACE(stand.gameObject().name());
+      ASSERT_GE(stand.ListEnemies().size(), 3u);
+      // The way on is the path's direction where it passes the stand, the way the player faces.
+      const glm::vec3 from = stand.transform().position();
+      glm::vec3 onward = level.Path()->GetTangent(NearestPathT(level, from));
+      onward.y = 0.0f;
+      onward = glm::normalize(onward);
+      std::vector<glm::vec3> placed;
+      for (const engine::Ref<Zombie::Enemy>& enemy : stand.ListEnemies()) {
+        ASSERT_TRUE(enemy);
+        ++count;
+        kinds.insert(enemy->Behavior());
+        if (enemy->IsBoss()) bosses.push_back(enemy.Get());
+        EXPECT_EQ(enemy->IsFromMelee(), melee) << enemy->gameObject().name();
+        const glm::vec3 at = enemy->transform().position();
+        glm::vec3 offset = at - from;
+        const float height = offset.y;
+        offset.y = 0.0f;
+        const float ahead = glm::dot(offset, onward);
+        EXPECT_GE(ahead, 5.0f) << enemy->gameObject().name();
+        EXPECT_LE(ahead, 30.0f) << enemy->gameObject().name();
+        // Within a narrow portrait view's half angle of straight ahead.
+        EXPECT_GT(glm::dot(glm::normalize(offset), onward), std::cos(glm::radians(25.0f)))
+            << enemy->gameObject().name();
+        const bool dropsIn = enemy->Behavior() == BehaviorType::FallingFromRoofToWalk ||
+                             enemy->Behavior() == BehaviorType::FallingFromRoofToRun;
+        if (dropsIn) {
+          EXPECT_GT(height, 2.0f) << enemy->gameObject().name();
+        } else if (enemy->Behavior() != BehaviorType::Hanging) {
+          EXPECT_NEAR(height, 0.0f, 0.01f) << enemy->gameObject().name();
+        }
+        for (const glm::vec3& other : placed)
+          EXPECT_GT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(other.x, other.z)), 1.5f)
+              << enemy->gameObject().name();
+        placed.push_back(at);
+      }
+    }
+    EXPECT_GE(count, previousCount) << "fewer zombies than the level before";
+    previousCount = count;
+    if (index == 0) {
+      EXPECT_EQ(kinds, std::set<BehaviorType>{BehaviorType::Walk});
+    } else if (!melee) {
+      EXPECT_GE(kinds.size(), 2u);
+    }
+    const bool bossLevel = index == 4;
+    ASSERT_EQ(bosses.size(), bossLevel ? 1u : 0u);
+    if (bossLevel) {
+      const auto& last = *level.CheckPointsEnemies().back();
+      const auto& group = last.ListEnemies();
+      EXPECT_NE(std::find_if(group.begin(), group.end(),
+                             [&](const auto& enemy) { return enemy.Get() == bosses.front(); }),
+                group.end())
+          << "the boss waits at the last stand";
+    }
+    app_.scene().Destroy(level.gameObject());
+  }
+  EXPECT_GE(previousCount, 20) << "the last level is the hardest";
 }
 
 }  // namespace

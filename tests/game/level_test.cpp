@@ -253,6 +253,35 @@ TEST_F(LevelTest, DoorTapCountsOnlyOnceTheGameControllerIsInitiated) {
   EXPECT_TRUE(player.Mover()->IsMoving());
 }
 
+// Dying at a click door, or the reset that follows, ends the door wait: the tap on the lose
+// screen must neither kick the door nor set the dead player walking.
+class DoorWaitAfterDeathTest : public LevelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DoorWaitAfterDeathTest, TapKicksNothing) {
+  Player& player = CreatePlayer();
+  Level& level = CreateLevel(fixtures_, kStreet);
+  engine::GameObject& doorPoint = Find(level, "CheckPoints/Door_2");
+  auto& door = *Find(level, "Doors/Door_Click").GetComponent<DestructibleDoor>();
+  player.OnTriggerEnter(*doorPoint.GetComponent<engine::BoxCollider>());
+  app_.RunSeconds(0.5);
+  for (int hit = 0; hit < player.HpFull(); ++hit)
+    player.TakeDamage();
+  ASSERT_EQ(player.State, BaseCore::StatePlayerType::Dead);
+  if (GetParam()) player.ResetState();
+
+  engine::Input& input = app_.scene().GetSystem<engine::Input>();
+  input.FeedMouseButton(true, {10.0f, 10.0f});
+  input.FeedMouseButton(false, {10.0f, 10.0f});
+  app_.RunSeconds(1.0);
+  EXPECT_FALSE(door.IsBroken());
+  EXPECT_FALSE(player.Mover()->IsMoving());
+}
+
+INSTANTIATE_TEST_SUITE_P(DeathAndReset, DoorWaitAfterDeathTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DeathThenReset" : "Death";
+                         });
+
 TEST_F(LevelTest, WeaponModelsAndMoneyBagPopUpFromNothing) {
   CreatePlayer();
   Level& level = CreateLevel(fixtures_, kStreet);

@@ -55,15 +55,15 @@ class UIFlowTest : public BaseCore::testing::GameStateTest {
         "_menuScreenCanvas": {"path": "Main/Menu"}, "_uiSettingsMenu": {"path": "Main/Menu"},
         "_curtain": {"path": "Curtain"}, "_progressBar": {"path": "Main/Game"},
         "_uiAmmo": {"path": "Main/Game"}, "_hpBar": {"path": "Main/Game"},
-        "_screenGlow": {"path": "Main/Game"}, "_buttonLevelMeleeCombat": {"path": "Main/Menu"}}}],
+        "_screenGlow": {"path": "Main/Game"}, "_buttonLevelMeleeCombat": {"path": "Main/Menu/Melee"}}}],
       "children": [
         {"name": "Main", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, {"type": "FadeGroup"}], "children": [
           {"name": "Game", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "FadeGroup", "fields": {"alpha": 0}},
             {"type": "ProgressBar"}, {"type": "UIAmmo"}, {"type": "HpBar"}, {"type": "ScreenGlow"}]},
           {"name": "Menu", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, {"type": "FadeGroup"},
-            {"type": "UISettingsMenu"},
-            {"type": "ButtonLevelMeleeCombat"}], "children": [
+            {"type": "UISettingsMenu"}], "children": [
+            {"name": "Melee", "components": [{"type": "ButtonLevelMeleeCombat"}]},
             {"name": "Start", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
               {"type": "Image"}, {"type": "ButtonStartLevel"}]}]}]},
         {"name": "Curtain", "components": [{"type": "FadeGroup"},

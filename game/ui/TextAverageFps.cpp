@@ -1,0 +1,22 @@
+#include "game/ui/TextAverageFps.h"
+
+#include <string>
+
+#include "core/Controllers.h"
+#include "core/analytics/FpsAnalytics.h"
+
+namespace Game::UI {
+
+void TextAverageFps::Start() {
+  StartRoutine(Refresh());
+}
+
+engine::Routine TextAverageFps::Refresh() {
+  for (;;) {
+    co_await engine::WaitSeconds(kInterval);
+    const BaseCore::FpsAnalytics* fps = BaseCore::Controllers::FpsAnalytics.Get();
+    if (_text && fps) _text->SetText(std::to_string(fps->GetAverageFps()));
+  }
+}
+
+}  // namespace Game::UI

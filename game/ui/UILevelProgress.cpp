@@ -1,0 +1,77 @@
+#include "game/ui/UILevelProgress.h"
+
+#include <algorithm>
+
+#include "core/App.h"
+#include "core/Controllers.h"
+#include "core/GameSettings.h"
+#include "core/PlayerState.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/LevelSkinManager.h"
+#include "game/LevelsData.h"
+#include "game/weapon/WeaponController.h"
+
+namespace Game::UI {
+
+namespace {
+
+bool IsNewWeapon(BaseCore::WeaponType weapon) {
+  if (weapon == BaseCore::WeaponType::End || weapon == BaseCore::WeaponType::No) return false;
+  const Weapon::WeaponController* weapons = BaseCore::Controllers::WeaponsController.Get();
+  if (!weapons) return true;
+  const auto& owned = weapons->AllWeapons();
+  return std::find(owned.begin(), owned.end(), weapon) == owned.end();
+}
+
+}  // namespace
+
+std::vector<Level*> UILevelProgress::StageLevels(int currentLevelNumber, int stageLength,
+                                                 int stageProgress) {
+  std::vector<Level*> stage;
+  const LevelsData* levels = BaseCore::App::LevelsData();
+  if (!levels || levels->AmountLevels() == 0) return stage;
+  const int count = levels->AmountLevels();
+  // The same wrap as the play order: after the last level the loop starts again here.
+  const int repeatPoint =
+      std::clamp(BaseCore::App::GameSettings()->NumberRepeatLevel(), 0, std::max(count - 1, 0));
+  const int first = currentLevelNumber - stageProgress - 1;
+  int index = 0;
+  for (int i = 0; i < currentLevelNumber + stageLength; ++i) {
+    if (i >= first && i < first + stageLength) stage.push_back(levels->GetPrefabByIndex(index));
+    index = index + 1 >= count ? repeatPoint : index + 1;
+  }
+  return stage;
+}
+
+void UILevelProgress::UpdateInfo() {
+  ++_updates;
+  const BaseCore::PlayerState* state = BaseCore::App::PlayerState();
+  const GameController* game = BaseCore::Controllers::Game.Get();
+  if (!state || !game) return;
+  const int progress = state->stageProgress;
+  const std::vector<Level*> stage =
+      StageLevels(game->CurrentLevelNumber(), state->stageLength, progress);
+  for (size_t k = 0; k < _uiCells.size(); ++k) {
+    UICellProgressBar* cell = _uiCells[k].Get();
+    if (!cell) continue;
+    cell->ResetCell();
+    const Level* level = k < stage.size() ? stage[k] : nullptr;
+    if (level) {
+      cell->SetBoss(level->IsBossLevel);
+      cell->SetMeleeCombat(level->GameType == BaseCore::GameType::MeleeCombat);
+      cell->SetWeapon(IsNewWeapon(level->WeaponsLevel));
+    }
+    const int position = static_cast<int>(k);
+    if (position < progress)
+      cell->Complete();
+    else if (position == progress)
+      cell->Selected();
+  }
+  if (const LevelSkinManager* skins = BaseCore::Controllers::SkinLevel.Get()) {
+    if (_imageCurrentLevel) _imageCurrentLevel->SetSprite(skins->GetIconCurrentLevel());
+    if (_imageNextLevel) _imageNextLevel->SetSprite(skins->GetIconNextLevel());
+  }
+}
+
+}  // namespace Game::UI

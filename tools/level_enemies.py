@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Fills the zombie groups of the catalogue levels (assets/levels/level_0*.json).
+
+Every enemy stand gets the group of GROUPS below: the zombies become children of an "Enemies"
+object (one child per stand) appended as the last child of the level root, and the stand's
+`_presetEnemies` lists them. A zombie is placed by how far ahead along the path it stands and how
+far to the side, so it is in front of the player when the stand is reached; the script checks that
+it stands on a floor and clear of the walls, and fails naming the level and the zombie otherwise.
+
+Only those two places of each file are rewritten, as text, so everything else in a level stays
+byte for byte as it is. Running the script again gives the same files.
+
+Run from the repository root: python3 tools/level_enemies.py
+"""
+
+import json
+import math
+import pathlib
+import re
+import sys
+
+LEVELS = pathlib.Path("assets/levels")
+
+# Template file names under assets/enemies/ by kind.
+TEMPLATES = {
+    "walker": "zombie_walker",
+    "runner": "zombie_runner",
+    "shot_walk": "zombie_shot_to_walk",
+    "shot_run": "zombie_shot_to_run",
+    "roof": "zombie_roof",
+    "roof_run": "zombie_roof_run",
+    "hanging": "zombie_hanging",
+    "melee": "zombie_melee",
+    "boss": "zombie_boss",
+}
+
+# Roof-fallers start this high above the floor and drop in front of the player.
+ROOF_HEIGHT = 3.0
+# A hanging zombie hangs with its feet this far above the floor.
+HANGING_HEIGHT = 0.6
+# A zombie's body is about this wide: it must stand this far from a wall.
+BODY_RADIUS = 0.6
+# The zombies of a group stand at least this far apart, so each one can be picked out.
+SPREAD = 1.5
+
+# level file -> stand name -> zombies as (kind, metres ahead along the path, metres to the right).
+# Difficulty rises along the catalogue: more zombies, then runners, shot-to-walk ones, roof-fallers
+# and hanging ones; level 04 is fought with the blade; level 05 ends with the boss.
+GROUPS = {
+    "level_01.json": {
+        "Stand_Alley": [("walker", 14, -2.5), ("walker", 17, 1.5), ("walker", 21, -0.5)],
+    },
+    "level_02.json": {
+        "Stand_Street": [("walker", 13, 2.0), ("walker", 16, -2.5), ("walker", 20, 0.5)],
+        "Stand_Lane": [("walker", 12, -2.0), ("walker", 15, 2.5), ("shot_walk", 18, 0.0),
+                       ("walker", 22, -3.0)],
+        "Stand_Garages": [("walker", 13, 1.5), ("walker", 16, -2.5), ("runner", 24, 0.0),
+                          ("walker", 19, 3.0)],
+    },
+    "level_03.json": {
+        "Stand_Ward": [("walker", 11, -1.5), ("hanging", 9, 2.5), ("walker", 14, 1.0),
+                       ("shot_walk", 17, -2.5), ("walker", 19, 2.0)],
+        "Stand_Corridor": [("walker", 12, -2.0), ("walker", 14, 2.0), ("runner", 22, -1.0),
+                           ("roof", 9, 1.5), ("runner", 26, 1.5), ("walker", 17, 0.0)],
+    },
+    "level_04.json": {
+        "Stand_Gate": [("melee", 7, -1.5), ("melee", 9, 1.5), ("melee", 12, 0.0)],
+        "Stand_Warehouse": [("melee", 7, 1.0), ("melee", 9, -2.0), ("melee", 11, 2.5),
+                            ("melee", 14, -0.5)],
+        "Stand_Loading": [("melee", 7, -1.0), ("melee", 9, 2.0), ("melee", 11, -2.5),
+                          ("melee", 13, 1.0), ("melee", 16, -0.5)],
+    },
+    "level_05.json": {
+        "Stand_Stairs": [("walker", 12, -2.0), ("walker", 15, 2.0), ("roof", 8, -1.5),
+                         ("walker", 18, 0.0), ("runner", 25, 1.0)],
+        "Stand_Platform": [("walker", 12, 2.5), ("walker", 14, -2.5), ("shot_run", 17, 0.5),
+                           ("roof_run", 9, 2.0), ("runner", 23, -1.5), ("runner", 27, 1.5),
+                           ("walker", 19, -0.5)],
+        "Stand_Tunnel": [("walker", 12, -2.0), ("runner", 20, 2.0), ("boss", 18, 0.0),
+                         ("walker", 14, 2.5), ("runner", 24, -1.5)],
+    },
+    "level_06.json": {
+        "Stand_Gate": [("walker", 12, -3.0), ("walker", 14, 2.5), ("walker", 17, -0.5),
+                       ("roof", 9, 2.0), ("runner", 23, 1.0), ("runner", 27, -2.0),
+                       ("walker", 20, 3.0)],
+        "Stand_Chapel": [("walker", 11, 1.5), ("hanging", 8, -2.5), ("shot_run", 15, -1.0),
+                         ("walker", 13, -3.0), ("hanging", 10, 3.0), ("roof_run", 9, 0.5),
+                         ("shot_run", 19, 2.5), ("walker", 17, 0.5)],
+        "Stand_Crypt": [("walker", 9, -2.0), ("walker", 11, 2.0), ("runner", 18, 0.0),
+                        ("roof_run", 7, -1.5), ("walker", 13, -0.5), ("runner", 20, 2.5),
+                        ("walker", 15, 3.0), ("runner", 21, -2.5), ("shot_walk", 17, -3.0)],
+    },
+}
+
+
+class LevelError(Exception):
+    pass
+
+
+def find(node, name):
+    for child in node.get("children", []):
+        if child.get("name") == name:
+            return child
+    raise LevelError(f'no child "{name}" under "{node.get("name")}"')
+
+
+def boxes(node, origin, out):
+    """Collects every floor and wall box of the geometry as (layer, centre, half size)."""
+    position = [o + p for o, p in zip(origin, node.get("position", [0, 0, 0]))]
+    if any(c.get("type") == "BoxCollider" for c in node.get("components", [])):
+        scale = node.get("scale", [1, 1, 1])
+        if not isinstance(scale, list):
+            scale = [scale] * 3
+        out.append((node.get("layer"), position, [s / 2 for s in scale]))
+    for child in node.get("children", []):
+        boxes(child, position, out)
+    return out
+
+
+def path_points(root):
+    spline = find(root, "Path")["components"][0]["fields"]["points"]
+    return [p["position"] for p in spline]
+
+
+def stand_frame(points, stand_position):
+    """The stand's position and the direction the path leaves it in (flat, unit length)."""
+    for i, point in enumerate(points[:-1]):
+        if point == stand_position:
+            dx, dz = points[i + 1][0] - point[0], points[i + 1][2] - point[2]
+            length = math.hypot(dx, dz)
+            return (dx / length, dz / length)
+    raise LevelError(f"the stand at {stand_position} is not a point of the path")
+
+
+def floor_height(solids, x, z):
+    """Top of the floor under (x, z), or None when there is none."""
+    tops = [c[1] + h[1] for layer, c, h in solids
+            if layer == "Floor" and abs(x - c[0]) <= h[0] and abs(z - c[2]) <= h[2]]
+    return max(tops) if tops else None
+
+
+def inside_wall(solids, x, z):
+    return any(layer == "Wall" and abs(x - c[0]) < h[0] + BODY_RADIUS and
+               abs(z - c[2]) < h[2] + BODY_RADIUS for layer, c, h in solids)
+
+
+def rounded(value):
+    value = round(value, 2)
+    return int(value) if value == int(value) else value
+
+
+def place_group(level_name, stand_name, stand_position, forward, solids, group):
+    right = (forward[1], -forward[0])
+    zombies = []
+    counts = {}
+    for kind, ahead, side in group:
+        counts[kind] = counts.get(kind, 0) + 1
+        name = f"{TEMPLATES[kind].removeprefix('zombie_').title().replace('_', '')}_{counts[kind]}"
+        x = stand_position[0] + forward[0] * ahead + right[0] * side
+        z = stand_position[2] + forward[1] * ahead + right[1] * side
+        floor = floor_height(solids, x, z)
+        where = f"{level_name}: {stand_name}/{name} at ({x:.1f}, {z:.1f})"
+        if floor is None:
+            raise LevelError(f"{where} has no floor under it")
+        if inside_wall(solids, x, z):
+            raise LevelError(f"{where} stands in a wall")
+        for other in zombies:
+            if math.hypot(other["position"][0] - x, other["position"][2] - z) < SPREAD:
+                raise LevelError(f"{where} stands too close to {other['name']}")
+        y = floor + (ROOF_HEIGHT if kind.startswith("roof") else 0.0) + (
+            HANGING_HEIGHT if kind == "hanging" else 0.0)
+        # Facing back down the path, toward the player at the stand.
+        yaw = math.degrees(math.atan2(stand_position[0] - x, stand_position[2] - z))
+        zombies.append({
+            "instance": f"enemies/{TEMPLATES[kind]}.json",
+            "name": name,
+            "position": [rounded(x), rounded(y), rounded(z)],
+            "rotation": [0, rounded(yaw), 0],
+        })
+    return zombies
+
+
+def enemies_text(groups):
+    lines = ['      {', '        "name": "Enemies",', '        "children": [']
+    stands = []
+    for stand_name, zombies in groups:
+        rows = [f"              {json.dumps(z)}" for z in zombies]
+        stands.append(f'          {{\n            "name": "{stand_name}",\n'
+                      f'            "children": [\n' + ",\n".join(rows) +
+                      "\n            ]\n          }")
+    lines.append(",\n".join(stands))
+    lines += ['        ]', '      }']
+    return "\n".join(lines)
+
+
+ENEMIES_BLOCK = re.compile(r',\n      \{\n        "name": "Enemies",\n.*?\n      \}(?=\n    \]\n  \}\n\}\n?$)',
+                           re.S)
+ROOT_END = re.compile(r"\n    \]\n  \}\n\}\n?$")
+
+
+def fill_level(path, stands):
+    text = path.read_text()
+    root = json.loads(text)["template"]
+    solids = boxes(find(root, "Geometry"), [0, 0, 0], [])
+    points = path_points(root)
+    checkpoints = find(root, "CheckPoints")
+    groups = []
+    for checkpoint in checkpoints["children"]:
+        if not any(c["type"] == "CheckPointEnemy" for c in checkpoint.get("components", [])):
+            continue
+        name = checkpoint["name"]
+        if name not in stands:
+            raise LevelError(f"{path}: the stand {name} has no group in GROUPS")
+        forward = stand_frame(points, checkpoint["position"])
+        groups.append((name, place_group(path.name, name, checkpoint["position"], forward, solids,
+                                         stands[name])))
+    unknown = set(stands) - {name for name, _ in groups}
+    if unknown:
+        raise LevelError(f"{path}: no enemy stand named {sorted(unknown)}")
+
+    for name, zombies in groups:
+        refs = ", ".join(json.dumps({"path": f"Enemies/{name}/{z['name']}"}) for z in zombies)
+        stand = re.search(r'"name": "%s",' % re.escape(name), text)
+        preset = re.compile(r'"_presetEnemies": \[[^\]]*\]')
+        match = preset.search(text, stand.end())
+        text = text[:match.start()] + f'"_presetEnemies": [{refs}]' + text[match.end():]
+
+    text = ENEMIES_BLOCK.sub("", text)
+    end = ROOT_END.search(text)
+    if not end:
+        raise LevelError(f"{path}: the root's child list does not end the file as expected")
+    text = text[:end.start()] + ",\n" + enemies_text(groups) + text[end.start():]
+    json.loads(text)
+    path.write_text(text)
+
+
+def main():
+    try:
+        for level_name, stands in GROUPS.items():
+            fill_level(LEVELS / level_name, stands)
+    except LevelError as error:
+        sys.exit(f"level_enemies: {error}")
+
+
+if __name__ == "__main__":
+    main()
