@@ -19,6 +19,7 @@
 #include "engine/web/persistent_folder.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_canvas.h"
+#include "game/zombie/Enemy.h"
 
 namespace app {
 namespace {
