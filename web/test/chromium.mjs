@@ -83,8 +83,12 @@ export class Browser {
     try {
       await Promise.race([this.send("Browser.close"), new Promise(r => setTimeout(r, 3000))]);
     } catch { /* already gone */ }
-    if (this.child.exitCode === null) this.child.kill("SIGKILL");
-    rmSync(this.profile, { recursive: true, force: true });
+    if (this.child.exitCode === null) {
+      const exited = new Promise(resolve => this.child.once("exit", resolve));
+      this.child.kill("SIGKILL");
+      await exited;
+    }
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
 }
 
