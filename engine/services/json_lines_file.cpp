@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ bool JsonLinesFile::Flush() {
     written += static_cast<size_t>(n);
   }
   ::close(fd);
+  if (written > 0) NotifyStorageChanged();
   if (written == bytes.size()) {
     pending_.clear();
     endCutLine_ = false;

@@ -13,6 +13,8 @@
 namespace engine {
 namespace {
 
+StorageChangeListener storageChangeListener = nullptr;
+
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int code) {
@@ -178,12 +180,23 @@ std::string TooLarge(const fs::path& path, size_t maxBytes) {
 
 }  // namespace
 
+void SetStorageChangeListener(StorageChangeListener listener) {
+  storageChangeListener = listener;
+}
+
+void NotifyStorageChanged() {
+  if (storageChangeListener) storageChangeListener();
+}
+
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   // The kernel follows every kind of link here, /dev/stdout's /proc links too.
   if (IsDeviceOrFifo(path)) return WriteDirectly(path, path, bytes);
   Result<fs::path> target = FollowLinks(path);
   if (!target) return Status::Failure(target.error());
-  return ReplaceFile(path, target.value(), bytes);
+  Status replaced = ReplaceFile(path, target.value(), bytes);
+  // A failed flush of the folder still leaves the new content in place.
+  if (replaced.ok() || fs::exists(target.value())) NotifyStorageChanged();
+  return replaced;
 }
 
 Result<std::optional<std::string>> ReadFileIfExists(const fs::path& path) {

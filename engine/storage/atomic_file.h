@@ -22,6 +22,14 @@ namespace engine {
 // that nobody reads is an error rather than a wait.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Told after every change the storage functions make to the files (a replaced file, a line
+// appended, a file moved aside). A platform whose files live in memory until it copies them
+// somewhere lasting (the browser's) persists them here; the desktop needs none. One listener at
+// a time; null removes it.
+using StorageChangeListener = void (*)();
+void SetStorageChangeListener(StorageChangeListener listener);
+void NotifyStorageChanged();
+
 // Data files larger than this are not ours: reading stops with an error instead of filling memory.
 inline constexpr size_t kMaxDataFileBytes = 64u << 20;
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/storage/atomic_file.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -20,6 +22,7 @@ Result<fs::path> MoveAside(const fs::path& file, std::string_view suffix) {
       return Result<fs::path>::Failure("cannot move it to " + candidate.string() + ": " +
                                        error.message());
     }
+    NotifyStorageChanged();
     return candidate;
   }
   return Result<fs::path>::Failure("cannot move it aside: " + std::to_string(kMaxCopies) + " " +

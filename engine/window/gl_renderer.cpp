@@ -1,6 +1,6 @@
 #include "engine/window/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include "engine/core/scene.h"
 #include "engine/platform/screen.h"

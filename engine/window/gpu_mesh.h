@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 #include "engine/window/primitive_meshes.h"
 

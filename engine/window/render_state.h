@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 namespace engine {
 

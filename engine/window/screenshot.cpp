@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 #include <stb_image_write.h>
 
 #include "engine/storage/atomic_file.h"

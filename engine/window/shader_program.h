@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "engine/core/result.h"

@@ -6,7 +6,15 @@ namespace engine::shaders {
 #define ENGINE_TEXT(x) ENGINE_STRINGIFY(x)
 #define ENGINE_SKIN_BONES_TEXT ENGINE_TEXT(ENGINE_MAX_SKIN_BONES)
 
-const char* const kMeshVertex = R"(#version 330 core
+// The same shaders for desktop GLSL 3.30 and for GLSL ES 3.00 (WebGL 2), which asks for the
+// precision of floats and ints to be named.
+#if defined(__EMSCRIPTEN__)
+#define ENGINE_GLSL_VERSION "#version 300 es\nprecision highp float;\nprecision highp int;"
+#else
+#define ENGINE_GLSL_VERSION "#version 330 core"
+#endif
+
+const char* const kMeshVertex = ENGINE_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -35,7 +43,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = ENGINE_GLSL_VERSION R"(
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -54,7 +62,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
+const char* const kSpriteVertex = ENGINE_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -68,7 +76,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+const char* const kSpriteFragment = ENGINE_GLSL_VERSION R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

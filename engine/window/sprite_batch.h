@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "engine/core/color.h"

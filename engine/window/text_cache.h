@@ -10,9 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "engine/core/result.h"
+#include "engine/window/font_face.h"
 #include "engine/window/texture.h"
 
 namespace engine {
@@ -52,7 +51,8 @@ class TextCache {
   };
 
   TextCache() = default;
-  TTF_Font* Font(size_t face, int pixelSize, bool bold);
+  // Null when the file cannot be opened at that size; `fontError_` then says why.
+  const FontFace* Font(size_t face, int pixelSize, bool bold);
   size_t FaceFor(char32_t codePoint, int pixelSize, bool bold);
   std::vector<FontRun> SplitByFont(std::string_view text, int pixelSize, bool bold);
   Texture Compose(const std::vector<FontRun>& runs, int pixelSize, bool bold);
@@ -63,7 +63,8 @@ class TextCache {
   };
 
   std::vector<std::filesystem::path> fontFiles_;  // the main font first
-  std::map<std::tuple<size_t, int, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<size_t, int, bool>, std::unique_ptr<FontFace>> fonts_;
+  std::string fontError_;
   std::unordered_map<std::string, Entry> strings_;
   int64_t frame_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <epoxy/gl.h>
+#include "engine/window/gl_api.h"
 
 namespace engine {
 

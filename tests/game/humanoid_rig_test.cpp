@@ -320,8 +320,10 @@ TEST_F(HumanoidRigTest, AnimatorHasTheZombiesParametersStatesAndClips) {
       {"StandUp", Type::Trigger},       {"FallDown", Type::Trigger},   {"NumberDeath", Type::Int},
       {"CycleOffset", Type::Float}};
   for (const auto& [name, type] : expected) {
+    // A lambda cannot capture a structured binding before clang 16 (the browser build).
+    const auto& wanted = name;
     auto found = std::find_if(controller.parameters.begin(), controller.parameters.end(),
-                              [&](const auto& parameter) { return parameter.name == name; });
+                              [&](const auto& parameter) { return parameter.name == wanted; });
     ASSERT_NE(found, controller.parameters.end()) << name;
     EXPECT_EQ(found->type, type) << name;
   }

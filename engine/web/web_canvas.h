@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/result.h"
+#include "engine/web/touch_feed.h"
+#include "engine/window/gl_renderer.h"
+
+namespace engine {
+
+class Application;
+
+struct WebCanvasOptions {
+  // The page's canvas, as a CSS selector.
+  std::string selector = "#canvas";
+  // Pixels per CSS pixel at most: a phone's 3x screen is drawn at 2x, which looks the same at
+  // arm's length and costs half the pixels.
+  double maxPixelRatio = 2.0;
+  RendererOptions renderer;
+};
+
+// The browser front end: the page's canvas with a WebGL 2 context and the renderer drawing into
+// it. A frame, driven by the browser (emscripten_set_main_loop):
+//
+//   canvas->PumpEvents(app);
+//   app.RunFrame();
+//   canvas->renderer().Draw(app.scene());
+//   canvas->Present();
+//
+// PumpEvents hands the application what arrived since the last frame, as the desktop window
+// does: the canvas's pixel size to the Screen (the page lays the canvas out; its drawing buffer
+// follows), touches and the left mouse button to the Input (see TouchFeed). The page hidden and
+// shown again go to the hidden listener, which pauses and resumes the game: hidden at once (a
+// hidden page gets no more frames), shown at the next frame.
+class WebCanvas {
+ public:
+  // Fails, saying why, when the canvas has no WebGL 2 or the renderer cannot be made.
+  static Result<std::unique_ptr<WebCanvas>> Open(const WebCanvasOptions& options);
+  ~WebCanvas();
+  WebCanvas(const WebCanvas&) = delete;
+  WebCanvas& operator=(const WebCanvas&) = delete;
+
+  void PumpEvents(Application& app);
+  void Present();
+  GLRenderer& renderer() { return *renderer_; }
+  glm::ivec2 drawableSize() const { return drawable_; }
+  bool hidden() const { return hidden_; }
+  // Told when the page is hidden (true) or shown again (false).
+  void SetHiddenListener(std::function<void(bool hidden)> listener) {
+    hiddenListener_ = std::move(listener);
+  }
+
+ private:
+  struct PageEvent {
+    enum class Kind { Down, Move, Up, Cancel, Shown } kind;
+    long identifier = 0;
+    glm::vec2 cssPoint{0.0f};
+  };
+  WebCanvas() = default;
+  void Queue(PageEvent event) { events_.push_back(event); }
+  void FollowLayout();
+  glm::vec2 ToPixels(glm::vec2 cssPoint) const;
+  static int OnTouch(int type, const void* event, void* self);
+  static int OnMouse(int type, const void* event, void* self);
+  static int OnVisibility(int type, const void* event, void* self);
+
+  WebCanvasOptions options_;
+  int context_ = 0;
+  std::unique_ptr<GLRenderer> renderer_;
+  TouchFeed touches_;
+  std::vector<PageEvent> events_;
+  glm::dvec2 cssSize_{1.0};
+  glm::ivec2 drawable_{1};
+  bool mouseDown_ = false;
+  bool hidden_ = false;
+  std::function<void(bool)> hiddenListener_;
+};
+
+}  // namespace engine
