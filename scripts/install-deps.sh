@@ -8,9 +8,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
   libgl1-mesa-dri libegl1
-  emscripten chromium
 )
-# emscripten and chromium are the browser build (scripts/web.sh) and the browser it is tested in.
+# --web adds the browser build (scripts/web.sh) and the browser it is tested in.
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten chromium)
+fi
 # Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base
 # and espeak-ng.
 

@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --web
 
 # Bullet for wasm, from Debian's source package of the very version the desktop build links,
 # fetched once into build/web-deps/ through a private apt configuration (deb-src of the
