@@ -60,7 +60,7 @@ emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAG
   -DGRAVERUN_WEB_BULLET_SOURCE="$bullet_src" -DGRAVERUN_WEB_PAGE_DIR="$root/build/web" \
   -DGRAVERUN_NATIVE_EXECUTABLE="$([ -x "$native" ] && echo "$native")" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" >/dev/null
-jobs=${GRAVERUN_JOBS:-$(bash scripts/build-jobs.sh)}
+jobs=${GRAVERUN_JOBS:-$(bash "$root/scripts/build-jobs.sh")}
 if [ "$mode" = tests ]; then
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
