@@ -7,11 +7,7 @@ namespace BaseCore {
 // Development switches. Each one counts only while the master switch is on, so a build can
 // carry them authored and still behave as shipped.
 class CheatsSettings {
-  ENGINE_TYPE(CheatsSettings) {
-    type.Field("IsEnabled", &CheatsSettings::IsEnabled)
-        .Field("_needToResetOnStart", &CheatsSettings::_needToResetOnStart)
-        .Field("_skipAd", &CheatsSettings::_skipAd);
-  }
+  ENGINE_TYPE(CheatsSettings);
 
   bool IsEnabled = false;
 

@@ -7,12 +7,7 @@ namespace BaseCore {
 
 // Knock-back of an enemy hit from one range class.
 struct DistanceParameters {
-  ENGINE_TYPE(DistanceParameters) {
-    type.Field("typeDistance", &DistanceParameters::typeDistance)
-        .Field("value", &DistanceParameters::value)
-        .Field("chance", &DistanceParameters::chance)
-        .Field("multiplier", &DistanceParameters::multiplier);
-  }
+  ENGINE_TYPE(DistanceParameters);
 
   DistanceType typeDistance = DistanceType::Short;
   // The distance that bounds the class, world units.

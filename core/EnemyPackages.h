@@ -39,17 +39,7 @@ ENGINE_ENUM(AccessoriesType, ChineseHat, CowboyHat, DrinkCap, MacheteHat, Mexica
 
 // The accessory sets of the themed zombies, one list per package.
 struct EnemyPackages {
-  ENGINE_TYPE(EnemyPackages) {
-    type.Field("packageCowboy", &EnemyPackages::packageCowboy)
-        .Field("packageCleaner", &EnemyPackages::packageCleaner)
-        .Field("packageRoadWorker", &EnemyPackages::packageRoadWorker)
-        .Field("packageMechanic", &EnemyPackages::packageMechanic)
-        .Field("packageMiner", &EnemyPackages::packageMiner)
-        .Field("packageMusician", &EnemyPackages::packageMusician)
-        .Field("packageMexican", &EnemyPackages::packageMexican)
-        .Field("packageSheriff", &EnemyPackages::packageSheriff)
-        .Field("packageChinese", &EnemyPackages::packageChinese);
-  }
+  ENGINE_TYPE(EnemyPackages);
 
   std::vector<AccessoriesType> packageCowboy;
   std::vector<AccessoriesType> packageCleaner;

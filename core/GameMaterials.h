@@ -8,10 +8,7 @@ namespace BaseCore {
 
 // The shared enemy materials given to body pieces created while playing.
 struct GameMaterials {
-  ENGINE_TYPE(GameMaterials) {
-    type.Field("zombieBaseColorMaterial", &GameMaterials::zombieBaseColorMaterial)
-        .Field("zombieEyesMaterial", &GameMaterials::zombieEyesMaterial);
-  }
+  ENGINE_TYPE(GameMaterials);
 
   // Taken for MaterialType::ZombieBase.
   engine::Ref<engine::Material> zombieBaseColorMaterial;

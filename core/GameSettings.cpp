@@ -19,3 +19,22 @@ void GameSettings::Reset() {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void GameSettings::Reflect(::engine::TypeBuilder<GameSettings>& type) {
+  type.Field("IsTutorialCompleted", &GameSettings::IsTutorialCompleted)
+      .Field("SlowMotionCurve2", &GameSettings::SlowMotionCurve2)
+      .Field("prefabGarage", &GameSettings::prefabGarage)
+      .Required()
+      .Field("prefabBullet", &GameSettings::prefabBullet)
+      .Field("prefabsUI", &GameSettings::prefabsUI)
+      .Field("levelBonus", &GameSettings::levelBonus)
+      .Field("levelBossBonus", &GameSettings::levelBossBonus)
+      .Field("IsApplyColorDeath", &GameSettings::IsApplyColorDeath)
+      .Field("AdditionalEffectOfHitBat", &GameSettings::AdditionalEffectOfHitBat)
+      .Field("_numberRepeatLevel", &GameSettings::_numberRepeatLevel)
+      .Field("_maxAmountShowRewardedAd", &GameSettings::_maxAmountShowRewardedAd);
+}
+
+}  // namespace BaseCore

@@ -12,20 +12,7 @@ namespace BaseCore {
 
 // Game rules and the templates created while playing. Only the tutorial flag persists.
 class GameSettings : public ISettings {
-  ENGINE_TYPE(GameSettings) {
-    type.Field("IsTutorialCompleted", &GameSettings::IsTutorialCompleted)
-        .Field("SlowMotionCurve2", &GameSettings::SlowMotionCurve2)
-        .Field("prefabGarage", &GameSettings::prefabGarage)
-        .Required()
-        .Field("prefabBullet", &GameSettings::prefabBullet)
-        .Field("prefabsUI", &GameSettings::prefabsUI)
-        .Field("levelBonus", &GameSettings::levelBonus)
-        .Field("levelBossBonus", &GameSettings::levelBossBonus)
-        .Field("IsApplyColorDeath", &GameSettings::IsApplyColorDeath)
-        .Field("AdditionalEffectOfHitBat", &GameSettings::AdditionalEffectOfHitBat)
-        .Field("_numberRepeatLevel", &GameSettings::_numberRepeatLevel)
-        .Field("_maxAmountShowRewardedAd", &GameSettings::_maxAmountShowRewardedAd);
-  }
+  ENGINE_TYPE(GameSettings);
 
   bool IsTutorialCompleted = false;
   // Easing of the two-way slow motion.

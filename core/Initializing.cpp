@@ -79,3 +79,24 @@ engine::Routine Initializing::SetFPSLimit(int value) {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void Initializing::Reflect(::engine::TypeBuilder<Initializing>& type) {
+  type.Field("_runtime", &Initializing::_runtime)
+      .Field("_runtimeCanvas", &Initializing::_runtimeCanvas)
+      .Field("_textVersion", &Initializing::_textVersion)
+      .Field("_myInput", &Initializing::_myInput)
+      .Field("_fpsAnalytics", &Initializing::_fpsAnalytics)
+      .Field("_appLovinService", &Initializing::_appLovinService)
+      .Field("_uiController", &Initializing::_uiController)
+      .Required()
+      .Field("_achievements", &Initializing::_achievements)
+      .Field("_settings", &Initializing::_settings)
+      .Required()
+      .Field("_playerState", &Initializing::_playerState)
+      .Required()
+      .Field("_enemiesSkinsData", &Initializing::_enemiesSkinsData);
+}
+
+}  // namespace BaseCore

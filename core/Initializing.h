@@ -25,22 +25,7 @@ namespace BaseCore {
 // whole run because that routine belongs to it. Authored as the scene's last object, so every
 // other object of the scene has been created before it runs.
 class Initializing : public engine::Component {
-  ENGINE_TYPE(Initializing) {
-    type.Field("_runtime", &Initializing::_runtime)
-        .Field("_runtimeCanvas", &Initializing::_runtimeCanvas)
-        .Field("_textVersion", &Initializing::_textVersion)
-        .Field("_myInput", &Initializing::_myInput)
-        .Field("_fpsAnalytics", &Initializing::_fpsAnalytics)
-        .Field("_appLovinService", &Initializing::_appLovinService)
-        .Field("_uiController", &Initializing::_uiController)
-        .Required()
-        .Field("_achievements", &Initializing::_achievements)
-        .Field("_settings", &Initializing::_settings)
-        .Required()
-        .Field("_playerState", &Initializing::_playerState)
-        .Required()
-        .Field("_enemiesSkinsData", &Initializing::_enemiesSkinsData);
-  }
+  ENGINE_TYPE(Initializing);
 
   static constexpr int kTweenCapacity = 500;
   static constexpr int kSequenceCapacity = 150;

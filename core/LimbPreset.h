@@ -8,11 +8,7 @@ namespace BaseCore {
 
 // How one kind of limb reacts to a hit: how hard it is pushed and how much the push lifts it.
 class LimbPreset : public engine::Asset {
-  ENGINE_TYPE(LimbPreset) {
-    type.Field("Type", &LimbPreset::Type)
-        .Field("ForcePush", &LimbPreset::ForcePush)
-        .Field("DropTop", &LimbPreset::DropTop);
-  }
+  ENGINE_TYPE(LimbPreset);
 
   LimbType Type = LimbType::Hips;
   float ForcePush = 0.0f;

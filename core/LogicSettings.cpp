@@ -9,3 +9,15 @@ BaseCore::LimbPreset* LogicSettings::GetLimbPresetByType(LimbType type) const {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void LogicSettings::Reflect(::engine::TypeBuilder<LogicSettings>& type) {
+  type.Field("LimbPreset", &LogicSettings::LimbPreset)
+      .Field("EnemyPackages", &LogicSettings::EnemyPackages)
+      .Field("ParamsShortDistance", &LogicSettings::ParamsShortDistance)
+      .Field("ParamsMiddleDistance", &LogicSettings::ParamsMiddleDistance)
+      .Field("ParamsLongDistance", &LogicSettings::ParamsLongDistance);
+}
+
+}  // namespace BaseCore

@@ -15,13 +15,7 @@ namespace BaseCore {
 // Enemy body and knock-back data. Authored only: nothing of it is stored, so its persistence
 // operations have nothing to do.
 struct LogicSettings : public ISettings {
-  ENGINE_TYPE(LogicSettings) {
-    type.Field("LimbPreset", &LogicSettings::LimbPreset)
-        .Field("EnemyPackages", &LogicSettings::EnemyPackages)
-        .Field("ParamsShortDistance", &LogicSettings::ParamsShortDistance)
-        .Field("ParamsMiddleDistance", &LogicSettings::ParamsMiddleDistance)
-        .Field("ParamsLongDistance", &LogicSettings::ParamsLongDistance);
-  }
+  ENGINE_TYPE(LogicSettings);
 
   std::vector<engine::Ref<BaseCore::LimbPreset>> LimbPreset;
   BaseCore::EnemyPackages EnemyPackages;

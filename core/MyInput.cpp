@@ -27,3 +27,13 @@ void MyInput::Update() {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void MyInput::Reflect(::engine::TypeBuilder<MyInput>& type) {
+  type.Field("OnFirstTouch", &MyInput::OnFirstTouch)
+      .Field("OnTouch", &MyInput::OnTouch)
+      .Field("Sensitive", &MyInput::Sensitive);
+}
+
+}  // namespace BaseCore

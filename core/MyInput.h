@@ -13,11 +13,7 @@ namespace BaseCore {
 // is held, how far it moved horizontally, and the editor-bound events of the first press of the
 // run and of every press.
 class MyInput : public engine::Component {
-  ENGINE_TYPE(MyInput) {
-    type.Field("OnFirstTouch", &MyInput::OnFirstTouch)
-        .Field("OnTouch", &MyInput::OnTouch)
-        .Field("Sensitive", &MyInput::Sensitive);
-  }
+  ENGINE_TYPE(MyInput);
 
   // Once, at the first press while this component lives.
   engine::BoundEvent OnFirstTouch;

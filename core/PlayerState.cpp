@@ -178,3 +178,19 @@ void PlayerState::LoadWeapons() {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void PlayerState::Reflect(::engine::TypeBuilder<PlayerState>& type) {
+  type.Field("_resetAtStart", &PlayerState::_resetAtStart)
+      .Field("_coins", &PlayerState::_coins)
+      .Field("_coinsTest", &PlayerState::_coinsTest)
+      .Field("currentWeaponType", &PlayerState::currentWeaponType)
+      .Field("_allWeapons", &PlayerState::_allWeapons)
+      .Field("stageLength", &PlayerState::stageLength)
+      .Field("stageProgress", &PlayerState::stageProgress)
+      .Field("maxSkins", &PlayerState::maxSkins)
+      .Field("idSkinLevel", &PlayerState::idSkinLevel);
+}
+
+}  // namespace BaseCore

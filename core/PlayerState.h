@@ -15,17 +15,7 @@ namespace BaseCore {
 // the stage progress of the location skins. It keeps itself in the preference store; the
 // weapons keep themselves in their save files.
 class PlayerState : public engine::Asset {
-  ENGINE_TYPE(PlayerState) {
-    type.Field("_resetAtStart", &PlayerState::_resetAtStart)
-        .Field("_coins", &PlayerState::_coins)
-        .Field("_coinsTest", &PlayerState::_coinsTest)
-        .Field("currentWeaponType", &PlayerState::currentWeaponType)
-        .Field("_allWeapons", &PlayerState::_allWeapons)
-        .Field("stageLength", &PlayerState::stageLength)
-        .Field("stageProgress", &PlayerState::stageProgress)
-        .Field("maxSkins", &PlayerState::maxSkins)
-        .Field("idSkinLevel", &PlayerState::idSkinLevel);
-  }
+  ENGINE_TYPE(PlayerState);
 
   // The selected weapon; also its index in AllWeapons.
   WeaponType currentWeaponType = WeaponType::Shotgun;

@@ -75,3 +75,19 @@ void Settings::ClearPrefs() {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void Settings::Reflect(::engine::TypeBuilder<Settings>& type) {
+  type.Field("System", &Settings::System)
+      .Field("Cheats", &Settings::Cheats)
+      .Field("Vibrations", &Settings::Vibrations)
+      .Field("Visual", &Settings::Visual)
+      .Field("Logic", &Settings::Logic)
+      .Field("LevelsData", &Settings::LevelsData)
+      .Required()
+      .Field("Game", &Settings::Game)
+      .Check(&Settings::CheckRepeatPoint);
+}
+
+}  // namespace BaseCore

@@ -19,17 +19,7 @@ namespace BaseCore {
 // Every tunable value of the game, in groups, plus the level catalogue. Decides at start-up
 // whether this run is a first start and loads, saves and resets the groups that persist.
 class Settings : public engine::Asset {
-  ENGINE_TYPE(Settings) {
-    type.Field("System", &Settings::System)
-        .Field("Cheats", &Settings::Cheats)
-        .Field("Vibrations", &Settings::Vibrations)
-        .Field("Visual", &Settings::Visual)
-        .Field("Logic", &Settings::Logic)
-        .Field("LevelsData", &Settings::LevelsData)
-        .Required()
-        .Field("Game", &Settings::Game)
-        .Check(&Settings::CheckRepeatPoint);
-  }
+  ENGINE_TYPE(Settings);
 
   SystemSettings System;
   CheatsSettings Cheats;

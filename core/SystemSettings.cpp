@@ -57,3 +57,19 @@ void SystemSettings::SwitchVibra() {
 void SystemSettings::AplayAudio() {}
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void SystemSettings::Reflect(::engine::TypeBuilder<SystemSettings>& type) {
+  type.Field("Version", &SystemSettings::Version)
+      .Field("TargetFrameRate", &SystemSettings::TargetFrameRate)
+      .Field("IsSimpleVisual", &SystemSettings::IsSimpleVisual)
+      .Field("NoSleep", &SystemSettings::NoSleep)
+      .Field("IsDebug", &SystemSettings::IsDebug)
+      .Field("IsMusic", &SystemSettings::IsMusic)
+      .Field("IsSounds", &SystemSettings::IsSounds)
+      .Field("IsVibra", &SystemSettings::IsVibra)
+      .Field("IsRateUsWasMade", &SystemSettings::IsRateUsWasMade);
+}
+
+}  // namespace BaseCore

@@ -10,17 +10,7 @@ namespace BaseCore {
 // System switches. The build's version, the frame-rate cap, no-sleep and the debug switch are
 // authored; the player's switches and the simple-visuals flag persist in the preference store.
 struct SystemSettings : public ISettings {
-  ENGINE_TYPE(SystemSettings) {
-    type.Field("Version", &SystemSettings::Version)
-        .Field("TargetFrameRate", &SystemSettings::TargetFrameRate)
-        .Field("IsSimpleVisual", &SystemSettings::IsSimpleVisual)
-        .Field("NoSleep", &SystemSettings::NoSleep)
-        .Field("IsDebug", &SystemSettings::IsDebug)
-        .Field("IsMusic", &SystemSettings::IsMusic)
-        .Field("IsSounds", &SystemSettings::IsSounds)
-        .Field("IsVibra", &SystemSettings::IsVibra)
-        .Field("IsRateUsWasMade", &SystemSettings::IsRateUsWasMade);
-  }
+  ENGINE_TYPE(SystemSettings);
 
   // Compared with the stored version at start-up: a different one counts as a first start.
   std::string Version = "0.0.0";

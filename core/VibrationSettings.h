@@ -9,15 +9,7 @@ namespace BaseCore {
 // The haptic pattern of each occasion and the spacing between two plays of one pattern.
 // Authored only: nothing of it is stored, so its persistence operations have nothing to do.
 struct VibrationSettings : public ISettings {
-  ENGINE_TYPE(VibrationSettings) {
-    type.Field("MinDelayByType", &VibrationSettings::MinDelayByType)
-        .Field("ButtonClick", &VibrationSettings::ButtonClick)
-        .Field("ShootPlayer", &VibrationSettings::ShootPlayer)
-        .Field("Explosion", &VibrationSettings::Explosion)
-        .Field("DestructibleDoor", &VibrationSettings::DestructibleDoor)
-        .Field("TakingDamage", &VibrationSettings::TakingDamage)
-        .Field("BatBlow", &VibrationSettings::BatBlow);
-  }
+  ENGINE_TYPE(VibrationSettings);
 
   // Seconds of game time.
   float MinDelayByType = 0.05f;

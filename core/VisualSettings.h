@@ -10,11 +10,7 @@ namespace BaseCore {
 // Shared materials and the colours of dead enemy parts. Authored only: nothing of it is stored,
 // so its persistence operations have nothing to do.
 struct VisualSettings : public ISettings {
-  ENGINE_TYPE(VisualSettings) {
-    type.Field("GameMaterials", &VisualSettings::GameMaterials)
-        .Field("ColorOfDeadPartsSkin", &VisualSettings::ColorOfDeadPartsSkin)
-        .Field("ColorOfDeadPartsBone", &VisualSettings::ColorOfDeadPartsBone);
-  }
+  ENGINE_TYPE(VisualSettings);
 
   BaseCore::GameMaterials GameMaterials;
   engine::Color ColorOfDeadPartsSkin{0.5f, 0.5f, 0.5f, 1.0f};

@@ -62,3 +62,15 @@ void AchievementController::ShowCriticalHit(const std::string& message) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void AchievementController::Reflect(::engine::TypeBuilder<AchievementController>& type) {
+  type.Field("_useFlyingImages", &AchievementController::_useFlyingImages)
+      .Field("_rootUI", &AchievementController::_rootUI)
+      .Field("_spline", &AchievementController::_spline)
+      .Field("_intervalSpawn", &AchievementController::_intervalSpawn)
+      .Field("_price", &AchievementController::_price);
+}
+
+}  // namespace Game

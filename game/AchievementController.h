@@ -20,13 +20,7 @@ class Level;
 // its coins for the win screen and, with flying images on, sends its picture along the curve.
 // Registered in Controllers at start-up.
 class AchievementController : public engine::Component {
-  ENGINE_TYPE(AchievementController) {
-    type.Field("_useFlyingImages", &AchievementController::_useFlyingImages)
-        .Field("_rootUI", &AchievementController::_rootUI)
-        .Field("_spline", &AchievementController::_spline)
-        .Field("_intervalSpawn", &AchievementController::_intervalSpawn)
-        .Field("_price", &AchievementController::_price);
-  }
+  ENGINE_TYPE(AchievementController);
 
   // The critical hits of the current level; the win screen pays them.
   const AchievementCounter& CounterLevel() const { return _counterLevel; }

@@ -37,3 +37,18 @@ void AchievementCounter::ResetCounter() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void AchievementCounter::Reflect(::engine::TypeBuilder<AchievementCounter>& type) {
+  type.Field("headShot", &AchievementCounter::headShot)
+      .Field("bodyBlast", &AchievementCounter::bodyBlast)
+      .Field("armShot", &AchievementCounter::armShot)
+      .Field("legShot", &AchievementCounter::legShot)
+      .Field("coinCounterHeadShot", &AchievementCounter::coinCounterHeadShot)
+      .Field("coinCounterBodyShot", &AchievementCounter::coinCounterBodyShot)
+      .Field("coinCounterArmShot", &AchievementCounter::coinCounterArmShot)
+      .Field("coinCounterLegShot", &AchievementCounter::coinCounterLegShot);
+}
+
+}  // namespace Game

@@ -10,16 +10,7 @@ namespace Game {
 // The critical hits of the current level and the coins they earned, per body region; the win
 // screen pays them.
 struct AchievementCounter {
-  ENGINE_TYPE(AchievementCounter) {
-    type.Field("headShot", &AchievementCounter::headShot)
-        .Field("bodyBlast", &AchievementCounter::bodyBlast)
-        .Field("armShot", &AchievementCounter::armShot)
-        .Field("legShot", &AchievementCounter::legShot)
-        .Field("coinCounterHeadShot", &AchievementCounter::coinCounterHeadShot)
-        .Field("coinCounterBodyShot", &AchievementCounter::coinCounterBodyShot)
-        .Field("coinCounterArmShot", &AchievementCounter::coinCounterArmShot)
-        .Field("coinCounterLegShot", &AchievementCounter::coinCounterLegShot);
-  }
+  ENGINE_TYPE(AchievementCounter);
 
   // One critical hit of this kind worth `price` coins, rounded to the nearest whole coin with
   // halves to even. A type that is no critical hit counts nothing.

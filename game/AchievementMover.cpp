@@ -101,3 +101,19 @@ void AchievementMover::HandlePathEnds(bool forward) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void AchievementMover::Reflect(::engine::TypeBuilder<AchievementMover>& type) {
+  type.Field("_spline", &AchievementMover::_spline)
+      .Field("_travelMode", &AchievementMover::_travelMode)
+      .Field("_maxSpeed", &AchievementMover::_maxSpeed)
+      .Field("_speed", &AchievementMover::_speed)
+      .Field("m_normalizedT", &AchievementMover::m_normalizedT)
+      .Field("rotationLerpModifier", &AchievementMover::rotationLerpModifier)
+      .Field("lookAt", &AchievementMover::lookAt)
+      .Field("isGoingForward", &AchievementMover::isGoingForward)
+      .Field("onPathCompleted", &AchievementMover::onPathCompleted);
+}
+
+}  // namespace Game

@@ -12,17 +12,7 @@ namespace Game {
 // Flies a critical-hit image along a curve of the canvas, speeding up from a slow start to its
 // top speed; its authored path-end event usually destroys the image.
 class AchievementMover : public engine::Component {
-  ENGINE_TYPE(AchievementMover) {
-    type.Field("_spline", &AchievementMover::_spline)
-        .Field("_travelMode", &AchievementMover::_travelMode)
-        .Field("_maxSpeed", &AchievementMover::_maxSpeed)
-        .Field("_speed", &AchievementMover::_speed)
-        .Field("m_normalizedT", &AchievementMover::m_normalizedT)
-        .Field("rotationLerpModifier", &AchievementMover::rotationLerpModifier)
-        .Field("lookAt", &AchievementMover::lookAt)
-        .Field("isGoingForward", &AchievementMover::isGoingForward)
-        .Field("onPathCompleted", &AchievementMover::onPathCompleted);
-  }
+  ENGINE_TYPE(AchievementMover);
 
   static constexpr int kMoveAccuracy = 3;
   // Long enough to put the image on the start of the curve before its pause.

@@ -13,13 +13,7 @@ namespace Game {
 // One kind of critical hit: the achievement message it answers, what it counts as, and the
 // flying image it launches (a template carrying a UIAchievement) with the picture shown.
 class AchievementPreset : public engine::Asset {
-  ENGINE_TYPE(AchievementPreset) {
-    type.Field("type", &AchievementPreset::type)
-        .Field("id_message", &AchievementPreset::id_message)
-        .Required()
-        .Field("prefab", &AchievementPreset::prefab)
-        .Field("sprite", &AchievementPreset::sprite);
-  }
+  ENGINE_TYPE(AchievementPreset);
 
   BaseCore::AchievementType type = BaseCore::AchievementType::Not;
   std::string id_message;

@@ -32,3 +32,11 @@ void Aim::Hide() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void Aim::Reflect(::engine::TypeBuilder<Aim>& type) {
+  type.Field("_imageAim", &Aim::_imageAim);
+}
+
+}  // namespace Game

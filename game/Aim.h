@@ -10,7 +10,7 @@ namespace Game {
 // The aiming mark in the centre of the screen, shown while the player aims. The shooting hides it
 // while a reload runs and when the player dies.
 class Aim : public engine::Component {
-  ENGINE_TYPE(Aim) { type.Field("_imageAim", &Aim::_imageAim); }
+  ENGINE_TYPE(Aim);
 
   bool IsActive() const { return _isActive; }
   void Show();

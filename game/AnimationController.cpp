@@ -191,3 +191,16 @@ void AnimationController::HandlerPlayerReload() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void AnimationController::Reflect(::engine::TypeBuilder<AnimationController>& type) {
+  type.Field("_animatorLegKick", &AnimationController::_animatorLegKick)
+      .Field("_animatorHands", &AnimationController::_animatorHands)
+      .Field("_animatorGun", &AnimationController::_animatorGun)
+      .Operation("Dead", &AnimationController::Dead)
+      .Operation("Revive", &AnimationController::Revive)
+      .Operation("LegKick", &AnimationController::LegKick);
+}
+
+}  // namespace Game

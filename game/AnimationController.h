@@ -16,14 +16,7 @@ namespace Game {
 // stopping, aiming, shots and reloads, and while the player stands idle the hands now and then
 // look the weapon over. Only a shooting level animates the hands; the leg kicks in any level.
 class AnimationController : public engine::Component {
-  ENGINE_TYPE(AnimationController) {
-    type.Field("_animatorLegKick", &AnimationController::_animatorLegKick)
-        .Field("_animatorHands", &AnimationController::_animatorHands)
-        .Field("_animatorGun", &AnimationController::_animatorGun)
-        .Operation("Dead", &AnimationController::Dead)
-        .Operation("Revive", &AnimationController::Revive)
-        .Operation("LegKick", &AnimationController::LegKick);
-  }
+  ENGINE_TYPE(AnimationController);
 
   // The first wait of an idle spell; later ones are drawn from the investigate interval.
   static constexpr float kFirstIdleSeconds = 1.2f;

@@ -101,3 +101,24 @@ void CameraController::HandlerPlayerStartedMoving() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CameraController::Reflect(::engine::TypeBuilder<CameraController>& type) {
+  type.Field("_camera", &CameraController::_camera)
+      .Field("_root", &CameraController::_root)
+      .Field("_cameraShake", &CameraController::_cameraShake)
+      .Field("_targetFollowing", &CameraController::_targetFollowing)
+      .Field("_xMoveThreshold", &CameraController::_xMoveThreshold)
+      .Field("_yMoveThreshold", &CameraController::_yMoveThreshold)
+      .Field("_yMaxLimit", &CameraController::_yMaxLimit)
+      .Field("_yMinLimit", &CameraController::_yMinLimit)
+      .Field("_xMaxLimit", &CameraController::_xMaxLimit)
+      .Field("_xMinLimit", &CameraController::_xMinLimit)
+      .Operation("LookStraightForward", &CameraController::LookStraightForward)
+      .Operation("Shake", static_cast<void (CameraController::*)()>(&CameraController::Shake))
+      .Operation("TurnOn", &CameraController::TurnOn)
+      .Operation("TurnOff", &CameraController::TurnOff);
+}
+
+}  // namespace Game

@@ -14,22 +14,7 @@ namespace Game {
 // can look around and aim. It also swings the view back to straight ahead, shakes it, and
 // switches the camera off while the garage shows its own.
 class CameraController : public engine::Component {
-  ENGINE_TYPE(CameraController) {
-    type.Field("_camera", &CameraController::_camera)
-        .Field("_root", &CameraController::_root)
-        .Field("_cameraShake", &CameraController::_cameraShake)
-        .Field("_targetFollowing", &CameraController::_targetFollowing)
-        .Field("_xMoveThreshold", &CameraController::_xMoveThreshold)
-        .Field("_yMoveThreshold", &CameraController::_yMoveThreshold)
-        .Field("_yMaxLimit", &CameraController::_yMaxLimit)
-        .Field("_yMinLimit", &CameraController::_yMinLimit)
-        .Field("_xMaxLimit", &CameraController::_xMaxLimit)
-        .Field("_xMinLimit", &CameraController::_xMinLimit)
-        .Operation("LookStraightForward", &CameraController::LookStraightForward)
-        .Operation("Shake", static_cast<void (CameraController::*)()>(&CameraController::Shake))
-        .Operation("TurnOn", &CameraController::TurnOn)
-        .Operation("TurnOff", &CameraController::TurnOff);
-  }
+  ENGINE_TYPE(CameraController);
 
   // Pointer axis units per screen pixel of pointer movement in a frame.
   static constexpr float kAxisPerPixel = 0.1f;

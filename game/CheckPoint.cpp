@@ -45,3 +45,14 @@ engine::Routine CheckPoint::DelayedAchieved() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPoint::Reflect(::engine::TypeBuilder<CheckPoint>& type) {
+  type.Field("_needShowTutorial", &CheckPoint::_needShowTutorial)
+      .Field("_delayStartEventOnAchieved", &CheckPoint::_delayStartEventOnAchieved)
+      .Field("OnAchieved", &CheckPoint::OnAchieved)
+      .Field("_sizeCollider", &CheckPoint::_sizeCollider);
+}
+
+}  // namespace Game

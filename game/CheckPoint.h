@@ -18,12 +18,7 @@ class PointView;
 // A trigger volume on the level's path. When the player's body enters it the checkpoint fires
 // once (its trigger is destroyed) and the player reacts to its kind.
 class CheckPoint : public engine::Component {
-  ENGINE_TYPE(CheckPoint) {
-    type.Field("_needShowTutorial", &CheckPoint::_needShowTutorial)
-        .Field("_delayStartEventOnAchieved", &CheckPoint::_delayStartEventOnAchieved)
-        .Field("OnAchieved", &CheckPoint::OnAchieved)
-        .Field("_sizeCollider", &CheckPoint::_sizeCollider);
-  }
+  ENGINE_TYPE(CheckPoint);
 
   virtual BaseCore::CheckPointType Type() const = 0;
   virtual glm::vec3 SizeCollider() const { return _sizeCollider; }

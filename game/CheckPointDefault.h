@@ -6,7 +6,7 @@ namespace Game {
 
 // A checkpoint the player passes without stopping; only its tutorial and bound event act.
 class CheckPointDefault : public CheckPoint {
-  ENGINE_TYPE(CheckPointDefault) { type.Base<CheckPoint>(); }
+  ENGINE_TYPE(CheckPointDefault);
 
   BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Default; }
 };

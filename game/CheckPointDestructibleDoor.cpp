@@ -40,3 +40,15 @@ engine::Routine CheckPointDestructibleDoor::BreakDoor() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPointDestructibleDoor::Reflect(::engine::TypeBuilder<CheckPointDestructibleDoor>& type) {
+  type.Base<CheckPoint>()
+      .Field("_behaviorCheckPoint", &CheckPointDestructibleDoor::_behaviorCheckPoint)
+      .Field("_destructibleDoor", &CheckPointDestructibleDoor::_destructibleDoor)
+      .Field("_shakeDecayStart", &CheckPointDestructibleDoor::_shakeDecayStart)
+      .Field("_shakeIntensityStart", &CheckPointDestructibleDoor::_shakeIntensityStart);
+}
+
+}  // namespace Game

@@ -14,13 +14,7 @@ ENGINE_ENUM(BehaviorCheckPointType, AutoAction, ClickToAction)
 
 // A door on the path that the player kicks open.
 class CheckPointDestructibleDoor : public CheckPoint {
-  ENGINE_TYPE(CheckPointDestructibleDoor) {
-    type.Base<CheckPoint>()
-        .Field("_behaviorCheckPoint", &CheckPointDestructibleDoor::_behaviorCheckPoint)
-        .Field("_destructibleDoor", &CheckPointDestructibleDoor::_destructibleDoor)
-        .Field("_shakeDecayStart", &CheckPointDestructibleDoor::_shakeDecayStart)
-        .Field("_shakeIntensityStart", &CheckPointDestructibleDoor::_shakeIntensityStart);
-  }
+  ENGINE_TYPE(CheckPointDestructibleDoor);
 
   BaseCore::CheckPointType Type() const override {
     return BaseCore::CheckPointType::DestructibleDoor;

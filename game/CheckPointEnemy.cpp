@@ -42,3 +42,11 @@ void CheckPointEnemy::AwakenAllEnemies() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPointEnemy::Reflect(::engine::TypeBuilder<CheckPointEnemy>& type) {
+  type.Base<CheckPoint>().Field("_presetEnemies", &CheckPointEnemy::_presetEnemies);
+}
+
+}  // namespace Game

@@ -10,9 +10,7 @@ namespace Game {
 // A stand of the level: the player stops here while any of its enemies lives. Every group
 // operation skips enemies whose object is gone.
 class CheckPointEnemy : public CheckPoint {
-  ENGINE_TYPE(CheckPointEnemy) {
-    type.Base<CheckPoint>().Field("_presetEnemies", &CheckPointEnemy::_presetEnemies);
-  }
+  ENGINE_TYPE(CheckPointEnemy);
 
   BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Enemies; }
   // Sets every enemy on the player.

@@ -10,3 +10,11 @@ void CheckPointFinish::Achieved(Player& player) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPointFinish::Reflect(::engine::TypeBuilder<CheckPointFinish>& type) {
+  type.Base<CheckPoint>();
+}
+
+}  // namespace Game

@@ -11,3 +11,11 @@ void CheckPointStart::Achieved(Player& player) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPointStart::Reflect(::engine::TypeBuilder<CheckPointStart>& type) {
+  type.Base<CheckPoint>();
+}
+
+}  // namespace Game

@@ -6,7 +6,7 @@ namespace Game {
 
 // The first checkpoint of a level: the player waits on it until the game starts.
 class CheckPointStart : public CheckPoint {
-  ENGINE_TYPE(CheckPointStart) { type.Base<CheckPoint>(); }
+  ENGINE_TYPE(CheckPointStart);
 
   BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Start; }
   // Shows the start overlay.

@@ -50,3 +50,14 @@ void CheckPointWeapons::OnDestroy() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void CheckPointWeapons::Reflect(::engine::TypeBuilder<CheckPointWeapons>& type) {
+  type.Base<CheckPoint>()
+      .Field("_typeWeapon", &CheckPointWeapons::_typeWeapon)
+      .Field("_modelsWeapons", &CheckPointWeapons::_modelsWeapons)
+      .Operation("HideWeapons", &CheckPointWeapons::HideWeapons);
+}
+
+}  // namespace Game

@@ -11,12 +11,7 @@ namespace Game {
 
 // A checkpoint that offers a new weapon; its models pop up when the last enemy before it dies.
 class CheckPointWeapons : public CheckPoint {
-  ENGINE_TYPE(CheckPointWeapons) {
-    type.Base<CheckPoint>()
-        .Field("_typeWeapon", &CheckPointWeapons::_typeWeapon)
-        .Field("_modelsWeapons", &CheckPointWeapons::_modelsWeapons)
-        .Operation("HideWeapons", &CheckPointWeapons::HideWeapons);
-  }
+  ENGINE_TYPE(CheckPointWeapons);
 
   BaseCore::CheckPointType Type() const override { return BaseCore::CheckPointType::Weapons; }
   void Achieved(Player& player) override;

@@ -116,3 +116,21 @@ void DamageNumberController::HandlerOnAchievement(std::string_view message) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void DamageNumberController::Reflect(::engine::TypeBuilder<DamageNumberController>& type) {
+  type.Field("_activeTextDamageHit", &DamageNumberController::_activeTextDamageHit)
+      .Field("_activeTextAchievement", &DamageNumberController::_activeTextAchievement)
+      .Field("_useDefaultTemplate", &DamageNumberController::_useDefaultTemplate)
+      .Field("_damageHitDefault", &DamageNumberController::_damageHitDefault)
+      .Field("_damageHitHips", &DamageNumberController::_damageHitHips)
+      .Field("_damageHitChest", &DamageNumberController::_damageHitChest)
+      .Field("_damageHitHead", &DamageNumberController::_damageHitHead)
+      .Field("_damageHitArm", &DamageNumberController::_damageHitArm)
+      .Field("_damageHitLeg", &DamageNumberController::_damageHitLeg)
+      .Field("_textAchievement", &DamageNumberController::_textAchievement)
+      .Field("_scoreMultiplier", &DamageNumberController::_scoreMultiplier);
+}
+
+}  // namespace Game

@@ -28,19 +28,7 @@ ENGINE_ENUM(DamageNumberType, Default, Hips, Chest, Head, Arm, Leg)
 // The numbers that float up from a hit limb and the text of a critical hit, on the runtime
 // canvas; registered in Controllers at start-up.
 class DamageNumberController : public engine::Component {
-  ENGINE_TYPE(DamageNumberController) {
-    type.Field("_activeTextDamageHit", &DamageNumberController::_activeTextDamageHit)
-        .Field("_activeTextAchievement", &DamageNumberController::_activeTextAchievement)
-        .Field("_useDefaultTemplate", &DamageNumberController::_useDefaultTemplate)
-        .Field("_damageHitDefault", &DamageNumberController::_damageHitDefault)
-        .Field("_damageHitHips", &DamageNumberController::_damageHitHips)
-        .Field("_damageHitChest", &DamageNumberController::_damageHitChest)
-        .Field("_damageHitHead", &DamageNumberController::_damageHitHead)
-        .Field("_damageHitArm", &DamageNumberController::_damageHitArm)
-        .Field("_damageHitLeg", &DamageNumberController::_damageHitLeg)
-        .Field("_textAchievement", &DamageNumberController::_textAchievement)
-        .Field("_scoreMultiplier", &DamageNumberController::_scoreMultiplier);
-  }
+  ENGINE_TYPE(DamageNumberController);
 
   // A number for `damage` at the limb's world `position`, styled by the limb's region.
   void CreateDamageNumber(float damage, glm::vec3 position, BaseCore::LimbType limbType);

@@ -38,3 +38,14 @@ engine::Routine DestructibleDoor::SettlePieces() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void DestructibleDoor::Reflect(::engine::TypeBuilder<DestructibleDoor>& type) {
+  type.Field("_force", &DestructibleDoor::_force)
+      .Field("_vfxExplosion", &DestructibleDoor::_vfxExplosion)
+      .Field("_directionTarget", &DestructibleDoor::_directionTarget)
+      .Field("_rbPieces", &DestructibleDoor::_rbPieces);
+}
+
+}  // namespace Game

@@ -13,12 +13,7 @@ namespace Game {
 // The door of a destructible-door checkpoint. Kicked, it bursts: its planks fly toward the
 // direction target, shrink, and soon stop and vanish.
 class DestructibleDoor : public engine::Component {
-  ENGINE_TYPE(DestructibleDoor) {
-    type.Field("_force", &DestructibleDoor::_force)
-        .Field("_vfxExplosion", &DestructibleDoor::_vfxExplosion)
-        .Field("_directionTarget", &DestructibleDoor::_directionTarget)
-        .Field("_rbPieces", &DestructibleDoor::_rbPieces);
-  }
+  ENGINE_TYPE(DestructibleDoor);
 
   static constexpr float kFlyingShrinkSeconds = 2.0f;
   static constexpr double kSettleSeconds = 1.5;

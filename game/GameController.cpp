@@ -421,3 +421,27 @@ void GameController::AllSaveState() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void GameController::Reflect(::engine::TypeBuilder<GameController>& type) {
+  type.Field("_player", &GameController::_player)
+      .Required()
+      .Field("_weaponReceiving", &GameController::_weaponReceiving)
+      .Required()
+      .Field("_weaponController", &GameController::_weaponController)
+      .Required()
+      .Operation("StartGame", &GameController::StartGame)
+      .Operation("NextLevel", &GameController::NextLevel)
+      .Operation("ButtonNextLevel", &GameController::ButtonNextLevel)
+      .Operation("ButtonRestartLevel", &GameController::ButtonRestartLevel)
+      .Operation("ButtonLevelMeleeCombat", &GameController::ButtonLevelMeleeCombat)
+      .Operation("ButtonResetProgress", &GameController::ButtonResetProgress)
+      .Operation("ButtonAdditionalEffectOfHitBat", &GameController::ButtonAdditionalEffectOfHitBat)
+      .Operation("GoToGarage", &GameController::GoToGarage)
+      .Operation("GoToMainScreen", &GameController::GoToMainScreen)
+      .Operation("SetGamePause", &GameController::SetGamePause)
+      .Operation("AdHasBeenViewed", &GameController::AdHasBeenViewed);
+}
+
+}  // namespace Game

@@ -26,26 +26,7 @@ ENGINE_ENUM(LevelType, normal, bonus)
 // the finish, moves between the level, the garage and the main screen, replays reached melee
 // levels as bonus levels and drives the slow motion of the whole game.
 class GameController : public engine::Component {
-  ENGINE_TYPE(GameController) {
-    type.Field("_player", &GameController::_player)
-        .Required()
-        .Field("_weaponReceiving", &GameController::_weaponReceiving)
-        .Required()
-        .Field("_weaponController", &GameController::_weaponController)
-        .Required()
-        .Operation("StartGame", &GameController::StartGame)
-        .Operation("NextLevel", &GameController::NextLevel)
-        .Operation("ButtonNextLevel", &GameController::ButtonNextLevel)
-        .Operation("ButtonRestartLevel", &GameController::ButtonRestartLevel)
-        .Operation("ButtonLevelMeleeCombat", &GameController::ButtonLevelMeleeCombat)
-        .Operation("ButtonResetProgress", &GameController::ButtonResetProgress)
-        .Operation("ButtonAdditionalEffectOfHitBat",
-                   &GameController::ButtonAdditionalEffectOfHitBat)
-        .Operation("GoToGarage", &GameController::GoToGarage)
-        .Operation("GoToMainScreen", &GameController::GoToMainScreen)
-        .Operation("SetGamePause", &GameController::SetGamePause)
-        .Operation("AdHasBeenViewed", &GameController::AdHasBeenViewed);
-  }
+  ENGINE_TYPE(GameController);
 
   // The highest count of completed levels: the level number shown, one more, must still fit.
   static constexpr int kMaxLevelNumber = INT32_MAX - 1;

@@ -59,3 +59,16 @@ void GameSounds::HandlerPlayerDead() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void GameSounds::Reflect(::engine::TypeBuilder<GameSounds>& type) {
+  type.Field("_source", &GameSounds::_source)
+      .Field("_click", &GameSounds::_click)
+      .Field("_doorKick", &GameSounds::_doorKick)
+      .Field("_coins", &GameSounds::_coins)
+      .Field("_win", &GameSounds::_win)
+      .Field("_lose", &GameSounds::_lose);
+}
+
+}  // namespace Game

@@ -16,14 +16,7 @@ class DestructibleDoor;
 // door, coins coming in, and the stingers of a won and a lost level. The player's sound switch
 // silences them through the source's group.
 class GameSounds : public SimplePool::QorSingleton<GameSounds> {
-  ENGINE_TYPE(GameSounds) {
-    type.Field("_source", &GameSounds::_source)
-        .Field("_click", &GameSounds::_click)
-        .Field("_doorKick", &GameSounds::_doorKick)
-        .Field("_coins", &GameSounds::_coins)
-        .Field("_win", &GameSounds::_win)
-        .Field("_lose", &GameSounds::_lose);
-  }
+  ENGINE_TYPE(GameSounds);
 
   // The click of a pressed button; nothing when the scene has no GameSounds.
   static void PlayClick();

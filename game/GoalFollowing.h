@@ -10,11 +10,7 @@ namespace Game {
 
 // A target that editor-bound events of a level switch on and off.
 class GoalFollowing : public engine::Component {
-  ENGINE_TYPE(GoalFollowing) {
-    type.Field("_transform", &GoalFollowing::_transform)
-        .Field("_gameObject", &GoalFollowing::_gameObject)
-        .Operation("SetActive", &GoalFollowing::SetActive);
-  }
+  ENGINE_TYPE(GoalFollowing);
 
   engine::Transform* Transform() const { return _transform.Get(); }
   void SetActive(bool value) {

@@ -94,3 +94,20 @@ void Level::OnDestroy() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void Level::Reflect(::engine::TypeBuilder<Level>& type) {
+  type.Field("Runtime", &Level::Runtime)
+      .Field("_parentCheckPoints", &Level::_parentCheckPoints)
+      .Field("_path", &Level::_path)
+      .Field("GameType", &Level::GameType)
+      .Field("IsBossLevel", &Level::IsBossLevel)
+      .Field("WeaponsLevel", &Level::WeaponsLevel)
+      .Field("IsPointMoney", &Level::IsPointMoney)
+      .Operation("TurnOn", &Level::TurnOn)
+      .Operation("TurnOff", &Level::TurnOff)
+      .Operation("ClearRuntime", &Level::ClearRuntime);
+}
+
+}  // namespace Game

@@ -21,18 +21,7 @@ struct LevelData;
 // checkpoints along it in child order, and the node for objects created while it runs.
 // Controllers::Level points at the current one.
 class Level : public engine::Component {
-  ENGINE_TYPE(Level) {
-    type.Field("Runtime", &Level::Runtime)
-        .Field("_parentCheckPoints", &Level::_parentCheckPoints)
-        .Field("_path", &Level::_path)
-        .Field("GameType", &Level::GameType)
-        .Field("IsBossLevel", &Level::IsBossLevel)
-        .Field("WeaponsLevel", &Level::WeaponsLevel)
-        .Field("IsPointMoney", &Level::IsPointMoney)
-        .Operation("TurnOn", &Level::TurnOn)
-        .Operation("TurnOff", &Level::TurnOff)
-        .Operation("ClearRuntime", &Level::ClearRuntime);
-  }
+  ENGINE_TYPE(Level);
 
   engine::Ref<engine::Transform> Runtime;
   BaseCore::GameType GameType = BaseCore::GameType::Shooting;

@@ -96,3 +96,19 @@ void LevelSkinManager::UpdateProgressWidget() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void LevelSkinManager::Reflect(::engine::TypeBuilder<LevelSkinManager>& type) {
+  type.Field("_materialWorld", &LevelSkinManager::_materialWorld)
+      .Required()
+      .Field("_offsetSkins", &LevelSkinManager::_offsetSkins)
+      .Required()
+      .Field("_iconsProgress", &LevelSkinManager::_iconsProgress)
+      .Required()
+      .Field("_uiLevelProgress", &LevelSkinManager::_uiLevelProgress)
+      .Operation("SwitchLocationSkin", &LevelSkinManager::SwitchLocationSkin)
+      .Operation("ResetProgress", &LevelSkinManager::ResetProgress);
+}
+
+}  // namespace Game

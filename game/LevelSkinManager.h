@@ -17,17 +17,7 @@ namespace Game {
 // side by side, shifted to the current one. Every stage of completed normal levels moves to the
 // next look, after the last one back to the first. The counters live in the player state.
 class LevelSkinManager : public engine::Component {
-  ENGINE_TYPE(LevelSkinManager) {
-    type.Field("_materialWorld", &LevelSkinManager::_materialWorld)
-        .Required()
-        .Field("_offsetSkins", &LevelSkinManager::_offsetSkins)
-        .Required()
-        .Field("_iconsProgress", &LevelSkinManager::_iconsProgress)
-        .Required()
-        .Field("_uiLevelProgress", &LevelSkinManager::_uiLevelProgress)
-        .Operation("SwitchLocationSkin", &LevelSkinManager::SwitchLocationSkin)
-        .Operation("ResetProgress", &LevelSkinManager::ResetProgress);
-  }
+  ENGINE_TYPE(LevelSkinManager);
 
   // The widget learns of a completed stage only after the new look has shown for this long.
   static constexpr float kProgressCompletedDelay = 0.4f;

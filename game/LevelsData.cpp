@@ -130,3 +130,27 @@ void LevelsData::RebuildLevelsMeleeCombat() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void LevelData::Reflect(::engine::TypeBuilder<LevelData>& type) {
+  type.Field("_name", &LevelData::_name)
+      .Field("index", &LevelData::index)
+      .Field("enabled", &LevelData::enabled)
+      .Field("firstLevelNumber", &LevelData::firstLevelNumber)
+      .Field("prefab", &LevelData::prefab)
+      .Required();
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void LevelsData::Reflect(::engine::TypeBuilder<LevelsData>& type) {
+  type.Field("_allLevels", &LevelsData::_allLevels)
+      .Required()
+      .Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat)
+      .Field("_currentLevelMeleeCombatEnabled", &LevelsData::_currentLevelMeleeCombatEnabled);
+}
+
+}  // namespace Game

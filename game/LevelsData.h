@@ -12,14 +12,7 @@ namespace Game {
 
 // One entry of the catalogue: the level template and the player's history with it.
 struct LevelData {
-  ENGINE_TYPE(LevelData) {
-    type.Field("_name", &LevelData::_name)
-        .Field("index", &LevelData::index)
-        .Field("enabled", &LevelData::enabled)
-        .Field("firstLevelNumber", &LevelData::firstLevelNumber)
-        .Field("prefab", &LevelData::prefab)
-        .Required();
-  }
+  ENGINE_TYPE(LevelData);
 
   // A label for designers; the game never reads it.
   std::string _name;
@@ -38,12 +31,7 @@ struct LevelData {
 // The ordered list of all levels, and the reached melee levels from which bonus levels are
 // handed out in turn.
 class LevelsData : public engine::Asset {
-  ENGINE_TYPE(LevelsData) {
-    type.Field("_allLevels", &LevelsData::_allLevels)
-        .Required()
-        .Field("prefsLevelMeleeCombat", &LevelsData::prefsLevelMeleeCombat)
-        .Field("_currentLevelMeleeCombatEnabled", &LevelsData::_currentLevelMeleeCombatEnabled);
-  }
+  ENGINE_TYPE(LevelsData);
 
   // Preference key of the bonus-level cursor.
   std::string prefsLevelMeleeCombat = "level_melee_combat";

@@ -63,3 +63,21 @@ engine::Routine MeshTrail::FadeOut(engine::Ref<engine::MeshRenderer> renderer) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void MeshTrail::Reflect(::engine::TypeBuilder<MeshTrail>& type) {
+  type.Field("_activeTime", &MeshTrail::_activeTime)
+      .Field("_meshRefreshRate", &MeshTrail::_meshRefreshRate)
+      .Field("_meshDestroyDelay", &MeshTrail::_meshDestroyDelay)
+      .Field("_positionToSpawn", &MeshTrail::_positionToSpawn)
+      .Field("_meshRenderers", &MeshTrail::_meshRenderers)
+      .Field("_meshFilters", &MeshTrail::_meshFilters)
+      .Field("_mat", &MeshTrail::_mat)
+      .Field("_shaderVarRef", &MeshTrail::_shaderVarRef)
+      .Field("_shaderVarRate", &MeshTrail::_shaderVarRate)
+      .Field("_shaderVarRefreshRate", &MeshTrail::_shaderVarRefreshRate)
+      .Operation("StartTrail", &MeshTrail::StartTrail);
+}
+
+}  // namespace Game

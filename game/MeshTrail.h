@@ -19,19 +19,7 @@ namespace Game {
 // After-images of the blade: while a trail runs (the space key starts one), copies of the
 // blade's meshes are left behind at `_positionToSpawn`, fading out and vanishing.
 class MeshTrail : public engine::Component {
-  ENGINE_TYPE(MeshTrail) {
-    type.Field("_activeTime", &MeshTrail::_activeTime)
-        .Field("_meshRefreshRate", &MeshTrail::_meshRefreshRate)
-        .Field("_meshDestroyDelay", &MeshTrail::_meshDestroyDelay)
-        .Field("_positionToSpawn", &MeshTrail::_positionToSpawn)
-        .Field("_meshRenderers", &MeshTrail::_meshRenderers)
-        .Field("_meshFilters", &MeshTrail::_meshFilters)
-        .Field("_mat", &MeshTrail::_mat)
-        .Field("_shaderVarRef", &MeshTrail::_shaderVarRef)
-        .Field("_shaderVarRate", &MeshTrail::_shaderVarRate)
-        .Field("_shaderVarRefreshRate", &MeshTrail::_shaderVarRefreshRate)
-        .Operation("StartTrail", &MeshTrail::StartTrail);
-  }
+  ENGINE_TYPE(MeshTrail);
 
   static constexpr float kImageScale = 0.95f;
 

@@ -44,3 +44,13 @@ void MusicController::Fade(engine::AudioSource& source, float fullVolume, bool w
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void MusicController::Reflect(::engine::TypeBuilder<MusicController>& type) {
+  type.Field("_menuMusic", &MusicController::_menuMusic)
+      .Field("_levelMusic", &MusicController::_levelMusic)
+      .Field("_fadeSeconds", &MusicController::_fadeSeconds);
+}
+
+}  // namespace Game

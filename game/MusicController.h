@@ -13,11 +13,7 @@ namespace Game {
 // out); a loop faded out stops, so it starts from its beginning the next time. Each source
 // plays at the volume authored on it. The music switch silences both through their group.
 class MusicController : public engine::Component {
-  ENGINE_TYPE(MusicController) {
-    type.Field("_menuMusic", &MusicController::_menuMusic)
-        .Field("_levelMusic", &MusicController::_levelMusic)
-        .Field("_fadeSeconds", &MusicController::_fadeSeconds);
-  }
+  ENGINE_TYPE(MusicController);
 
  protected:
   void Awake() override;

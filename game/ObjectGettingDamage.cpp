@@ -42,3 +42,15 @@ void ObjectGettingDamage::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void ObjectGettingDamage::Reflect(::engine::TypeBuilder<ObjectGettingDamage>& type) {
+  type.Field("Type", &ObjectGettingDamage::Type)
+      .Field("_forcePush", &ObjectGettingDamage::_forcePush)
+      .Field("_rigidbody", &ObjectGettingDamage::_rigidbody)
+      .Field("_isTakingDamageFromZombies", &ObjectGettingDamage::_isTakingDamageFromZombies)
+      .Field("_isDealsDamageToZombies", &ObjectGettingDamage::_isDealsDamageToZombies);
+}
+
+}  // namespace Game

@@ -19,13 +19,7 @@ ENGINE_ENUM(ObjectType, Box, Props, GasBalloon, Bomb, DestroyObject)
 // the prop damages it; a dead zombie's limb that hits it loses parts. Living zombies are never
 // harmed by props.
 class ObjectGettingDamage : public engine::Component {
-  ENGINE_TYPE(ObjectGettingDamage) {
-    type.Field("Type", &ObjectGettingDamage::Type)
-        .Field("_forcePush", &ObjectGettingDamage::_forcePush)
-        .Field("_rigidbody", &ObjectGettingDamage::_rigidbody)
-        .Field("_isTakingDamageFromZombies", &ObjectGettingDamage::_isTakingDamageFromZombies)
-        .Field("_isDealsDamageToZombies", &ObjectGettingDamage::_isDealsDamageToZombies);
-  }
+  ENGINE_TYPE(ObjectGettingDamage);
 
   ObjectType Type = ObjectType::Box;
 

@@ -370,3 +370,24 @@ void Player::ResetState() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void Player::Reflect(::engine::TypeBuilder<Player>& type) {
+  type.Field("Transform", &Player::Transform)
+      .Field("_rigidbody", &Player::_rigidbody)
+      .Field("_animationController", &Player::_animationController)
+      .Field("_playerMover", &Player::_playerMover)
+      .Field("_shootingController", &Player::_shootingController)
+      .Field("_meleeCombatController", &Player::_meleeCombatController)
+      .Field("_hpFull", &Player::_hpFull)
+      .Field("_speedStart", &Player::_speedStart)
+      .Field("_speedRun", &Player::_speedRun)
+      .Field("_speedRotation", &Player::_speedRotation)
+      .Operation("RemoveRotationBlock", &Player::RemoveRotationBlock)
+      .Operation("StartMoving", &Player::StartMoving)
+      .Operation("ResetState", &Player::ResetState)
+      .Operation("TakeDamage", &Player::TakeDamage);
+}
+
+}  // namespace Game

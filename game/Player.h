@@ -29,22 +29,7 @@ class CheckPointDestructibleDoor;
 // through its walker, decides at every checkpoint whether to stop and for how long, and owns
 // the player's health.
 class Player : public engine::Component {
-  ENGINE_TYPE(Player) {
-    type.Field("Transform", &Player::Transform)
-        .Field("_rigidbody", &Player::_rigidbody)
-        .Field("_animationController", &Player::_animationController)
-        .Field("_playerMover", &Player::_playerMover)
-        .Field("_shootingController", &Player::_shootingController)
-        .Field("_meleeCombatController", &Player::_meleeCombatController)
-        .Field("_hpFull", &Player::_hpFull)
-        .Field("_speedStart", &Player::_speedStart)
-        .Field("_speedRun", &Player::_speedRun)
-        .Field("_speedRotation", &Player::_speedRotation)
-        .Operation("RemoveRotationBlock", &Player::RemoveRotationBlock)
-        .Operation("StartMoving", &Player::StartMoving)
-        .Operation("ResetState", &Player::ResetState)
-        .Operation("TakeDamage", &Player::TakeDamage);
-  }
+  ENGINE_TYPE(Player);
 
   // The player's body node; enemies read its position.
   engine::Ref<engine::Transform> Transform;

@@ -18,3 +18,13 @@ void PointMoney::OnDestroy() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void PointMoney::Reflect(::engine::TypeBuilder<PointMoney>& type) {
+  type.Field("_isActiveScript", &PointMoney::_isActiveScript)
+      .Field("_model", &PointMoney::_model)
+      .Operation("Show", &PointMoney::Show);
+}
+
+}  // namespace Game

@@ -9,11 +9,7 @@ namespace Game {
 
 // The money bag of a level: hidden at creation, popped up when an enemy drops it.
 class PointMoney : public engine::Component {
-  ENGINE_TYPE(PointMoney) {
-    type.Field("_isActiveScript", &PointMoney::_isActiveScript)
-        .Field("_model", &PointMoney::_model)
-        .Operation("Show", &PointMoney::Show);
-  }
+  ENGINE_TYPE(PointMoney);
 
   void Show();
 

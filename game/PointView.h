@@ -9,7 +9,7 @@ namespace Game {
 
 // The point the player faces while walking away from the checkpoint that owns this view.
 class PointView : public engine::Component {
-  ENGINE_TYPE(PointView) { type.Field("Root", &PointView::Root); }
+  ENGINE_TYPE(PointView);
 
   engine::Ref<engine::Transform> Root;
 };

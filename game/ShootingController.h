@@ -36,32 +36,7 @@ namespace Game {
 // It counts the magazine, reloads by itself when it runs dry and reports the ammunition on the
 // bus. Active only in shooting levels; melee levels have the blade.
 class ShootingController : public engine::Component {
-  ENGINE_TYPE(ShootingController) {
-    type.Field("_cameraShooting", &ShootingController::_cameraShooting)
-        .Field("_pointShot", &ShootingController::_pointShot)
-        .Field("_psHitZombie", &ShootingController::_psHitZombie)
-        .Field("_psHitObject", &ShootingController::_psHitObject)
-        .Field("_psHitWall", &ShootingController::_psHitWall)
-        .Field("_layerWall", &ShootingController::_layerWall)
-        .Field("_layerFloor", &ShootingController::_layerFloor)
-        .Field("_projectorWall", &ShootingController::_projectorWall)
-        .Field("_projectorFloor", &ShootingController::_projectorFloor)
-        .Field("_maxProjectors", &ShootingController::_maxProjectors)
-        .Field("_prefabDecalWall", &ShootingController::_prefabDecalWall)
-        .Field("_prefabDecalFloor", &ShootingController::_prefabDecalFloor)
-        .Field("_isProjectors", &ShootingController::_isProjectors)
-        .Field("_psExplosionFire", &ShootingController::_psExplosionFire)
-        .Field("_asExplosionFire", &ShootingController::_asExplosionFire)
-        .Field("_layerMask", &ShootingController::_layerMask)
-        .Field("_clipsShot", &ShootingController::_clipsShot)
-        .Field("_clipsReload", &ShootingController::_clipsReload)
-        .Field("_clipEmpty", &ShootingController::_clipEmpty)
-        .Field("_asWeapon", &ShootingController::_asWeapon)
-        .Operation("ResetFirstShot", &ShootingController::ResetFirstShot)
-        .Operation("ResetReload", &ShootingController::ResetReload)
-        .Operation("ForcedReload", &ShootingController::ForcedReload)
-        .Operation("Dead", &ShootingController::Dead);
-  }
+  ENGINE_TYPE(ShootingController);
 
   // The weapon controller calls it whenever a weapon model is created: the model's muzzle flash
   // and shot sound become the shots' own (a null keeps the authored one), and the current

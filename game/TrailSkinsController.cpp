@@ -20,3 +20,12 @@ engine::Routine TrailSkinsController::SwapSkins() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void TrailSkinsController::Reflect(::engine::TypeBuilder<TrailSkinsController>& type) {
+  type.Field("_duration", &TrailSkinsController::_duration)
+      .Field("_skins", &TrailSkinsController::_skins);
+}
+
+}  // namespace Game

@@ -12,10 +12,7 @@ namespace Game {
 
 // Swaps the blade's trail look every `_duration` seconds for one of `_skins` at random.
 class TrailSkinsController : public engine::Component {
-  ENGINE_TYPE(TrailSkinsController) {
-    type.Field("_duration", &TrailSkinsController::_duration)
-        .Field("_skins", &TrailSkinsController::_skins);
-  }
+  ENGINE_TYPE(TrailSkinsController);
 
  protected:
   void OnEnable() override;

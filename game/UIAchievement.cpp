@@ -30,3 +30,15 @@ void UIAchievement::OnDestroy() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void UIAchievement::Reflect(::engine::TypeBuilder<UIAchievement>& type) {
+  type.Field("_rectTransform", &UIAchievement::_rectTransform)
+      .Field("_image", &UIAchievement::_image)
+      .Field("_mover", &UIAchievement::_mover)
+      .Required()
+      .Operation("Die", &UIAchievement::Die);
+}
+
+}  // namespace Game

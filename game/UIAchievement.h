@@ -14,13 +14,7 @@ namespace Game {
 
 // The picture of a critical hit: it pops up and flies along the achievement curve.
 class UIAchievement : public engine::Component {
-  ENGINE_TYPE(UIAchievement) {
-    type.Field("_rectTransform", &UIAchievement::_rectTransform)
-        .Field("_image", &UIAchievement::_image)
-        .Field("_mover", &UIAchievement::_mover)
-        .Required()
-        .Operation("Die", &UIAchievement::Die);
-  }
+  ENGINE_TYPE(UIAchievement);
 
   static constexpr float kPopScale = 1.5f;
   static constexpr float kPopDuration = 0.3f;

@@ -7,3 +7,13 @@ void AppearOfImage::OnDestroy() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void AppearOfImage::Reflect(::engine::TypeBuilder<AppearOfImage>& type) {
+  type.Field("_target", &AppearOfImage::_target)
+      .Field("_endValue", &AppearOfImage::_endValue)
+      .Field("_duration", &AppearOfImage::_duration);
+}
+
+}  // namespace EngineHelpers

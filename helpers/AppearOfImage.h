@@ -8,11 +8,7 @@ namespace EngineHelpers {
 
 // Fades an image in each time it is enabled.
 class AppearOfImage : public AppearOfGraphic<engine::Image> {
-  ENGINE_TYPE(AppearOfImage) {
-    type.Field("_target", &AppearOfImage::_target)
-        .Field("_endValue", &AppearOfImage::_endValue)
-        .Field("_duration", &AppearOfImage::_duration);
-  }
+  ENGINE_TYPE(AppearOfImage);
 
  protected:
   // The image may outlive this component; its fade must not.

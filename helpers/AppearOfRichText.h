@@ -9,7 +9,7 @@ namespace EngineHelpers {
 // text with the text's own opacity, so the plain text fade serves; screens authored with the
 // rich-text variant name this type.
 class AppearOfRichText : public AppearOfText {
-  ENGINE_TYPE(AppearOfRichText) { type.Base<AppearOfText>(); }
+  ENGINE_TYPE(AppearOfRichText);
 };
 ENGINE_REGISTER(AppearOfRichText)
 

@@ -8,11 +8,7 @@ namespace EngineHelpers {
 
 // Fades a text in each time it is enabled.
 class AppearOfText : public AppearOfGraphic<engine::Text> {
-  ENGINE_TYPE(AppearOfText) {
-    type.Field("_target", &AppearOfText::_target)
-        .Field("_endValue", &AppearOfText::_endValue)
-        .Field("_duration", &AppearOfText::_duration);
-  }
+  ENGINE_TYPE(AppearOfText);
 };
 ENGINE_REGISTER(AppearOfText)
 

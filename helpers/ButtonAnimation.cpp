@@ -58,3 +58,11 @@ void ButtonAnimation::Release() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void ButtonAnimation::Reflect(::engine::TypeBuilder<ButtonAnimation>& type) {
+  type.Field("buttonAnimType", &ButtonAnimation::buttonAnimType);
+}
+
+}  // namespace EngineHelpers

@@ -26,7 +26,7 @@ class ButtonAnimation : public engine::Component,
                         public engine::IPointerDownHandler,
                         public engine::IPointerUpHandler,
                         public engine::IPointerExitHandler {
-  ENGINE_TYPE(ButtonAnimation) { type.Field("buttonAnimType", &ButtonAnimation::buttonAnimType); }
+  ENGINE_TYPE(ButtonAnimation);
 
   ButtonAnimationtype buttonAnimType = ButtonAnimationtype::Elastic;
 

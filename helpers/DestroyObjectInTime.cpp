@@ -15,3 +15,11 @@ void DestroyObjectInTime::Start() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void DestroyObjectInTime::Reflect(::engine::TypeBuilder<DestroyObjectInTime>& type) {
+  type.Field("_delay", &DestroyObjectInTime::_delay);
+}
+
+}  // namespace EngineHelpers

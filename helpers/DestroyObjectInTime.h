@@ -9,7 +9,7 @@ namespace EngineHelpers {
 // and popups clear away on time even during slow motion or while the game is paused. The wait
 // goes on while the object is inactive.
 class DestroyObjectInTime : public engine::Component {
-  ENGINE_TYPE(DestroyObjectInTime) { type.Field("_delay", &DestroyObjectInTime::_delay); }
+  ENGINE_TYPE(DestroyObjectInTime);
 
  protected:
   void Start() override;

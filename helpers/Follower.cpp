@@ -77,3 +77,16 @@ glm::vec3 Follower::Step(glm::vec3 own, glm::vec3 desired, float deltaTime) cons
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void Follower::Reflect(::engine::TypeBuilder<Follower>& type) {
+  type.Field("_targetFollow", &Follower::_targetFollow)
+      .Field("_typeMovement", &Follower::_typeMovement)
+      .Field("_speedFollow", &Follower::_speedFollow)
+      .Field("_freezX", &Follower::_freezX)
+      .Field("_freezY", &Follower::_freezY)
+      .Field("_freezZ", &Follower::_freezZ);
+}
+
+}  // namespace EngineHelpers

@@ -21,14 +21,7 @@ ENGINE_ENUM(TypeMovement, Lerp, Slerp, MoveTowards)
 // Trails a target at the offset it had when following began, after every update of the frame
 // so the target has already moved. Frozen axes stay where the follower is.
 class Follower : public engine::Component {
-  ENGINE_TYPE(Follower) {
-    type.Field("_targetFollow", &Follower::_targetFollow)
-        .Field("_typeMovement", &Follower::_typeMovement)
-        .Field("_speedFollow", &Follower::_speedFollow)
-        .Field("_freezX", &Follower::_freezX)
-        .Field("_freezY", &Follower::_freezY)
-        .Field("_freezZ", &Follower::_freezZ);
-  }
+  ENGINE_TYPE(Follower);
 
   // Follows `target` from now on, keeping the present offset to it.
   void Init(engine::Transform& target);

@@ -10,3 +10,11 @@ void Hyperlinks::OpenHyperlinks(std::string url) {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void Hyperlinks::Reflect(::engine::TypeBuilder<Hyperlinks>& type) {
+  type.Operation("OpenHyperlinks", &Hyperlinks::OpenHyperlinks);
+}
+
+}  // namespace EngineHelpers

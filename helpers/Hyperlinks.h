@@ -9,7 +9,7 @@ namespace EngineHelpers {
 
 // Opens web links from buttons: authored click events call OpenHyperlinks with the address.
 class Hyperlinks : public engine::Component {
-  ENGINE_TYPE(Hyperlinks) { type.Operation("OpenHyperlinks", &Hyperlinks::OpenHyperlinks); }
+  ENGINE_TYPE(Hyperlinks);
 
   void OpenHyperlinks(std::string url);
 };

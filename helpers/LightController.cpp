@@ -13,3 +13,11 @@ void LightController::Awake() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void LightController::Reflect(::engine::TypeBuilder<LightController>& type) {
+  type.Field("_lightShadow", &LightController::_lightShadow);
+}
+
+}  // namespace EngineHelpers

@@ -10,7 +10,7 @@ namespace EngineHelpers {
 // Spares phones with little memory the cost of shadows: below 1500 MB of system memory the
 // authored light stops casting them.
 class LightController : public engine::Component {
-  ENGINE_TYPE(LightController) { type.Field("_lightShadow", &LightController::_lightShadow); }
+  ENGINE_TYPE(LightController);
 
   static constexpr int kMinMemoryForShadowsMB = 1500;
 

@@ -36,3 +36,16 @@ void PulseObjectAnimation::Kill() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void PulseObjectAnimation::Reflect(::engine::TypeBuilder<PulseObjectAnimation>& type) {
+  type.Field("_target", &PulseObjectAnimation::_target)
+      .Field("_sizeEnd", &PulseObjectAnimation::_sizeEnd)
+      .Field("_duration", &PulseObjectAnimation::_duration)
+      .Field("_ease", &PulseObjectAnimation::_ease)
+      .Field("_loopType", &PulseObjectAnimation::_loopType)
+      .Field("_loops", &PulseObjectAnimation::_loops);
+}
+
+}  // namespace EngineHelpers

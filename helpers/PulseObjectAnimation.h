@@ -17,14 +17,7 @@ namespace EngineHelpers {
 // A decoration that breathes: while enabled its scale grows from 1 by `_sizeEnd` and back, in
 // loops. Each enable starts again from scale 1.
 class PulseObjectAnimation : public engine::Component {
-  ENGINE_TYPE(PulseObjectAnimation) {
-    type.Field("_target", &PulseObjectAnimation::_target)
-        .Field("_sizeEnd", &PulseObjectAnimation::_sizeEnd)
-        .Field("_duration", &PulseObjectAnimation::_duration)
-        .Field("_ease", &PulseObjectAnimation::_ease)
-        .Field("_loopType", &PulseObjectAnimation::_loopType)
-        .Field("_loops", &PulseObjectAnimation::_loops);
-  }
+  ENGINE_TYPE(PulseObjectAnimation);
 
  protected:
   void Awake() override;

@@ -32,3 +32,17 @@ void RotateObjectAnimation::OnDisable() {
 }
 
 }  // namespace EngineHelpers
+
+namespace EngineHelpers {
+
+void RotateObjectAnimation::Reflect(::engine::TypeBuilder<RotateObjectAnimation>& type) {
+  type.Field("_target", &RotateObjectAnimation::_target)
+      .Field("_minDuration", &RotateObjectAnimation::_minDuration)
+      .Field("_maxDuration", &RotateObjectAnimation::_maxDuration)
+      .Field("_ease", &RotateObjectAnimation::_ease)
+      .Field("_loopType", &RotateObjectAnimation::_loopType)
+      .Field("_loops", &RotateObjectAnimation::_loops)
+      .Field("_angles", &RotateObjectAnimation::_angles);
+}
+
+}  // namespace EngineHelpers

@@ -20,15 +20,7 @@ namespace EngineHelpers {
 // duration between the bounds, and keeps turning by it. Decorations side by side thereby do
 // not spin in step.
 class RotateObjectAnimation : public engine::Component {
-  ENGINE_TYPE(RotateObjectAnimation) {
-    type.Field("_target", &RotateObjectAnimation::_target)
-        .Field("_minDuration", &RotateObjectAnimation::_minDuration)
-        .Field("_maxDuration", &RotateObjectAnimation::_maxDuration)
-        .Field("_ease", &RotateObjectAnimation::_ease)
-        .Field("_loopType", &RotateObjectAnimation::_loopType)
-        .Field("_loops", &RotateObjectAnimation::_loops)
-        .Field("_angles", &RotateObjectAnimation::_angles);
-  }
+  ENGINE_TYPE(RotateObjectAnimation);
 
   // The choice of the latest enable.
   float duration() const { return _duration; }

@@ -47,3 +47,19 @@ void ObjectPool::ReturnObject(std::string_view poolName, engine::GameObject& obj
 }
 
 }  // namespace SimplePool
+
+namespace SimplePool {
+
+void ObjectPoolPrefabData::Reflect(::engine::TypeBuilder<ObjectPoolPrefabData>& type) {
+  type.Field("name", &ObjectPoolPrefabData::name).Field("prefab", &ObjectPoolPrefabData::prefab);
+}
+
+}  // namespace SimplePool
+
+namespace SimplePool {
+
+void ObjectPool::Reflect(::engine::TypeBuilder<ObjectPool>& type) {
+  type.Field("_prefabDatas", &ObjectPool::_prefabDatas);
+}
+
+}  // namespace SimplePool

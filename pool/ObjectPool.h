@@ -15,9 +15,7 @@ namespace SimplePool {
 
 // A template and the name its pool is asked for by.
 struct ObjectPoolPrefabData {
-  ENGINE_TYPE(ObjectPoolPrefabData) {
-    type.Field("name", &ObjectPoolPrefabData::name).Field("prefab", &ObjectPoolPrefabData::prefab);
-  }
+  ENGINE_TYPE(ObjectPoolPrefabData);
   std::string name;
   engine::Ref<engine::GameObject> prefab;
 };
@@ -26,7 +24,7 @@ ENGINE_REGISTER(ObjectPoolPrefabData)
 // Pools of copies keyed by configured names. It neither activates nor moves anything: the
 // caller activates what it takes and deactivates what it gives back, if it wants to.
 class ObjectPool : public engine::Component {
-  ENGINE_TYPE(ObjectPool) { type.Field("_prefabDatas", &ObjectPool::_prefabDatas); }
+  ENGINE_TYPE(ObjectPool);
   using PrefabData = ObjectPoolPrefabData;
 
   // An idle copy, else a new one at the scene root. An unconfigured name is the caller's

@@ -66,3 +66,20 @@ void QorPool::ReturnObject(engine::GameObject& object) {
 }
 
 }  // namespace SimplePool
+
+namespace SimplePool {
+
+void QorPoolPrefabData::Reflect(::engine::TypeBuilder<QorPoolPrefabData>& type) {
+  type.Field("prefab", &QorPoolPrefabData::prefab)
+      .Field("initPoolSize", &QorPoolPrefabData::initPoolSize);
+}
+
+}  // namespace SimplePool
+
+namespace SimplePool {
+
+void QorPool::Reflect(::engine::TypeBuilder<QorPool>& type) {
+  type.Field("prefabDatas", &QorPool::prefabDatas);
+}
+
+}  // namespace SimplePool

@@ -17,10 +17,7 @@ namespace SimplePool {
 
 // One template to pool and how many copies to make up front.
 struct QorPoolPrefabData {
-  ENGINE_TYPE(QorPoolPrefabData) {
-    type.Field("prefab", &QorPoolPrefabData::prefab)
-        .Field("initPoolSize", &QorPoolPrefabData::initPoolSize);
-  }
+  ENGINE_TYPE(QorPoolPrefabData);
   engine::Ref<engine::GameObject> prefab;
   int initPoolSize = 0;
 };
@@ -30,7 +27,7 @@ ENGINE_REGISTER(QorPoolPrefabData)
 // in the scene they fall back to plain creation and destruction, so callers need not care
 // whether one exists.
 class QorPool : public QorSingleton<QorPool> {
-  ENGINE_TYPE(QorPool) { type.Field("prefabDatas", &QorPool::prefabDatas); }
+  ENGINE_TYPE(QorPool);
   using PrefabData = QorPoolPrefabData;
 
   // An idle copy of the template, inactive and still under the pool: the caller places and

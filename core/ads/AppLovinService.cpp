@@ -127,3 +127,15 @@ engine::AdMediationSdk& AppLovinService::Sdk() const {
 }
 
 }  // namespace BaseCore::Ads
+
+namespace BaseCore::Ads {
+
+void AppLovinService::Reflect(::engine::TypeBuilder<AppLovinService>& type) {
+  type.Field("_showMediationDebugger", &AppLovinService::_showMediationDebugger)
+      .Field("_isAgeRestrictedUser", &AppLovinService::_isAgeRestrictedUser)
+      .Field("_sdkKey", &AppLovinService::_sdkKey)
+      .Field("_interstitialAdUnitId", &AppLovinService::_interstitialAdUnitId)
+      .Field("_rewardedAdUnitId", &AppLovinService::_rewardedAdUnitId);
+}
+
+}  // namespace BaseCore::Ads

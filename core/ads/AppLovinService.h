@@ -27,13 +27,7 @@ namespace BaseCore::Ads {
 // Gameplay does not call it directly: App's ad gate (CanShowAnAd, ShowInterstitialAd,
 // ShowRewardedAd) decides when an ad is shown and reports it.
 class AppLovinService : public engine::Component {
-  ENGINE_TYPE(AppLovinService) {
-    type.Field("_showMediationDebugger", &AppLovinService::_showMediationDebugger)
-        .Field("_isAgeRestrictedUser", &AppLovinService::_isAgeRestrictedUser)
-        .Field("_sdkKey", &AppLovinService::_sdkKey)
-        .Field("_interstitialAdUnitId", &AppLovinService::_interstitialAdUnitId)
-        .Field("_rewardedAdUnitId", &AppLovinService::_rewardedAdUnitId);
-  }
+  ENGINE_TYPE(AppLovinService);
 
   // Sets the scene's ad network stand-in up from the authored services/ads.json under
   // `assetsFolder`. Start-up calls it before the service is created; on a bad file the error

@@ -49,3 +49,11 @@ void FacebookManager::LevelEnded(int) {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void FacebookManager::Reflect(::engine::TypeBuilder<FacebookManager>& type) {
+  type.Operation("LevelEnded", &FacebookManager::LevelEnded);
+}
+
+}  // namespace BaseCore

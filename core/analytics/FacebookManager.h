@@ -9,7 +9,7 @@ namespace BaseCore {
 // Starts the social network's SDK and logs the app's activation with it. While the SDK covers
 // the game with its own screens the game stands still.
 class FacebookManager : public engine::Component {
-  ENGINE_TYPE(FacebookManager) { type.Operation("LevelEnded", &FacebookManager::LevelEnded); }
+  ENGINE_TYPE(FacebookManager);
 
   // The manager created last; null before one is created or once it is gone.
   static FacebookManager* Instance() { return _instance.Get(); }

@@ -114,3 +114,14 @@ int FpsAnalytics::ValueToGroup(int value) const {
 }
 
 }  // namespace BaseCore
+
+namespace BaseCore {
+
+void FpsAnalytics::Reflect(::engine::TypeBuilder<FpsAnalytics>& type) {
+  type.Field("_readingInterval", &FpsAnalytics::_readingInterval)
+      .Field("_groupsInterval", &FpsAnalytics::_groupsInterval)
+      .Operation("StartReading", &FpsAnalytics::StartReading)
+      .Operation("StopReading", &FpsAnalytics::StopReading);
+}
+
+}  // namespace BaseCore

@@ -13,12 +13,7 @@ namespace BaseCore {
 // Samples the frame rate while a level is played and, when the level ends, reports its
 // minimum, midpoint and maximum in bands; a slow phone is switched to simple visuals.
 class FpsAnalytics : public engine::Component {
-  ENGINE_TYPE(FpsAnalytics) {
-    type.Field("_readingInterval", &FpsAnalytics::_readingInterval)
-        .Field("_groupsInterval", &FpsAnalytics::_groupsInterval)
-        .Operation("StartReading", &FpsAnalytics::StartReading)
-        .Operation("StopReading", &FpsAnalytics::StopReading);
-  }
+  ENGINE_TYPE(FpsAnalytics);
 
   // Below this midpoint rate the game switches to simple visuals.
   static constexpr int kSimpleVisualBelowFps = 45;

@@ -101,3 +101,54 @@ void ClipCursor::Advance(const AnimationClip& clip, double passes,
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void VectorKey::Reflect(::engine::TypeBuilder<VectorKey>& type) {
+  type.Field("time", &VectorKey::time).Field("value", &VectorKey::value);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void RotationKey::Reflect(::engine::TypeBuilder<RotationKey>& type) {
+  type.Field("time", &RotationKey::time).Field("value", &RotationKey::value);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ChildCurve::Reflect(::engine::TypeBuilder<ChildCurve>& type) {
+  type.Field("path", &ChildCurve::path)
+      .Field("position", &ChildCurve::position)
+      .Field("rotation", &ChildCurve::rotation)
+      .Field("scale", &ChildCurve::scale);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimationEvent::Reflect(::engine::TypeBuilder<AnimationEvent>& type) {
+  type.Field("time", &AnimationEvent::time)
+      .Field("operation", &AnimationEvent::operation)
+      .Field("intArg", &AnimationEvent::intArg)
+      .Field("floatArg", &AnimationEvent::floatArg)
+      .Field("stringArg", &AnimationEvent::stringArg);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimationClip::Reflect(::engine::TypeBuilder<AnimationClip>& type) {
+  type.Field("name", &AnimationClip::name)
+      .Field("length", &AnimationClip::length)
+      .Field("loop", &AnimationClip::loop)
+      .Field("events", &AnimationClip::events)
+      .Field("curves", &AnimationClip::curves);
+}
+
+}  // namespace engine

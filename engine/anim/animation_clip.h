@@ -12,16 +12,14 @@ namespace engine {
 
 // One key of a keyed vector channel (local position or local scale), at a clip time in seconds.
 struct VectorKey {
-  ENGINE_TYPE(VectorKey) { type.Field("time", &VectorKey::time).Field("value", &VectorKey::value); }
+  ENGINE_TYPE(VectorKey);
   float time = 0.0f;
   glm::vec3 value{0.0f};
 };
 
 // One key of a local rotation channel, authored as Euler degrees or a quaternion.
 struct RotationKey {
-  ENGINE_TYPE(RotationKey) {
-    type.Field("time", &RotationKey::time).Field("value", &RotationKey::value);
-  }
+  ENGINE_TYPE(RotationKey);
   float time = 0.0f;
   glm::quat value{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -32,12 +30,7 @@ struct RotationKey {
 // rotation along the shorter arc), and hold before the first and after the last key. A channel
 // without keys is not animated by the clip.
 struct ChildCurve {
-  ENGINE_TYPE(ChildCurve) {
-    type.Field("path", &ChildCurve::path)
-        .Field("position", &ChildCurve::position)
-        .Field("rotation", &ChildCurve::rotation)
-        .Field("scale", &ChildCurve::scale);
-  }
+  ENGINE_TYPE(ChildCurve);
   std::string path;
   std::vector<VectorKey> position;
   std::vector<RotationKey> rotation;
@@ -48,13 +41,7 @@ struct ChildCurve {
 // animated object that has it. The argument handed over is the one matching the operation's
 // parameter type (a bool operation gets intArg != 0); operations without one get none.
 struct AnimationEvent {
-  ENGINE_TYPE(AnimationEvent) {
-    type.Field("time", &AnimationEvent::time)
-        .Field("operation", &AnimationEvent::operation)
-        .Field("intArg", &AnimationEvent::intArg)
-        .Field("floatArg", &AnimationEvent::floatArg)
-        .Field("stringArg", &AnimationEvent::stringArg);
-  }
+  ENGINE_TYPE(AnimationEvent);
   float time = 0.0f;
   std::string operation;
   int intArg = 0;
@@ -65,13 +52,7 @@ struct AnimationEvent {
 // A piece of motion: its length, whether it loops, the calls placed in it and the keyed
 // children. An animator state or a legacy clip player plays one.
 struct AnimationClip {
-  ENGINE_TYPE(AnimationClip) {
-    type.Field("name", &AnimationClip::name)
-        .Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop)
-        .Field("events", &AnimationClip::events)
-        .Field("curves", &AnimationClip::curves);
-  }
+  ENGINE_TYPE(AnimationClip);
   std::string name;
   float length = 1.0f;  // seconds, above zero
   bool loop = false;

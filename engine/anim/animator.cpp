@@ -343,3 +343,13 @@ bool Animator::IsInState(std::string_view stateName) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Animator::Reflect(::engine::TypeBuilder<Animator>& type) {
+  type.Field("controller", &Animator::controller_)
+      .Field("speed", &Animator::speed_)
+      .Field("updateMode", &Animator::updateMode_);
+}
+
+}  // namespace engine

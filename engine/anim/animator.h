@@ -41,11 +41,7 @@ ENGINE_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 // otherwise ignored. State and parameters are kept while the animator is disabled; binding to
 // another controller resets both.
 class Animator : public Component {
-  ENGINE_TYPE(Animator) {
-    type.Field("controller", &Animator::controller_)
-        .Field("speed", &Animator::speed_)
-        .Field("updateMode", &Animator::updateMode_);
-  }
+  ENGINE_TYPE(Animator);
 
   AnimatorController* controller() const { return controller_.Get(); }
   // Binds at once: the default state from its start, every parameter at its default.

@@ -190,3 +190,65 @@ int AnimatorGraph::FindState(std::string_view name) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AnimatorParameter::Reflect(::engine::TypeBuilder<AnimatorParameter>& type) {
+  type.Field("name", &AnimatorParameter::name)
+      .Field("type", &AnimatorParameter::type)
+      .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+      .Field("defaultInt", &AnimatorParameter::defaultInt)
+      .Field("defaultBool", &AnimatorParameter::defaultBool);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimatorState::Reflect(::engine::TypeBuilder<AnimatorState>& type) {
+  type.Field("name", &AnimatorState::name)
+      .Field("clip", &AnimatorState::clip)
+      .Field("speed", &AnimatorState::speed)
+      .Field("speedParameter", &AnimatorState::speedParameter)
+      .Field("cycleOffset", &AnimatorState::cycleOffset)
+      .Field("cycleOffsetParameter", &AnimatorState::cycleOffsetParameter);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimatorCondition::Reflect(::engine::TypeBuilder<AnimatorCondition>& type) {
+  type.Field("parameter", &AnimatorCondition::parameter)
+      .Field("mode", &AnimatorCondition::mode)
+      .Field("threshold", &AnimatorCondition::threshold);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimatorTransition::Reflect(::engine::TypeBuilder<AnimatorTransition>& type) {
+  type.Field("fromAnyState", &AnimatorTransition::fromAnyState)
+      .Field("from", &AnimatorTransition::from)
+      .Field("to", &AnimatorTransition::to)
+      .Field("conditions", &AnimatorTransition::conditions)
+      .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+      .Field("exitTime", &AnimatorTransition::exitTime)
+      .Field("duration", &AnimatorTransition::duration)
+      .Field("offset", &AnimatorTransition::offset)
+      .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AnimatorController::Reflect(::engine::TypeBuilder<AnimatorController>& type) {
+  type.Field("parameters", &AnimatorController::parameters)
+      .Field("states", &AnimatorController::states)
+      .Field("transitions", &AnimatorController::transitions)
+      .Field("defaultState", &AnimatorController::defaultState);
+}
+
+}  // namespace engine

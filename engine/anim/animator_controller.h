@@ -24,13 +24,7 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 ENGINE_ENUM(AnimatorParameterType, Float, Int, Bool, Trigger)
 
 struct AnimatorParameter {
-  ENGINE_TYPE(AnimatorParameter) {
-    type.Field("name", &AnimatorParameter::name)
-        .Field("type", &AnimatorParameter::type)
-        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .Field("defaultInt", &AnimatorParameter::defaultInt)
-        .Field("defaultBool", &AnimatorParameter::defaultBool);
-  }
+  ENGINE_TYPE(AnimatorParameter);
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;
   float defaultFloat = 0.0f;
@@ -43,14 +37,7 @@ struct AnimatorParameter {
 // normalized time `cycleOffset`, or at the value of the float parameter `cycleOffsetParameter`
 // when one is named (so a crowd does not walk in step), plus the entering transition's offset.
 struct AnimatorState {
-  ENGINE_TYPE(AnimatorState) {
-    type.Field("name", &AnimatorState::name)
-        .Field("clip", &AnimatorState::clip)
-        .Field("speed", &AnimatorState::speed)
-        .Field("speedParameter", &AnimatorState::speedParameter)
-        .Field("cycleOffset", &AnimatorState::cycleOffset)
-        .Field("cycleOffsetParameter", &AnimatorState::cycleOffsetParameter);
-  }
+  ENGINE_TYPE(AnimatorState);
   std::string name;
   AnimationClip clip;
   float speed = 1.0f;
@@ -66,11 +53,7 @@ enum class AnimatorConditionMode { Greater, Less, Equals, NotEquals, True, False
 ENGINE_ENUM(AnimatorConditionMode, Greater, Less, Equals, NotEquals, True, False, Trigger)
 
 struct AnimatorCondition {
-  ENGINE_TYPE(AnimatorCondition) {
-    type.Field("parameter", &AnimatorCondition::parameter)
-        .Field("mode", &AnimatorCondition::mode)
-        .Field("threshold", &AnimatorCondition::threshold);
-  }
+  ENGINE_TYPE(AnimatorCondition);
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::True;
   float threshold = 0.0f;  // a whole number for int parameters
@@ -84,17 +67,7 @@ struct AnimatorCondition {
 // seconds. An any-state transition leads into the state that is already current only with
 // `canTransitionToSelf`.
 struct AnimatorTransition {
-  ENGINE_TYPE(AnimatorTransition) {
-    type.Field("fromAnyState", &AnimatorTransition::fromAnyState)
-        .Field("from", &AnimatorTransition::from)
-        .Field("to", &AnimatorTransition::to)
-        .Field("conditions", &AnimatorTransition::conditions)
-        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-        .Field("exitTime", &AnimatorTransition::exitTime)
-        .Field("duration", &AnimatorTransition::duration)
-        .Field("offset", &AnimatorTransition::offset)
-        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
-  }
+  ENGINE_TYPE(AnimatorTransition);
   bool fromAnyState = false;
   std::string from;
   std::string to;
@@ -111,12 +84,7 @@ struct AnimatorGraph;
 // An authored animation state machine, shared by every animator that plays it. Animators read
 // it when they bind to it; change it before that, not while animators play it.
 class AnimatorController : public Asset {
-  ENGINE_TYPE(AnimatorController) {
-    type.Field("parameters", &AnimatorController::parameters)
-        .Field("states", &AnimatorController::states)
-        .Field("transitions", &AnimatorController::transitions)
-        .Field("defaultState", &AnimatorController::defaultState);
-  }
+  ENGINE_TYPE(AnimatorController);
 
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;

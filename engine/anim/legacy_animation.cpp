@@ -104,3 +104,13 @@ void LegacyAnimation::Advance(float seconds) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void LegacyAnimation::Reflect(::engine::TypeBuilder<LegacyAnimation>& type) {
+  type.Field("clips", &LegacyAnimation::clips_)
+      .Field("clip", &LegacyAnimation::defaultClip_)
+      .Field("playAutomatically", &LegacyAnimation::playAutomatically_);
+}
+
+}  // namespace engine

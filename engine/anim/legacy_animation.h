@@ -17,11 +17,7 @@ namespace engine {
 // AnimationSystem with the animators. A clip that does not loop stops at its end and leaves its
 // objects in the last pose; Stop leaves them where they are.
 class LegacyAnimation : public Component {
-  ENGINE_TYPE(LegacyAnimation) {
-    type.Field("clips", &LegacyAnimation::clips_)
-        .Field("clip", &LegacyAnimation::defaultClip_)
-        .Field("playAutomatically", &LegacyAnimation::playAutomatically_);
-  }
+  ENGINE_TYPE(LegacyAnimation);
 
   const std::vector<AnimationClip>& clips() const { return clips_; }
   const AnimationClip* GetClip(std::string_view name) const;

@@ -58,3 +58,24 @@ const BezierPath& BezierSpline::WorldPath() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void SplinePoint::Reflect(::engine::TypeBuilder<SplinePoint>& type) {
+  type.Field("position", &SplinePoint::position)
+      .Field("precedingHandle", &SplinePoint::precedingHandle)
+      .Field("followingHandle", &SplinePoint::followingHandle)
+      .Field("rotation", &SplinePoint::rotation);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void BezierSpline::Reflect(::engine::TypeBuilder<BezierSpline>& type) {
+  type.Field("points", &BezierSpline::points_)
+      .Field("loop", &BezierSpline::loop_)
+      .Field("autoHandles", &BezierSpline::autoHandles_);
+}
+
+}  // namespace engine

@@ -13,12 +13,7 @@ namespace engine {
 // One authored point of a spline, in the spline object's local space. Handles are positions,
 // not offsets; extra data is a rotation that walkers may follow.
 struct SplinePoint {
-  ENGINE_TYPE(SplinePoint) {
-    type.Field("position", &SplinePoint::position)
-        .Field("precedingHandle", &SplinePoint::precedingHandle)
-        .Field("followingHandle", &SplinePoint::followingHandle)
-        .Field("rotation", &SplinePoint::rotation);
-  }
+  ENGINE_TYPE(SplinePoint);
   glm::vec3 position{0.0f};
   glm::vec3 precedingHandle{0.0f};
   glm::vec3 followingHandle{0.0f};
@@ -35,11 +30,7 @@ ENGINE_ENUM(LookAtMode, None, Forward, SplineExtraData)
 // With `autoHandles` the handles are derived from the neighbouring points (a smooth curve
 // through every point), so a path can be authored as a list of positions.
 class BezierSpline : public Component {
-  ENGINE_TYPE(BezierSpline) {
-    type.Field("points", &BezierSpline::points_)
-        .Field("loop", &BezierSpline::loop_)
-        .Field("autoHandles", &BezierSpline::autoHandles_);
-  }
+  ENGINE_TYPE(BezierSpline);
 
   const std::vector<SplinePoint>& points() const { return points_; }
   void SetPoints(std::vector<SplinePoint> points, bool autoHandles = false);

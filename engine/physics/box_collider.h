@@ -6,9 +6,7 @@ namespace engine {
 
 // A box of `size` around `center`, both in the object's space.
 class BoxCollider : public Collider {
-  ENGINE_TYPE(BoxCollider) {
-    type.Base<Collider>().Field("center", &BoxCollider::center_).Field("size", &BoxCollider::size_);
-  }
+  ENGINE_TYPE(BoxCollider);
 
   glm::vec3 center() const { return center_; }
   void SetCenter(glm::vec3 center) {

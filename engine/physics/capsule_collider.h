@@ -7,13 +7,7 @@ namespace engine {
 // A capsule around `center` along the object's axis `direction` (0 X, 1 Y, 2 Z). `height` runs
 // from end to end, caps included; a height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
-  ENGINE_TYPE(CapsuleCollider) {
-    type.Base<Collider>()
-        .Field("center", &CapsuleCollider::center_)
-        .Field("radius", &CapsuleCollider::radius_)
-        .Field("height", &CapsuleCollider::height_)
-        .Field("direction", &CapsuleCollider::direction_);
-  }
+  ENGINE_TYPE(CapsuleCollider);
 
   glm::vec3 center() const { return center_; }
   void SetCenter(glm::vec3 center) {

@@ -12,3 +12,18 @@ int CharacterController::Move(glm::vec3 motion) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void CharacterController::Reflect(::engine::TypeBuilder<CharacterController>& type) {
+  type.Base<Collider>()
+      .Field("center", &CharacterController::center_)
+      .Field("radius", &CharacterController::radius_)
+      .Field("height", &CharacterController::height_)
+      .Field("slopeLimit", &CharacterController::slopeLimit_)
+      .Field("stepOffset", &CharacterController::stepOffset_)
+      .Field("skinWidth", &CharacterController::skinWidth_)
+      .Field("minMoveDistance", &CharacterController::minMoveDistance_);
+}
+
+}  // namespace engine

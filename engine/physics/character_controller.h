@@ -21,16 +21,7 @@ struct CollisionFlags {
 // bodies bump into it, and it sets off trigger volumes like a body does: both its object's and
 // the trigger's components get OnTriggerEnter/Stay/Exit. Its own isTrigger flag is ignored.
 class CharacterController : public Collider {
-  ENGINE_TYPE(CharacterController) {
-    type.Base<Collider>()
-        .Field("center", &CharacterController::center_)
-        .Field("radius", &CharacterController::radius_)
-        .Field("height", &CharacterController::height_)
-        .Field("slopeLimit", &CharacterController::slopeLimit_)
-        .Field("stepOffset", &CharacterController::stepOffset_)
-        .Field("skinWidth", &CharacterController::skinWidth_)
-        .Field("minMoveDistance", &CharacterController::minMoveDistance_);
-  }
+  ENGINE_TYPE(CharacterController);
 
   // Moves by `motion` (world space), sliding along what it meets; returns the CollisionFlags.
   // The object's transform is where the move starts, so a teleport by game code counts.

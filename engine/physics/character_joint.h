@@ -9,15 +9,7 @@ namespace engine {
 // to `swing2Limit` about the axis perpendicular to both (all object space, degrees). With
 // `useLimits` off it turns freely about its anchor. Changing limits keeps the connection.
 class CharacterJoint : public Joint {
-  ENGINE_TYPE(CharacterJoint) {
-    type.Base<Joint>()
-        .Field("swingAxis", &CharacterJoint::swingAxis_)
-        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit_)
-        .Field("highTwistLimit", &CharacterJoint::highTwistLimit_)
-        .Field("swing1Limit", &CharacterJoint::swing1Limit_)
-        .Field("swing2Limit", &CharacterJoint::swing2Limit_)
-        .Field("useLimits", &CharacterJoint::useLimits_);
-  }
+  ENGINE_TYPE(CharacterJoint);
   JointKind kind() const override { return JointKind::Character; }
 
   glm::vec3 swingAxis() const { return swingAxis_; }

@@ -112,3 +112,11 @@ Bounds Collider::bounds() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Collider::Reflect(::engine::TypeBuilder<Collider>& type) {
+  type.Field("isTrigger", &Collider::isTrigger_);
+}
+
+}  // namespace engine

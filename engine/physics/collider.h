@@ -93,7 +93,7 @@ struct ColliderGeometry {
 // the colliders of one body form one compound body. A collider without a body is static: it
 // never moves by itself, but follows its transform when game code moves it.
 class Collider : public Component {
-  ENGINE_TYPE(Collider) { type.Field("isTrigger", &Collider::isTrigger_); }
+  ENGINE_TYPE(Collider);
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }

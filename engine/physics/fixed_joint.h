@@ -6,7 +6,7 @@ namespace engine {
 
 // Holds its body in place relative to the connected body (or the world).
 class FixedJoint : public Joint {
-  ENGINE_TYPE(FixedJoint) { type.Base<Joint>(); }
+  ENGINE_TYPE(FixedJoint);
   JointKind kind() const override { return JointKind::Fixed; }
 };
 ENGINE_REGISTER(FixedJoint)

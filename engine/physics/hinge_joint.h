@@ -6,7 +6,7 @@ namespace engine {
 
 // Angles in degrees of a hinge's rotation, relative to where it started.
 struct JointLimits {
-  ENGINE_TYPE(JointLimits) { type.Field("min", &JointLimits::min).Field("max", &JointLimits::max); }
+  ENGINE_TYPE(JointLimits);
   float min = 0.0f;
   float max = 0.0f;
 };
@@ -16,11 +16,7 @@ ENGINE_REGISTER(JointLimits)
 // angle stays within `limits`; the angle is positive for a turn of this body about the axis by
 // the right-hand rule, relative to the connected body.
 class HingeJoint : public Joint {
-  ENGINE_TYPE(HingeJoint) {
-    type.Base<Joint>()
-        .Field("useLimits", &HingeJoint::useLimits_)
-        .Field("limits", &HingeJoint::limits_);
-  }
+  ENGINE_TYPE(HingeJoint);
   JointKind kind() const override { return JointKind::Hinge; }
 
   bool useLimits() const { return useLimits_; }

@@ -87,3 +87,17 @@ float HingeJoint::angle() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Joint::Reflect(::engine::TypeBuilder<Joint>& type) {
+  type.Field("connectedBody", &Joint::connectedBody_)
+      .Field("anchor", &Joint::anchor_)
+      .Field("axis", &Joint::axis_)
+      .Field("breakForce", &Joint::breakForce_)
+      .Field("breakTorque", &Joint::breakTorque_)
+      .Field("enableCollision", &Joint::enableCollision_)
+      .Field("drive", &Joint::drive_);
+}
+
+}  // namespace engine

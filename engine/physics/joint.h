@@ -35,15 +35,7 @@ enum class JointKind { Fixed, Hinge, Character };
 // Two bodies joined together do not collide unless `enableCollision` is set. A joint holding
 // more than `breakForce` or `breakTorque` (about the anchor) breaks at the end of that step.
 class Joint : public Component {
-  ENGINE_TYPE(Joint) {
-    type.Field("connectedBody", &Joint::connectedBody_)
-        .Field("anchor", &Joint::anchor_)
-        .Field("axis", &Joint::axis_)
-        .Field("breakForce", &Joint::breakForce_)
-        .Field("breakTorque", &Joint::breakTorque_)
-        .Field("enableCollision", &Joint::enableCollision_)
-        .Field("drive", &Joint::drive_);
-  }
+  ENGINE_TYPE(Joint);
   ~Joint() override;
 
   virtual JointKind kind() const = 0;

@@ -20,13 +20,7 @@ namespace engine {
 // to be stable; `maxTorque` (newton metres) caps what it may apply. A hinge only turns about its
 // axis. Changes take effect from the next physics step; the joint is not rebuilt.
 struct JointDrive {
-  ENGINE_TYPE(JointDrive) {
-    type.Field("enabled", &JointDrive::enabled)
-        .Field("targetRotation", &JointDrive::targetRotation)
-        .Field("spring", &JointDrive::spring)
-        .Field("damper", &JointDrive::damper)
-        .Field("maxTorque", &JointDrive::maxTorque);
-  }
+  ENGINE_TYPE(JointDrive);
   bool enabled = false;
   glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   float spring = 0.0f;

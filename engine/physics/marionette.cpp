@@ -453,3 +453,41 @@ void MuscleHitReceiver::Hit(float unpin, glm::vec3 force, glm::vec3 position) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void MarionetteMuscle::Reflect(::engine::TypeBuilder<MarionetteMuscle>& type) {
+  type.Field("body", &MarionetteMuscle::body)
+      .Required()
+      .Field("target", &MarionetteMuscle::target)
+      .Required()
+      .Field("pinWeight", &MarionetteMuscle::pinWeight)
+      .Field("muscleWeight", &MarionetteMuscle::muscleWeight);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Marionette::Reflect(::engine::TypeBuilder<Marionette>& type) {
+  type.Field("mappingWeight", &Marionette::mappingWeight_)
+      .Field("pinWeight", &Marionette::pinWeight_)
+      .Field("muscleWeight", &Marionette::muscleWeight_)
+      .Field("muscleSpring", &Marionette::muscleSpring_)
+      .Field("muscleDamper", &Marionette::muscleDamper_)
+      .Field("angularLimits", &Marionette::angularLimits_)
+      .Field("internalCollisions", &Marionette::internalCollisions_)
+      .Field("state", &Marionette::state_)
+      .Field("muscles", &Marionette::muscles_)
+      .Check(&Marionette::CheckMuscles);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void MuscleHitReceiver::Reflect(::engine::TypeBuilder<MuscleHitReceiver>& type) {
+  type.Field("marionette", &MuscleHitReceiver::marionette_);
+}
+
+}  // namespace engine

@@ -24,14 +24,7 @@ ENGINE_ENUM(MarionetteState, Alive, Dead)
 // writes. Its joint is the one on the body's object; its parent is the muscle whose body that
 // joint connects to. The weights multiply the marionette's own.
 struct MarionetteMuscle {
-  ENGINE_TYPE(MarionetteMuscle) {
-    type.Field("body", &MarionetteMuscle::body)
-        .Required()
-        .Field("target", &MarionetteMuscle::target)
-        .Required()
-        .Field("pinWeight", &MarionetteMuscle::pinWeight)
-        .Field("muscleWeight", &MarionetteMuscle::muscleWeight);
-  }
+  ENGINE_TYPE(MarionetteMuscle);
   Ref<Rigidbody> body;
   Ref<Transform> target;
   float pinWeight = 1.0f;
@@ -62,18 +55,7 @@ ENGINE_REGISTER(MarionetteMuscle)
 // its body's pose. Ragdoll bodies must not sit under an object that game code moves: the
 // physics layer teleports bodies whose parents move.
 class Marionette : public Component {
-  ENGINE_TYPE(Marionette) {
-    type.Field("mappingWeight", &Marionette::mappingWeight_)
-        .Field("pinWeight", &Marionette::pinWeight_)
-        .Field("muscleWeight", &Marionette::muscleWeight_)
-        .Field("muscleSpring", &Marionette::muscleSpring_)
-        .Field("muscleDamper", &Marionette::muscleDamper_)
-        .Field("angularLimits", &Marionette::angularLimits_)
-        .Field("internalCollisions", &Marionette::internalCollisions_)
-        .Field("state", &Marionette::state_)
-        .Field("muscles", &Marionette::muscles_)
-        .Check(&Marionette::CheckMuscles);
-  }
+  ENGINE_TYPE(Marionette);
 
   float mappingWeight() const { return mappingWeight_; }
   void SetMappingWeight(float weight) { mappingWeight_ = weight; }
@@ -181,7 +163,7 @@ ENGINE_REGISTER(Marionette)
 
 // Sits on every ragdoll bone a marionette drives, so whatever hits a bone finds its muscle.
 class MuscleHitReceiver : public Component {
-  ENGINE_TYPE(MuscleHitReceiver) { type.Field("marionette", &MuscleHitReceiver::marionette_); }
+  ENGINE_TYPE(MuscleHitReceiver);
 
   Marionette* marionette() const { return marionette_.Get(); }
   void SetMarionette(Marionette* marionette) { marionette_ = marionette; }

@@ -136,3 +136,11 @@ ColliderGeometry MeshCollider::geometry() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void MeshCollider::Reflect(::engine::TypeBuilder<MeshCollider>& type) {
+  type.Base<Collider>().Field("mesh", &MeshCollider::mesh_);
+}
+
+}  // namespace engine

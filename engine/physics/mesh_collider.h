@@ -14,7 +14,7 @@ namespace engine {
 // mass at the hull's centre of volume. Without a mesh it is a point. The hull is taken from the
 // mesh when first needed; after changing the mesh's data, set the mesh again to rebuild it.
 class MeshCollider : public Collider {
-  ENGINE_TYPE(MeshCollider) { type.Base<Collider>().Field("mesh", &MeshCollider::mesh_); }
+  ENGINE_TYPE(MeshCollider);
 
   Mesh* mesh() const { return mesh_.Get(); }
   void SetMesh(Mesh* mesh);

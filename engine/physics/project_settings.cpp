@@ -75,3 +75,29 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void LayerName::Reflect(::engine::TypeBuilder<LayerName>& type) {
+  type.Field("index", &LayerName::index).Field("name", &LayerName::name);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void LayerPair::Reflect(::engine::TypeBuilder<LayerPair>& type) {
+  type.Field("a", &LayerPair::a).Field("b", &LayerPair::b);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ProjectSettings::Reflect(::engine::TypeBuilder<ProjectSettings>& type) {
+  type.Field("layers", &ProjectSettings::layers)
+      .Field("tags", &ProjectSettings::tags)
+      .Field("ignoredCollisions", &ProjectSettings::ignoredCollisions);
+}
+
+}  // namespace engine

@@ -14,7 +14,7 @@ class PhysicsWorld;
 
 // A named layer: index 0..31.
 struct LayerName {
-  ENGINE_TYPE(LayerName) { type.Field("index", &LayerName::index).Field("name", &LayerName::name); }
+  ENGINE_TYPE(LayerName);
   int index = 0;
   std::string name;
 };
@@ -22,7 +22,7 @@ ENGINE_REGISTER(LayerName)
 
 // Two layers, by name, whose colliders pass through each other.
 struct LayerPair {
-  ENGINE_TYPE(LayerPair) { type.Field("a", &LayerPair::a).Field("b", &LayerPair::b); }
+  ENGINE_TYPE(LayerPair);
   std::string a;
   std::string b;
 };
@@ -32,11 +32,7 @@ ENGINE_REGISTER(LayerPair)
 // Layers not listed have no name; every pair of layers collides unless listed in
 // `ignoredCollisions`.
 class ProjectSettings : public Asset {
-  ENGINE_TYPE(ProjectSettings) {
-    type.Field("layers", &ProjectSettings::layers)
-        .Field("tags", &ProjectSettings::tags)
-        .Field("ignoredCollisions", &ProjectSettings::ignoredCollisions);
-  }
+  ENGINE_TYPE(ProjectSettings);
 
   std::vector<LayerName> layers;
   std::vector<std::string> tags;

@@ -292,3 +292,18 @@ bool Rigidbody::IsSleeping() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Rigidbody::Reflect(::engine::TypeBuilder<Rigidbody>& type) {
+  type.Field("mass", &Rigidbody::mass_)
+      .Field("drag", &Rigidbody::drag_)
+      .Field("angularDrag", &Rigidbody::angularDrag_)
+      .Field("useGravity", &Rigidbody::useGravity_)
+      .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Field("constraints", &Rigidbody::constraints_)
+      .Operation("WakeUp", &Rigidbody::WakeUp)
+      .Operation("Sleep", &Rigidbody::Sleep);
+}
+
+}  // namespace engine

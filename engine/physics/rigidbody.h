@@ -41,16 +41,7 @@ struct RigidbodyConstraints {
 // the next step. A dynamic body is pushed by gravity, forces and contacts; a kinematic body
 // moves only where it is put (transform, MovePosition) and pushes dynamic bodies aside.
 class Rigidbody : public Component {
-  ENGINE_TYPE(Rigidbody) {
-    type.Field("mass", &Rigidbody::mass_)
-        .Field("drag", &Rigidbody::drag_)
-        .Field("angularDrag", &Rigidbody::angularDrag_)
-        .Field("useGravity", &Rigidbody::useGravity_)
-        .Field("isKinematic", &Rigidbody::isKinematic_)
-        .Field("constraints", &Rigidbody::constraints_)
-        .Operation("WakeUp", &Rigidbody::WakeUp)
-        .Operation("Sleep", &Rigidbody::Sleep);
-  }
+  ENGINE_TYPE(Rigidbody);
   ~Rigidbody() override;
 
   float mass() const { return mass_; }

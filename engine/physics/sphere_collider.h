@@ -6,11 +6,7 @@ namespace engine {
 
 // A sphere around `center` (object space). A non-uniform scale takes its largest axis.
 class SphereCollider : public Collider {
-  ENGINE_TYPE(SphereCollider) {
-    type.Base<Collider>()
-        .Field("center", &SphereCollider::center_)
-        .Field("radius", &SphereCollider::radius_);
-  }
+  ENGINE_TYPE(SphereCollider);
 
   glm::vec3 center() const { return center_; }
   void SetCenter(glm::vec3 center) {

@@ -128,3 +128,17 @@ void AudioSource::Advance(float realSeconds) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AudioSource::Reflect(::engine::TypeBuilder<AudioSource>& type) {
+  type.Field("clip", &AudioSource::clip_)
+      .Field("volume", &AudioSource::volume_)
+      .Field("pitch", &AudioSource::pitch_)
+      .Field("loop", &AudioSource::loop_)
+      .Field("mute", &AudioSource::mute_)
+      .Field("playOnAwake", &AudioSource::playOnAwake_)
+      .Field("group", &AudioSource::group_);
+}
+
+}  // namespace engine

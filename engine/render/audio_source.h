@@ -32,15 +32,7 @@ struct AudioPlay {
 // isPlaying holds while the clip or any one-shot still sounds. Stop silences all of them, and
 // so does disabling the source or deactivating its object.
 class AudioSource : public Component {
-  ENGINE_TYPE(AudioSource) {
-    type.Field("clip", &AudioSource::clip_)
-        .Field("volume", &AudioSource::volume_)
-        .Field("pitch", &AudioSource::pitch_)
-        .Field("loop", &AudioSource::loop_)
-        .Field("mute", &AudioSource::mute_)
-        .Field("playOnAwake", &AudioSource::playOnAwake_)
-        .Field("group", &AudioSource::group_);
-  }
+  ENGINE_TYPE(AudioSource);
 
   // The most recent plays kept in playHistory(); playCount() counts all of them.
   static constexpr size_t kHistoryLength = 64;

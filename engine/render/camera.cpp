@@ -136,3 +136,18 @@ Camera* Cameras::main() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Camera::Reflect(::engine::TypeBuilder<Camera>& type) {
+  type.Field("fieldOfView", &Camera::fieldOfView_)
+      .Field("nearClipPlane", &Camera::nearClipPlane_)
+      .Field("farClipPlane", &Camera::farClipPlane_)
+      .Field("aspect", &Camera::aspect_)
+      .Field("clearFlags", &Camera::clearFlags_)
+      .Field("backgroundColor", &Camera::backgroundColor_)
+      .Field("cullingMask", &Camera::cullingMask_)
+      .Field("depth", &Camera::depth_);
+}
+
+}  // namespace engine

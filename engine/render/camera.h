@@ -31,16 +31,7 @@ ENGINE_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
 // their z is the distance in front of the camera along its view axis (negative behind it).
 // Viewport points are the same with x and y from 0 to 1.
 class Camera : public Component {
-  ENGINE_TYPE(Camera) {
-    type.Field("fieldOfView", &Camera::fieldOfView_)
-        .Field("nearClipPlane", &Camera::nearClipPlane_)
-        .Field("farClipPlane", &Camera::farClipPlane_)
-        .Field("aspect", &Camera::aspect_)
-        .Field("clearFlags", &Camera::clearFlags_)
-        .Field("backgroundColor", &Camera::backgroundColor_)
-        .Field("cullingMask", &Camera::cullingMask_)
-        .Field("depth", &Camera::depth_);
-  }
+  ENGINE_TYPE(Camera);
 
   static constexpr const char* kMainCameraTag = "MainCamera";
 

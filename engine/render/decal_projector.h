@@ -16,14 +16,7 @@ namespace engine {
 // hole placed at a wall faces into it this way. Surfaces on the layers of `ignoreLayers` are
 // left out; `fadeFactor` (0 to 1) scales the decal's opacity.
 class DecalProjector : public Component {
-  ENGINE_TYPE(DecalProjector) {
-    type.Field("size", &DecalProjector::size_)
-        .Field("nearClipPlane", &DecalProjector::nearClipPlane_)
-        .Field("farClipPlane", &DecalProjector::farClipPlane_)
-        .Field("material", &DecalProjector::material_)
-        .Field("fadeFactor", &DecalProjector::fadeFactor_)
-        .Field("ignoreLayers", &DecalProjector::ignoreLayers_);
-  }
+  ENGINE_TYPE(DecalProjector);
 
   glm::vec2 size() const { return size_; }
   void SetSize(glm::vec2 size) { size_ = size; }

@@ -13,14 +13,7 @@ enum class LightType { Directional, Point, Spot };
 ENGINE_ENUM(LightType, Directional, Point, Spot)
 
 class Light : public Component {
-  ENGINE_TYPE(Light) {
-    type.Field("type", &Light::type_)
-        .Field("color", &Light::color_)
-        .Field("intensity", &Light::intensity_)
-        .Field("range", &Light::range_)
-        .Field("spotAngle", &Light::spotAngle_)
-        .Field("shadows", &Light::shadows_);
-  }
+  ENGINE_TYPE(Light);
 
   LightType lightType() const { return type_; }
   void SetLightType(LightType type) { type_ = type; }

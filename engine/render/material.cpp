@@ -85,3 +85,41 @@ void Material::SetTextureScale(std::string_view name, glm::vec2 scale) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void MaterialColor::Reflect(::engine::TypeBuilder<MaterialColor>& type) {
+  type.Field("name", &MaterialColor::name).Field("value", &MaterialColor::value);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void MaterialFloat::Reflect(::engine::TypeBuilder<MaterialFloat>& type) {
+  type.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void MaterialTexture::Reflect(::engine::TypeBuilder<MaterialTexture>& type) {
+  type.Field("name", &MaterialTexture::name)
+      .Field("texture", &MaterialTexture::texture)
+      .Field("offset", &MaterialTexture::offset)
+      .Field("scale", &MaterialTexture::scale);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Material::Reflect(::engine::TypeBuilder<Material>& type) {
+  type.Field("shader", &Material::shader_)
+      .Field("colors", &Material::colors_)
+      .Field("floats", &Material::floats_)
+      .Field("textures", &Material::textures_);
+}
+
+}  // namespace engine

@@ -14,29 +14,20 @@
 namespace engine {
 
 struct MaterialColor {
-  ENGINE_TYPE(MaterialColor) {
-    type.Field("name", &MaterialColor::name).Field("value", &MaterialColor::value);
-  }
+  ENGINE_TYPE(MaterialColor);
   std::string name;
   Color value;
 };
 
 struct MaterialFloat {
-  ENGINE_TYPE(MaterialFloat) {
-    type.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
-  }
+  ENGINE_TYPE(MaterialFloat);
   std::string name;
   float value = 0.0f;
 };
 
 // A texture slot: the texture asset by name ("" for none) and how it is laid on the surface.
 struct MaterialTexture {
-  ENGINE_TYPE(MaterialTexture) {
-    type.Field("name", &MaterialTexture::name)
-        .Field("texture", &MaterialTexture::texture)
-        .Field("offset", &MaterialTexture::offset)
-        .Field("scale", &MaterialTexture::scale);
-  }
+  ENGINE_TYPE(MaterialTexture);
   std::string name;
   std::string texture;
   glm::vec2 offset{0.0f};
@@ -51,12 +42,7 @@ struct MaterialTexture {
 // a dead body part's colour), made by Renderer::material(). Changing a shared material changes
 // everything drawn with it; changing a copy changes only the renderers holding that copy.
 class Material : public Asset, public std::enable_shared_from_this<Material> {
-  ENGINE_TYPE(Material) {
-    type.Field("shader", &Material::shader_)
-        .Field("colors", &Material::colors_)
-        .Field("floats", &Material::floats_)
-        .Field("textures", &Material::textures_);
-  }
+  ENGINE_TYPE(Material);
 
   static constexpr std::string_view kMainColor = "_Color";
   // Added to the lit colour: a glow that light and shade do not change.

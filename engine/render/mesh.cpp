@@ -155,3 +155,25 @@ std::optional<MeshProblem> Mesh::Check() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void BindPose::Reflect(::engine::TypeBuilder<BindPose>& type) {
+  type.Field("position", &BindPose::position).Field("rotation", &BindPose::rotation);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Mesh::Reflect(::engine::TypeBuilder<Mesh>& type) {
+  type.Field("name", &Mesh::name_)
+      .Field("positions", &Mesh::positions_)
+      .Field("normals", &Mesh::normals_)
+      .Field("uvs", &Mesh::uvs_)
+      .Field("indices", &Mesh::indices_)
+      .Field("boneIndices", &Mesh::boneIndices_)
+      .Field("bindPoses", &Mesh::bindPoses_);
+}
+
+}  // namespace engine

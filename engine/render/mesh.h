@@ -17,9 +17,7 @@ namespace engine {
 // unit quaternion [x, y, z, w] and kept as written, so a file with a rotation that is not unit
 // is refused rather than quietly normalised.
 struct BindPose {
-  ENGINE_TYPE(BindPose) {
-    type.Field("position", &BindPose::position).Field("rotation", &BindPose::rotation);
-  }
+  ENGINE_TYPE(BindPose);
   glm::vec3 position{0.0f};
   glm::vec4 rotation{0.0f, 0.0f, 0.0f, 1.0f};  // x, y, z, w
 
@@ -47,15 +45,7 @@ struct MeshProblem {
 // SkinnedMeshRenderer's `bones` and `bindPoses`, and the vertex is drawn at
 // boneWorld[i] * inverse(bindPoses[i]) * position.
 class Mesh : public Asset {
-  ENGINE_TYPE(Mesh) {
-    type.Field("name", &Mesh::name_)
-        .Field("positions", &Mesh::positions_)
-        .Field("normals", &Mesh::normals_)
-        .Field("uvs", &Mesh::uvs_)
-        .Field("indices", &Mesh::indices_)
-        .Field("boneIndices", &Mesh::boneIndices_)
-        .Field("bindPoses", &Mesh::bindPoses_);
-  }
+  ENGINE_TYPE(Mesh);
 
   Mesh() = default;
 

@@ -151,3 +151,36 @@ void ParticleSystem::Spawn(int count) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void ParticleBurst::Reflect(::engine::TypeBuilder<ParticleBurst>& type) {
+  type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ParticleSystem::Reflect(::engine::TypeBuilder<ParticleSystem>& type) {
+  type.Field("duration", &ParticleSystem::duration_)
+      .Field("loop", &ParticleSystem::loop_)
+      .Field("startLifetime", &ParticleSystem::startLifetime_)
+      .Field("startSpeed", &ParticleSystem::startSpeed_)
+      .Field("startSize", &ParticleSystem::startSize_)
+      .Field("startColor", &ParticleSystem::startColor_)
+      .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime_)
+      .Field("endColor", &ParticleSystem::endColor_)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier_)
+      .Field("simulationSpace", &ParticleSystem::simulationSpace_)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake_)
+      .Field("maxParticles", &ParticleSystem::maxParticles_)
+      .Field("emissionRate", &ParticleSystem::emissionRate_)
+      .Field("bursts", &ParticleSystem::bursts_)
+      .Field("shape", &ParticleSystem::shape_)
+      .Field("shapeAngle", &ParticleSystem::shapeAngle_)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius_)
+      .Field("material", &ParticleSystem::material_);
+}
+
+}  // namespace engine

@@ -27,9 +27,7 @@ ENGINE_ENUM(ParticleShape, Cone, Sphere)
 
 // `count` particles at once, `time` seconds into each cycle.
 struct ParticleBurst {
-  ENGINE_TYPE(ParticleBurst) {
-    type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
-  }
+  ENGINE_TYPE(ParticleBurst);
   float time = 0.0f;
   int count = 1;
 };
@@ -56,26 +54,7 @@ struct Particle {
 // deactivating it stops it and clears its particles. Play, Stop and Clear act on the systems
 // of the child objects as well unless told otherwise, so one call drives a composed effect.
 class ParticleSystem : public Component {
-  ENGINE_TYPE(ParticleSystem) {
-    type.Field("duration", &ParticleSystem::duration_)
-        .Field("loop", &ParticleSystem::loop_)
-        .Field("startLifetime", &ParticleSystem::startLifetime_)
-        .Field("startSpeed", &ParticleSystem::startSpeed_)
-        .Field("startSize", &ParticleSystem::startSize_)
-        .Field("startColor", &ParticleSystem::startColor_)
-        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime_)
-        .Field("endColor", &ParticleSystem::endColor_)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier_)
-        .Field("simulationSpace", &ParticleSystem::simulationSpace_)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake_)
-        .Field("maxParticles", &ParticleSystem::maxParticles_)
-        .Field("emissionRate", &ParticleSystem::emissionRate_)
-        .Field("bursts", &ParticleSystem::bursts_)
-        .Field("shape", &ParticleSystem::shape_)
-        .Field("shapeAngle", &ParticleSystem::shapeAngle_)
-        .Field("shapeRadius", &ParticleSystem::shapeRadius_)
-        .Field("material", &ParticleSystem::material_);
-  }
+  ENGINE_TYPE(ParticleSystem);
 
   static constexpr float kGravity = 9.81f;  // metres per second squared, downwards along -Y
 

@@ -125,3 +125,36 @@ WorldPose SkinnedMeshRenderer::RigidPose() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Renderer::Reflect(::engine::TypeBuilder<Renderer>& type) {
+  type.Field("primitive", &Renderer::primitive_)
+      .Field("mesh", &Renderer::mesh_)
+      .Field("materials", &Renderer::materials_)
+      .Field("castShadows", &Renderer::castShadows_)
+      .Field("receiveShadows", &Renderer::receiveShadows_)
+      .Field("useLightProbes", &Renderer::useLightProbes_)
+      .Field("useReflectionProbes", &Renderer::useReflectionProbes_)
+      .Field("dynamicOcclusion", &Renderer::dynamicOcclusion_);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void MeshRenderer::Reflect(::engine::TypeBuilder<MeshRenderer>& type) {
+  type.Base<Renderer>();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SkinnedMeshRenderer::Reflect(::engine::TypeBuilder<SkinnedMeshRenderer>& type) {
+  type.Base<Renderer>()
+      .Field("rootBone", &SkinnedMeshRenderer::rootBone_)
+      .Field("bones", &SkinnedMeshRenderer::bones_);
+}
+
+}  // namespace engine

@@ -27,16 +27,7 @@ ENGINE_ENUM(PrimitiveMesh, None, Box, Sphere, Capsule, Cylinder, Plane, Quad)
 // one material per sub-mesh and the lighting switches. A disabled renderer is not drawn. Nothing
 // here draws: the window's renderer reads these properties each frame.
 class Renderer : public Component {
-  ENGINE_TYPE(Renderer) {
-    type.Field("primitive", &Renderer::primitive_)
-        .Field("mesh", &Renderer::mesh_)
-        .Field("materials", &Renderer::materials_)
-        .Field("castShadows", &Renderer::castShadows_)
-        .Field("receiveShadows", &Renderer::receiveShadows_)
-        .Field("useLightProbes", &Renderer::useLightProbes_)
-        .Field("useReflectionProbes", &Renderer::useReflectionProbes_)
-        .Field("dynamicOcclusion", &Renderer::dynamicOcclusion_);
-  }
+  ENGINE_TYPE(Renderer);
 
   PrimitiveMesh primitive() const { return primitive_; }
   void SetPrimitive(PrimitiveMesh primitive) { primitive_ = primitive; }
@@ -95,7 +86,7 @@ ENGINE_REGISTER(Renderer)
 
 // A rigid mesh drawn at its object's transform.
 class MeshRenderer : public Renderer {
-  ENGINE_TYPE(MeshRenderer) { type.Base<Renderer>(); }
+  ENGINE_TYPE(MeshRenderer);
 };
 ENGINE_REGISTER(MeshRenderer)
 
@@ -112,11 +103,7 @@ struct WorldPose {
 // past the end of `bones`), and every vertex of a mesh without bone indices, is drawn at the
 // renderer's own transform. `rootBone` is kept for authored data; the pose comes from `bones`.
 class SkinnedMeshRenderer : public Renderer {
-  ENGINE_TYPE(SkinnedMeshRenderer) {
-    type.Base<Renderer>()
-        .Field("rootBone", &SkinnedMeshRenderer::rootBone_)
-        .Field("bones", &SkinnedMeshRenderer::bones_);
-  }
+  ENGINE_TYPE(SkinnedMeshRenderer);
 
   Transform* rootBone() const { return rootBone_.Get(); }
   void SetRootBone(Transform* bone) { rootBone_ = Ref<Transform>(bone); }

@@ -39,3 +39,15 @@ void AdCard::LateUpdate() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AdCard::Reflect(::engine::TypeBuilder<AdCard>& type) {
+  type.Field("_card", &AdCard::_card)
+      .Field("_textKind", &AdCard::_textKind)
+      .Field("_textCountdown", &AdCard::_textCountdown)
+      .Field("_closeButton", &AdCard::_closeButton)
+      .Operation("Close", &AdCard::Close);
+}
+
+}  // namespace engine

@@ -15,13 +15,7 @@ namespace engine {
 // a countdown to the end of the watch time and the close button. Closing a rewarded ad before
 // the countdown ends forfeits the reward, as on a phone.
 class AdCard : public Component {
-  ENGINE_TYPE(AdCard) {
-    type.Field("_card", &AdCard::_card)
-        .Field("_textKind", &AdCard::_textKind)
-        .Field("_textCountdown", &AdCard::_textCountdown)
-        .Field("_closeButton", &AdCard::_closeButton)
-        .Operation("Close", &AdCard::Close);
-  }
+  ENGINE_TYPE(AdCard);
 
   // Bound to the close button.
   void Close();

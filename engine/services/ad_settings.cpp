@@ -71,3 +71,17 @@ Result<AdSimulationSettings> LoadAdSimulationSettings(const std::filesystem::pat
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AdSimulationSettings::Reflect(::engine::TypeBuilder<AdSimulationSettings>& type) {
+  type.Field("initializeLatency", &AdSimulationSettings::initializeLatency)
+      .Field("loadLatency", &AdSimulationSettings::loadLatency)
+      .Field("fillRate", &AdSimulationSettings::fillRate)
+      .Field("failureCodes", &AdSimulationSettings::failureCodes)
+      .Field("watchTime", &AdSimulationSettings::watchTime)
+      .Field("revenuePerImpression", &AdSimulationSettings::revenuePerImpression)
+      .Field("seedOffset", &AdSimulationSettings::seedOffset);
+}
+
+}  // namespace engine

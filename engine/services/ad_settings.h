@@ -11,15 +11,7 @@ namespace engine {
 // How the stand-in ad network behaves, authored in assets/services/ads.json. Times are seconds
 // of real time.
 struct AdSimulationSettings {
-  ENGINE_TYPE(AdSimulationSettings) {
-    type.Field("initializeLatency", &AdSimulationSettings::initializeLatency)
-        .Field("loadLatency", &AdSimulationSettings::loadLatency)
-        .Field("fillRate", &AdSimulationSettings::fillRate)
-        .Field("failureCodes", &AdSimulationSettings::failureCodes)
-        .Field("watchTime", &AdSimulationSettings::watchTime)
-        .Field("revenuePerImpression", &AdSimulationSettings::revenuePerImpression)
-        .Field("seedOffset", &AdSimulationSettings::seedOffset);
-  }
+  ENGINE_TYPE(AdSimulationSettings);
 
   float initializeLatency = 0.2f;      // from initialising to the completion
   float loadLatency = 1.0f;            // from a load request to loaded or load failed

@@ -53,3 +53,14 @@ void CameraShake::OnDisable() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void CameraShake::Reflect(::engine::TypeBuilder<CameraShake>& type) {
+  type.Field("defaultDecayStart", &CameraShake::defaultDecayStart_)
+      .Field("defaultIntensityStart", &CameraShake::defaultIntensityStart_)
+      .Field("rotationPerIntensity", &CameraShake::rotationPerIntensity_)
+      .Operation("Shake", static_cast<void (CameraShake::*)()>(&CameraShake::Shake));
+}
+
+}  // namespace engine

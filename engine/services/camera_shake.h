@@ -15,12 +15,7 @@ namespace engine {
 // rested. While a shake runs the component owns the camera's local pose; a new shake replaces
 // the running one and keeps the same resting pose.
 class CameraShake : public Component {
-  ENGINE_TYPE(CameraShake) {
-    type.Field("defaultDecayStart", &CameraShake::defaultDecayStart_)
-        .Field("defaultIntensityStart", &CameraShake::defaultIntensityStart_)
-        .Field("rotationPerIntensity", &CameraShake::rotationPerIntensity_)
-        .Operation("Shake", static_cast<void (CameraShake::*)()>(&CameraShake::Shake));
-  }
+  ENGINE_TYPE(CameraShake);
 
   // The authored default shake.
   void Shake();

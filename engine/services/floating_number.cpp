@@ -69,3 +69,16 @@ void FloatingNumber::Update() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void FloatingNumber::Reflect(::engine::TypeBuilder<FloatingNumber>& type) {
+  type.Field("numberText", &FloatingNumber::numberText_)
+      .Field("leftText", &FloatingNumber::leftText_)
+      .Field("riseDistance", &FloatingNumber::riseDistance_)
+      .Field("lifetime", &FloatingNumber::lifetime_)
+      .Field("fadeStart", &FloatingNumber::fadeStart_)
+      .Field("decimals", &FloatingNumber::decimals_);
+}
+
+}  // namespace engine

@@ -17,14 +17,7 @@ namespace engine {
 // `fadeStart` (a fraction of the lifetime) and then fades out through the fade group on its
 // object, and destroys itself at the end.
 class FloatingNumber : public Component {
-  ENGINE_TYPE(FloatingNumber) {
-    type.Field("numberText", &FloatingNumber::numberText_)
-        .Field("leftText", &FloatingNumber::leftText_)
-        .Field("riseDistance", &FloatingNumber::riseDistance_)
-        .Field("lifetime", &FloatingNumber::lifetime_)
-        .Field("fadeStart", &FloatingNumber::fadeStart_)
-        .Field("decimals", &FloatingNumber::decimals_);
-  }
+  ENGINE_TYPE(FloatingNumber);
 
   // A copy of `original` under `parent` (a canvas or an element on one), placed at
   // `anchoredPosition` in the parent.

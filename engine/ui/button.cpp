@@ -11,3 +11,11 @@ void Button::OnPointerClick(const PointerEventData&) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Button::Reflect(::engine::TypeBuilder<Button>& type) {
+  type.Base<Selectable>().Field("onClick", &Button::onClick_).Operation("Press", &Button::Press);
+}
+
+}  // namespace engine

@@ -76,3 +76,15 @@ void Canvas::OnDisable() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Canvas::Reflect(::engine::TypeBuilder<Canvas>& type) {
+  type.Field("sortOrder", &Canvas::sortOrder_)
+      .Field("scaleMode", &Canvas::scaleMode_)
+      .Field("constantScaleFactor", &Canvas::constantScaleFactor_)
+      .Field("referenceResolution", &Canvas::referenceResolution_)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_);
+}
+
+}  // namespace engine

@@ -23,13 +23,7 @@ ENGINE_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 // and whenever Refresh is called. It is meant to sit at the root of the scene (or under
 // parents without scale): it places its own transform in screen pixels.
 class Canvas : public Component {
-  ENGINE_TYPE(Canvas) {
-    type.Field("sortOrder", &Canvas::sortOrder_)
-        .Field("scaleMode", &Canvas::scaleMode_)
-        .Field("constantScaleFactor", &Canvas::constantScaleFactor_)
-        .Field("referenceResolution", &Canvas::referenceResolution_)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_);
-  }
+  ENGINE_TYPE(Canvas);
 
   int sortOrder() const { return sortOrder_; }
   void SetSortOrder(int order) { sortOrder_ = order; }

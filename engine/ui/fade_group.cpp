@@ -30,3 +30,17 @@ FadeState CombineFadeGroups(FadeState above, const GameObject& object) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void FadeGroup::Reflect(::engine::TypeBuilder<FadeGroup>& type) {
+  type.Field("alpha", &FadeGroup::alpha_)
+      .Field("interactable", &FadeGroup::interactable_)
+      .Field("blocksRaycasts", &FadeGroup::blocksRaycasts_)
+      .Field("ignoreParentGroups", &FadeGroup::ignoreParentGroups_)
+      .Operation("SetAlpha", &FadeGroup::SetAlpha)
+      .Operation("SetInteractable", &FadeGroup::SetInteractable)
+      .Operation("SetBlocksRaycasts", &FadeGroup::SetBlocksRaycasts);
+}
+
+}  // namespace engine

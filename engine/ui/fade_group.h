@@ -10,15 +10,7 @@ namespace engine {
 // touches go through to whatever lies below). Nested groups multiply their opacities and
 // combine their flags with AND, up to a group that ignores the groups above it.
 class FadeGroup : public Component {
-  ENGINE_TYPE(FadeGroup) {
-    type.Field("alpha", &FadeGroup::alpha_)
-        .Field("interactable", &FadeGroup::interactable_)
-        .Field("blocksRaycasts", &FadeGroup::blocksRaycasts_)
-        .Field("ignoreParentGroups", &FadeGroup::ignoreParentGroups_)
-        .Operation("SetAlpha", &FadeGroup::SetAlpha)
-        .Operation("SetInteractable", &FadeGroup::SetInteractable)
-        .Operation("SetBlocksRaycasts", &FadeGroup::SetBlocksRaycasts);
-  }
+  ENGINE_TYPE(FadeGroup);
 
   float alpha() const { return alpha_; }
   void SetAlpha(float alpha);  // clamped to 0..1

@@ -12,9 +12,7 @@ class Canvas;
 // target catches the pointer over its rectangle, for itself and for the handlers on its
 // object and its parents.
 class Graphic : public Component {
-  ENGINE_TYPE(Graphic) {
-    type.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
-  }
+  ENGINE_TYPE(Graphic);
 
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }

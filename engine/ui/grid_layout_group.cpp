@@ -33,3 +33,13 @@ void GridLayoutGroup::Arrange() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void GridLayoutGroup::Reflect(::engine::TypeBuilder<GridLayoutGroup>& type) {
+  type.Field("cellSize", &GridLayoutGroup::cellSize_)
+      .Field("spacing", &GridLayoutGroup::spacing_)
+      .Field("columns", &GridLayoutGroup::columns_);
+}
+
+}  // namespace engine

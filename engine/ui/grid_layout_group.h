@@ -11,11 +11,7 @@ namespace engine {
 // apart, the rows centred and filled from the top. It arranges them every frame while enabled;
 // switch it off to move one child without the others following.
 class GridLayoutGroup : public Component {
-  ENGINE_TYPE(GridLayoutGroup) {
-    type.Field("cellSize", &GridLayoutGroup::cellSize_)
-        .Field("spacing", &GridLayoutGroup::spacing_)
-        .Field("columns", &GridLayoutGroup::columns_);
-  }
+  ENGINE_TYPE(GridLayoutGroup);
 
   void Arrange();
 

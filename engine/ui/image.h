@@ -18,17 +18,7 @@ ENGINE_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 // A sprite (by name; an empty name draws a plain rectangle of the colour) stretched over the
 // element's rectangle, whole or filled part of the way (progress bars, radial timers).
 class Image : public Graphic {
-  ENGINE_TYPE(Image) {
-    type.Base<Graphic>()
-        .Field("sprite", &Image::sprite_)
-        .Field("imageType", &Image::imageType_)
-        .Field("fillMethod", &Image::fillMethod_)
-        .Field("fillOrigin", &Image::fillOrigin_)
-        .Field("fillClockwise", &Image::fillClockwise_)
-        .Field("fillAmount", &Image::fillAmount_)
-        .Operation("SetSprite", &Image::SetSprite)
-        .Operation("SetFillAmount", &Image::SetFillAmount);
-  }
+  ENGINE_TYPE(Image);
 
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }

@@ -204,3 +204,15 @@ RectTransform& CreateUIObject(Scene& scene, std::string name, Transform* parent)
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void RectTransform::Reflect(::engine::TypeBuilder<RectTransform>& type) {
+  type.Field("anchorMin", &RectTransform::anchorMin_)
+      .Field("anchorMax", &RectTransform::anchorMax_)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+      .Field("sizeDelta", &RectTransform::sizeDelta_)
+      .Field("pivot", &RectTransform::pivot_);
+}
+
+}  // namespace engine

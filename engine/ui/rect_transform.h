@@ -28,13 +28,7 @@ class Canvas;
 // follows. The anchored position stays fixed when the parent's rectangle changes. A copy made
 // by Instantiate keeps the original's anchoring; place it after instantiating.
 class RectTransform : public Component {
-  ENGINE_TYPE(RectTransform) {
-    type.Field("anchorMin", &RectTransform::anchorMin_)
-        .Field("anchorMax", &RectTransform::anchorMax_)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-        .Field("sizeDelta", &RectTransform::sizeDelta_)
-        .Field("pivot", &RectTransform::pivot_);
-  }
+  ENGINE_TYPE(RectTransform);
 
   glm::vec2 anchorMin() const { return anchorMin_; }
   glm::vec2 anchorMax() const { return anchorMax_; }

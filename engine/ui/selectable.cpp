@@ -64,3 +64,18 @@ void Selectable::OnDisable() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Selectable::Reflect(::engine::TypeBuilder<Selectable>& type) {
+  type.Field("interactable", &Selectable::interactable_)
+      .Field("transition", &Selectable::transition_)
+      .Field("targetGraphic", &Selectable::targetGraphic_)
+      .Field("normalColor", &Selectable::normalColor_)
+      .Field("highlightedColor", &Selectable::highlightedColor_)
+      .Field("pressedColor", &Selectable::pressedColor_)
+      .Field("disabledColor", &Selectable::disabledColor_)
+      .Operation("SetInteractable", &Selectable::SetInteractable);
+}
+
+}  // namespace engine

@@ -23,16 +23,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-  ENGINE_TYPE(Selectable) {
-    type.Field("interactable", &Selectable::interactable_)
-        .Field("transition", &Selectable::transition_)
-        .Field("targetGraphic", &Selectable::targetGraphic_)
-        .Field("normalColor", &Selectable::normalColor_)
-        .Field("highlightedColor", &Selectable::highlightedColor_)
-        .Field("pressedColor", &Selectable::pressedColor_)
-        .Field("disabledColor", &Selectable::disabledColor_)
-        .Operation("SetInteractable", &Selectable::SetInteractable);
-  }
+  ENGINE_TYPE(Selectable);
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable) { interactable_ = interactable; }

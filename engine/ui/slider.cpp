@@ -129,3 +129,19 @@ int Slider::axis() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Slider::Reflect(::engine::TypeBuilder<Slider>& type) {
+  type.Base<Selectable>()
+      .Field("fillRect", &Slider::fillRect_)
+      .Field("handleRect", &Slider::handleRect_)
+      .Field("direction", &Slider::direction_)
+      .Field("minValue", &Slider::minValue_)
+      .Field("maxValue", &Slider::maxValue_)
+      .Field("wholeNumbers", &Slider::wholeNumbers_)
+      .Field("value", &Slider::value_)
+      .Operation("SetValue", &Slider::SetValue);
+}
+
+}  // namespace engine

@@ -16,17 +16,7 @@ ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 // renderer draws them as ordinary images. While interactable, pressing or dragging on the
 // slider sets the value under the pointer; display bars switch interaction off.
 class Slider : public Selectable, public IDragHandler {
-  ENGINE_TYPE(Slider) {
-    type.Base<Selectable>()
-        .Field("fillRect", &Slider::fillRect_)
-        .Field("handleRect", &Slider::handleRect_)
-        .Field("direction", &Slider::direction_)
-        .Field("minValue", &Slider::minValue_)
-        .Field("maxValue", &Slider::maxValue_)
-        .Field("wholeNumbers", &Slider::wholeNumbers_)
-        .Field("value", &Slider::value_)
-        .Operation("SetValue", &Slider::SetValue);
-  }
+  ENGINE_TYPE(Slider);
 
   float minValue() const { return minValue_; }
   float maxValue() const { return maxValue_; }

@@ -31,3 +31,16 @@ std::string Text::plainText() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Text::Reflect(::engine::TypeBuilder<Text>& type) {
+  type.Base<Graphic>()
+      .Field("text", &Text::text_)
+      .Field("fontSize", &Text::fontSize_)
+      .Field("alignment", &Text::alignment_)
+      .Field("richText", &Text::richText_)
+      .Operation("SetText", &Text::SetText);
+}
+
+}  // namespace engine

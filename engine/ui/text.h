@@ -28,14 +28,7 @@ ENGINE_ENUM(TextAlignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, Middl
 // written. Texts do not catch touches unless asked to: labels and floating numbers lie over
 // buttons and the touch panel.
 class Text : public Graphic {
-  ENGINE_TYPE(Text) {
-    type.Base<Graphic>()
-        .Field("text", &Text::text_)
-        .Field("fontSize", &Text::fontSize_)
-        .Field("alignment", &Text::alignment_)
-        .Field("richText", &Text::richText_)
-        .Operation("SetText", &Text::SetText);
-  }
+  ENGINE_TYPE(Text);
 
   Text() : Graphic(false) {}
 

@@ -31,3 +31,14 @@ void Toggle::ShowState() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Toggle::Reflect(::engine::TypeBuilder<Toggle>& type) {
+  type.Base<Selectable>()
+      .Field("isOn", &Toggle::isOn_)
+      .Field("graphic", &Toggle::graphic_)
+      .Operation("SetIsOn", &Toggle::SetIsOn);
+}
+
+}  // namespace engine

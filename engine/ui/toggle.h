@@ -7,12 +7,7 @@ namespace engine {
 
 // An on/off control: a click flips it. Its check-mark graphic is enabled exactly while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
-  ENGINE_TYPE(Toggle) {
-    type.Base<Selectable>()
-        .Field("isOn", &Toggle::isOn_)
-        .Field("graphic", &Toggle::graphic_)
-        .Operation("SetIsOn", &Toggle::SetIsOn);
-  }
+  ENGINE_TYPE(Toggle);
 
   bool isOn() const { return isOn_; }
   // Tells the listeners when the state changes.

@@ -10,3 +10,11 @@ void ButtonGarage::ButtonClick() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void ButtonGarage::Reflect(::engine::TypeBuilder<ButtonGarage>& type) {
+  type.Operation("ButtonClick", &ButtonGarage::ButtonClick);
+}
+
+}  // namespace Game::Garage

@@ -7,7 +7,7 @@ namespace Game::Garage {
 
 // The main screen's button to the garage.
 class ButtonGarage : public engine::Component {
-  ENGINE_TYPE(ButtonGarage) { type.Operation("ButtonClick", &ButtonGarage::ButtonClick); }
+  ENGINE_TYPE(ButtonGarage);
 
   void ButtonClick();
 };

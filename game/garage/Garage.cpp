@@ -139,3 +139,20 @@ void Garage::UpdateAllModel() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void Garage::Reflect(::engine::TypeBuilder<Garage>& type) {
+  type.Field("_upgradeScreen", &Garage::_upgradeScreen)
+      .Field("_receiveButton", &Garage::_receiveButton)
+      .Field("_animatorMan", &Garage::_animatorMan)
+      .Field("_animatorCamera", &Garage::_animatorCamera)
+      .Field("_allWeaponModels", &Garage::_allWeaponModels)
+      .Operation("TurnOn", &Garage::TurnOn)
+      .Operation("TurnOff", &Garage::TurnOff)
+      .Operation("ButtonWeaponChangeLeft", &Garage::ButtonWeaponChangeLeft)
+      .Operation("ButtonWeaponChangeRight", &Garage::ButtonWeaponChangeRight)
+      .Operation("TouchReceiveButton", &Garage::TouchReceiveButton);
+}
+
+}  // namespace Game::Garage

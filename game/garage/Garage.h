@@ -24,18 +24,7 @@ namespace Game::Garage {
 // screen goes, the character works at the bench ("IsWork" on the camera's and the character's
 // animators) and the weapon shows its new part. It is off while a level is played.
 class Garage : public engine::Component {
-  ENGINE_TYPE(Garage) {
-    type.Field("_upgradeScreen", &Garage::_upgradeScreen)
-        .Field("_receiveButton", &Garage::_receiveButton)
-        .Field("_animatorMan", &Garage::_animatorMan)
-        .Field("_animatorCamera", &Garage::_animatorCamera)
-        .Field("_allWeaponModels", &Garage::_allWeaponModels)
-        .Operation("TurnOn", &Garage::TurnOn)
-        .Operation("TurnOff", &Garage::TurnOff)
-        .Operation("ButtonWeaponChangeLeft", &Garage::ButtonWeaponChangeLeft)
-        .Operation("ButtonWeaponChangeRight", &Garage::ButtonWeaponChangeRight)
-        .Operation("TouchReceiveButton", &Garage::TouchReceiveButton);
-  }
+  ENGINE_TYPE(Garage);
 
   static constexpr float kWorkDuration = 1.5f;
   static constexpr float kBackFromBench = 0.3f;

@@ -43,3 +43,16 @@ void InformationLine::SetActiveElements(bool value) {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void InformationLine::Reflect(::engine::TypeBuilder<InformationLine>& type) {
+  type.Field("_plusValue", &InformationLine::_plusValue)
+      .Field("_progressValue", &InformationLine::_progressValue)
+      .Field("_oneStepProgress", &InformationLine::_oneStepProgress)
+      .Field("_imageCurrent", &InformationLine::_imageCurrent)
+      .Field("_imageNext", &InformationLine::_imageNext)
+      .Field("_paramType", &InformationLine::_paramType);
+}
+
+}  // namespace Game::Garage

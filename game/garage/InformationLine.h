@@ -17,14 +17,7 @@ namespace Game::Garage {
 // One parameter's value line of the upgrade screen: the value, what the next step adds, and
 // two bars (the value now, and with the next step).
 class InformationLine : public engine::Component {
-  ENGINE_TYPE(InformationLine) {
-    type.Field("_plusValue", &InformationLine::_plusValue)
-        .Field("_progressValue", &InformationLine::_progressValue)
-        .Field("_oneStepProgress", &InformationLine::_oneStepProgress)
-        .Field("_imageCurrent", &InformationLine::_imageCurrent)
-        .Field("_imageNext", &InformationLine::_imageNext)
-        .Field("_paramType", &InformationLine::_paramType);
-  }
+  ENGINE_TYPE(InformationLine);
 
   void Initiation(Weapon::WeaponPresets& weapon);
   void UpdateData();

@@ -73,3 +73,22 @@ void ParameterSlot::Upgrade() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void ParameterSlot::Reflect(::engine::TypeBuilder<ParameterSlot>& type) {
+  type.Field("_upgradeScreen", &ParameterSlot::_upgradeScreen)
+      .Field("_progressBar", &ParameterSlot::_progressBar)
+      .Field("_textButton", &ParameterSlot::_textButton)
+      .Field("_buttonAd", &ParameterSlot::_buttonAd)
+      .Field("_patch", &ParameterSlot::_patch)
+      .Field("_paramType", &ParameterSlot::_paramType)
+      .Field("_button", &ParameterSlot::_button)
+      .Field("_imageButton", &ParameterSlot::_imageButton)
+      .Field("_colorInactiveButton", &ParameterSlot::_colorInactiveButton)
+      .Field("_colorActiveButton", &ParameterSlot::_colorActiveButton)
+      .Operation("ButtonClick", &ParameterSlot::ButtonClick)
+      .Operation("ButtonClickAd", &ParameterSlot::ButtonClickAd);
+}
+
+}  // namespace Game::Garage

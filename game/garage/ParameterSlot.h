@@ -24,20 +24,7 @@ class UpgradeScreen;
 // One purchase row of the upgrade screen: the steps of the parameter's current level, and a
 // button that buys the next step with coins or, when the coins fall short, for a rewarded ad.
 class ParameterSlot : public engine::Component {
-  ENGINE_TYPE(ParameterSlot) {
-    type.Field("_upgradeScreen", &ParameterSlot::_upgradeScreen)
-        .Field("_progressBar", &ParameterSlot::_progressBar)
-        .Field("_textButton", &ParameterSlot::_textButton)
-        .Field("_buttonAd", &ParameterSlot::_buttonAd)
-        .Field("_patch", &ParameterSlot::_patch)
-        .Field("_paramType", &ParameterSlot::_paramType)
-        .Field("_button", &ParameterSlot::_button)
-        .Field("_imageButton", &ParameterSlot::_imageButton)
-        .Field("_colorInactiveButton", &ParameterSlot::_colorInactiveButton)
-        .Field("_colorActiveButton", &ParameterSlot::_colorActiveButton)
-        .Operation("ButtonClick", &ParameterSlot::ButtonClick)
-        .Operation("ButtonClickAd", &ParameterSlot::ButtonClickAd);
-  }
+  ENGINE_TYPE(ParameterSlot);
 
   void Initiation(Weapon::WeaponPresets& weapon);
   void UpdateData();

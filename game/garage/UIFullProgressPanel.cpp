@@ -41,3 +41,15 @@ void UIFullProgressPanel::SetRootsVisible(bool value) {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void UIFullProgressPanel::Reflect(::engine::TypeBuilder<UIFullProgressPanel>& type) {
+  type.Field("_textCurrentLevel", &UIFullProgressPanel::_textCurrentLevel)
+      .Field("_textNextLevel", &UIFullProgressPanel::_textNextLevel)
+      .Field("_progressBar", &UIFullProgressPanel::_progressBar)
+      .Field("_rootProgressBar", &UIFullProgressPanel::_rootProgressBar)
+      .Field("_rootCurrentLevel", &UIFullProgressPanel::_rootCurrentLevel);
+}
+
+}  // namespace Game::Garage

@@ -18,13 +18,7 @@ namespace Game::Garage {
 // The weapon's level, the next one, and the steps of all three parameters towards it. At the
 // last weapon level only the maximum mark stays.
 class UIFullProgressPanel : public engine::Component {
-  ENGINE_TYPE(UIFullProgressPanel) {
-    type.Field("_textCurrentLevel", &UIFullProgressPanel::_textCurrentLevel)
-        .Field("_textNextLevel", &UIFullProgressPanel::_textNextLevel)
-        .Field("_progressBar", &UIFullProgressPanel::_progressBar)
-        .Field("_rootProgressBar", &UIFullProgressPanel::_rootProgressBar)
-        .Field("_rootCurrentLevel", &UIFullProgressPanel::_rootCurrentLevel);
-  }
+  ENGINE_TYPE(UIFullProgressPanel);
 
   void Initiation(Weapon::WeaponPresets& weapon);
   void UpdateData();

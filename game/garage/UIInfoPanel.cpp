@@ -21,3 +21,13 @@ void UIInfoPanel::UpdateData() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void UIInfoPanel::Reflect(::engine::TypeBuilder<UIInfoPanel>& type) {
+  type.Field("_nameWeapon", &UIInfoPanel::_nameWeapon)
+      .Field("_levelWeapon", &UIInfoPanel::_levelWeapon)
+      .Field("_informationLines", &UIInfoPanel::_informationLines);
+}
+
+}  // namespace Game::Garage

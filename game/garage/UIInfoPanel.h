@@ -12,11 +12,7 @@ namespace Game::Garage {
 
 // The weapon's name and level over its three parameter lines.
 class UIInfoPanel : public engine::Component {
-  ENGINE_TYPE(UIInfoPanel) {
-    type.Field("_nameWeapon", &UIInfoPanel::_nameWeapon)
-        .Field("_levelWeapon", &UIInfoPanel::_levelWeapon)
-        .Field("_informationLines", &UIInfoPanel::_informationLines);
-  }
+  ENGINE_TYPE(UIInfoPanel);
 
   void Initiation(Weapon::WeaponPresets& weapon);
   void UpdateData();

@@ -10,11 +10,7 @@ namespace Game::Garage {
 
 // One cell of a step bar: shown for each step of the level, lit for each step bought.
 class UISlot : public engine::Component {
-  ENGINE_TYPE(UISlot) {
-    type.Field("_image", &UISlot::_image)
-        .Field("_colorInactive", &UISlot::_colorInactive)
-        .Field("_colorActive", &UISlot::_colorActive);
-  }
+  ENGINE_TYPE(UISlot);
 
   void SetActive(bool value) { gameObject().SetActive(value); }
   void SwitchActive(bool value) {

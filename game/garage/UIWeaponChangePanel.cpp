@@ -66,3 +66,17 @@ void UIWeaponChangePanel::TouchReceiveButton() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void UIWeaponChangePanel::Reflect(::engine::TypeBuilder<UIWeaponChangePanel>& type) {
+  type.Field("_nameWeapon", &UIWeaponChangePanel::_nameWeapon)
+      .Field("_receiveButton", &UIWeaponChangePanel::_receiveButton)
+      .Field("_buttonLeft", &UIWeaponChangePanel::_buttonLeft)
+      .Field("_buttonRight", &UIWeaponChangePanel::_buttonRight)
+      .Operation("ButtonWeaponChangeLeft", &UIWeaponChangePanel::ButtonWeaponChangeLeft)
+      .Operation("ButtonWeaponChangeRight", &UIWeaponChangePanel::ButtonWeaponChangeRight)
+      .Operation("TouchReceiveButton", &UIWeaponChangePanel::TouchReceiveButton);
+}
+
+}  // namespace Game::Garage

@@ -15,15 +15,7 @@ namespace Game::Garage {
 // The in-level weapon panel: the weapon's name in shooting levels, arrows to switch between
 // open weapons, and the offer to take a weapon being tried out for a rewarded ad.
 class UIWeaponChangePanel : public engine::Component {
-  ENGINE_TYPE(UIWeaponChangePanel) {
-    type.Field("_nameWeapon", &UIWeaponChangePanel::_nameWeapon)
-        .Field("_receiveButton", &UIWeaponChangePanel::_receiveButton)
-        .Field("_buttonLeft", &UIWeaponChangePanel::_buttonLeft)
-        .Field("_buttonRight", &UIWeaponChangePanel::_buttonRight)
-        .Operation("ButtonWeaponChangeLeft", &UIWeaponChangePanel::ButtonWeaponChangeLeft)
-        .Operation("ButtonWeaponChangeRight", &UIWeaponChangePanel::ButtonWeaponChangeRight)
-        .Operation("TouchReceiveButton", &UIWeaponChangePanel::TouchReceiveButton);
-  }
+  ENGINE_TYPE(UIWeaponChangePanel);
 
   void ButtonWeaponChangeLeft();
   void ButtonWeaponChangeRight();

@@ -65,3 +65,20 @@ void UpgradeScreen::UpdateScreen() {
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void UpgradeScreen::Reflect(::engine::TypeBuilder<UpgradeScreen>& type) {
+  type.Field("_animator", &UpgradeScreen::_animator)
+      .Field("_uiInfoPanel", &UpgradeScreen::_uiInfoPanel)
+      .Field("_uiFullProgress", &UpgradeScreen::_uiFullProgress)
+      .Field("_getMoneyButton", &UpgradeScreen::_getMoneyButton)
+      .Field("_parameterSlots", &UpgradeScreen::_parameterSlots)
+      .Field("_buttonLeft", &UpgradeScreen::_buttonLeft)
+      .Field("_buttonRight", &UpgradeScreen::_buttonRight)
+      .Field("_receivePanel", &UpgradeScreen::_receivePanel)
+      .Field("_countRewardMoneyButton", &UpgradeScreen::_countRewardMoneyButton)
+      .Operation("TapToContinueButton", &UpgradeScreen::TapToContinueButton);
+}
+
+}  // namespace Game::Garage

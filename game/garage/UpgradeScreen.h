@@ -23,18 +23,7 @@ namespace Game::Garage {
 // between open weapons and, for a weapon not yet received, the offer to take it for an ad.
 // Its animator comes in on the trigger "Show" and goes on "Hide".
 class UpgradeScreen : public engine::Component {
-  ENGINE_TYPE(UpgradeScreen) {
-    type.Field("_animator", &UpgradeScreen::_animator)
-        .Field("_uiInfoPanel", &UpgradeScreen::_uiInfoPanel)
-        .Field("_uiFullProgress", &UpgradeScreen::_uiFullProgress)
-        .Field("_getMoneyButton", &UpgradeScreen::_getMoneyButton)
-        .Field("_parameterSlots", &UpgradeScreen::_parameterSlots)
-        .Field("_buttonLeft", &UpgradeScreen::_buttonLeft)
-        .Field("_buttonRight", &UpgradeScreen::_buttonRight)
-        .Field("_receivePanel", &UpgradeScreen::_receivePanel)
-        .Field("_countRewardMoneyButton", &UpgradeScreen::_countRewardMoneyButton)
-        .Operation("TapToContinueButton", &UpgradeScreen::TapToContinueButton);
-  }
+  ENGINE_TYPE(UpgradeScreen);
 
   // Once, at the first show.
   void Initiation();

@@ -115,3 +115,28 @@ engine::Routine WeaponGarage::PlayLightening(engine::Ref<engine::Renderer> rende
 }
 
 }  // namespace Game::Garage
+
+namespace Game::Garage {
+
+void WeaponGarage::Reflect(::engine::TypeBuilder<WeaponGarage>& type) {
+  type.Field("_muzzle", &WeaponGarage::_muzzle)
+      .Field("_butts", &WeaponGarage::_butts)
+      .Field("_scope", &WeaponGarage::_scope)
+      .Field("_revolverDetails", &WeaponGarage::_revolverDetails)
+      .Field("_revolverDrums", &WeaponGarage::_revolverDrums)
+      .Field("_revolverPeens", &WeaponGarage::_revolverPeens)
+      .Field("_rifleShutters", &WeaponGarage::_rifleShutters)
+      .Field("_rifleShops", &WeaponGarage::_rifleShops)
+      .Field("_updateEffects", &WeaponGarage::_updateEffects)
+      .Field("_isPunchEffect", &WeaponGarage::_isPunchEffect)
+      .Field("_isLighteningEffect", &WeaponGarage::_isLighteningEffect)
+      .Field("_durationPunchScale", &WeaponGarage::_durationPunchScale)
+      .Field("_sizePunchScale", &WeaponGarage::_sizePunchScale)
+      .Field("_vibratoPunchScale", &WeaponGarage::_vibratoPunchScale)
+      .Field("_easePunchScale", &WeaponGarage::_easePunchScale)
+      .Field("_lightening", &WeaponGarage::_lightening)
+      .Field("_vibrato", &WeaponGarage::_vibrato)
+      .Field("_speed", &WeaponGarage::_speed);
+}
+
+}  // namespace Game::Garage

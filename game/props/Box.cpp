@@ -24,3 +24,11 @@ void Box::TakeExplosion(glm::vec3 direction, float explosionForce, bool /*isDama
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void Box::Reflect(::engine::TypeBuilder<Box>& type) {
+  type.Base<ObjectGettingDamage>();
+}
+
+}  // namespace Game

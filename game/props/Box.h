@@ -7,7 +7,7 @@ namespace Game {
 
 // A box that jumps when hit and flies when caught in an explosion.
 class Box : public ObjectGettingDamage, public IDamageable {
-  ENGINE_TYPE(Box) { type.Base<ObjectGettingDamage>(); }
+  ENGINE_TYPE(Box);
 
   // A push along the hit with a random extra lift of 0.3 to 0.8 of the push.
   void TakeDamage(float damage, glm::vec3 direction) override;

@@ -38,3 +38,18 @@ void DestroyObject::TakeExplosion(glm::vec3 direction, float /*explosionForce*/,
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void DestroyObject::Reflect(::engine::TypeBuilder<DestroyObject>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_collider", &DestroyObject::_collider)
+      .Field("_baseObject", &DestroyObject::_baseObject)
+      .Field("_destroyObject", &DestroyObject::_destroyObject)
+      .Field("_rbDestroyPieces", &DestroyObject::_rbDestroyPieces)
+      .Field("_powerScatter", &DestroyObject::_powerScatter)
+      .Field("_forceUp", &DestroyObject::_forceUp)
+      .Field("OnDestroyObject", &DestroyObject::OnDestroyObject);
+}
+
+}  // namespace Game

@@ -12,16 +12,7 @@ namespace Game {
 
 // A prop that swaps to its broken version on the first hit; the broken pieces scatter.
 class DestroyObject : public ObjectGettingDamage, public IDamageable {
-  ENGINE_TYPE(DestroyObject) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_collider", &DestroyObject::_collider)
-        .Field("_baseObject", &DestroyObject::_baseObject)
-        .Field("_destroyObject", &DestroyObject::_destroyObject)
-        .Field("_rbDestroyPieces", &DestroyObject::_rbDestroyPieces)
-        .Field("_powerScatter", &DestroyObject::_powerScatter)
-        .Field("_forceUp", &DestroyObject::_forceUp)
-        .Field("OnDestroyObject", &DestroyObject::OnDestroyObject);
-  }
+  ENGINE_TYPE(DestroyObject);
 
   engine::BoundEvent OnDestroyObject;
 

@@ -38,3 +38,16 @@ void ExplosionBarrel::OnExplosion(glm::vec3 position) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void ExplosionBarrel::Reflect(::engine::TypeBuilder<ExplosionBarrel>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_explosionEff", &ExplosionBarrel::_explosionEff)
+      .Field("_positionOffsetEff", &ExplosionBarrel::_positionOffsetEff)
+      .Field("_explosionRadius", &ExplosionBarrel::_explosionRadius)
+      .Field("_explosionForce", &ExplosionBarrel::_explosionForce)
+      .Field("_layerMask", &ExplosionBarrel::_layerMask);
+}
+
+}  // namespace Game

@@ -12,14 +12,7 @@ namespace Game {
 // The explosive barrel: any hit or any explosion sets it off, and its blast damages and throws
 // everything around it, so barrels set each other off.
 class ExplosionBarrel : public ObjectGettingDamage, public IDamageable {
-  ENGINE_TYPE(ExplosionBarrel) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_explosionEff", &ExplosionBarrel::_explosionEff)
-        .Field("_positionOffsetEff", &ExplosionBarrel::_positionOffsetEff)
-        .Field("_explosionRadius", &ExplosionBarrel::_explosionRadius)
-        .Field("_explosionForce", &ExplosionBarrel::_explosionForce)
-        .Field("_layerMask", &ExplosionBarrel::_layerMask);
-  }
+  ENGINE_TYPE(ExplosionBarrel);
 
   static constexpr float kEffectSeconds = 5.0f;
 

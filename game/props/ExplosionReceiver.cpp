@@ -14,3 +14,11 @@ void ExplosionReceiver::TakeExplosionDamage(glm::vec3 directionShot, float explo
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void ExplosionReceiver::Reflect(::engine::TypeBuilder<ExplosionReceiver>& type) {
+  type.Field("_owner", &ExplosionReceiver::_owner);
+}
+
+}  // namespace Game

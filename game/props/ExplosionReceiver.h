@@ -11,7 +11,7 @@ namespace Game {
 // Sits on a collider that belongs to something else (a zombie's limb) and hands the
 // explosions that reach it to that owner.
 class ExplosionReceiver : public engine::Component {
-  ENGINE_TYPE(ExplosionReceiver) { type.Field("_owner", &ExplosionReceiver::_owner); }
+  ENGINE_TYPE(ExplosionReceiver);
 
   // The owner's first explosion answer gets the blast; nothing when it has none.
   void TakeExplosionDamage(glm::vec3 directionShot, float explosionForce, bool isDamaging);

@@ -12,3 +12,14 @@ void FridgeDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void FridgeDestroy::Reflect(::engine::TypeBuilder<FridgeDestroy>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_collider", &FridgeDestroy::_collider)
+      .Field("_pieces", &FridgeDestroy::_pieces)
+      .Field("OnDestroyMachine", &FridgeDestroy::OnDestroyMachine);
+}
+
+}  // namespace Game

@@ -12,12 +12,7 @@ namespace Game {
 // A fridge: on the first hit it falls apart into its door, shelves and body. Explosions do not
 // reach it.
 class FridgeDestroy : public ObjectGettingDamage {
-  ENGINE_TYPE(FridgeDestroy) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_collider", &FridgeDestroy::_collider)
-        .Field("_pieces", &FridgeDestroy::_pieces)
-        .Field("OnDestroyMachine", &FridgeDestroy::OnDestroyMachine);
-  }
+  ENGINE_TYPE(FridgeDestroy);
 
   engine::BoundEvent OnDestroyMachine;
 

@@ -22,3 +22,14 @@ engine::Routine PartWashingMachine::BreakAtEndOfFrame() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void PartWashingMachine::Reflect(::engine::TypeBuilder<PartWashingMachine>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_serviceable", &PartWashingMachine::_serviceable)
+      .Field("_notFunctional", &PartWashingMachine::_notFunctional)
+      .Field("OnDestroyPart", &PartWashingMachine::OnDestroyPart);
+}
+
+}  // namespace Game

@@ -9,12 +9,7 @@ namespace Game {
 // A part of a machine (a drum, a lid) that turns from its working look to its broken one on
 // the first hit, at the end of that frame; the broken look drops loose into the level.
 class PartWashingMachine : public ObjectGettingDamage {
-  ENGINE_TYPE(PartWashingMachine) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_serviceable", &PartWashingMachine::_serviceable)
-        .Field("_notFunctional", &PartWashingMachine::_notFunctional)
-        .Field("OnDestroyPart", &PartWashingMachine::OnDestroyPart);
-  }
+  ENGINE_TYPE(PartWashingMachine);
 
   engine::BoundEvent OnDestroyPart;
 

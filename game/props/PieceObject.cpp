@@ -34,3 +34,14 @@ engine::Routine PieceObject::DeleteLater() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void PieceObject::Reflect(::engine::TypeBuilder<PieceObject>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_deleteAfterDamage", &PieceObject::_deleteAfterDamage)
+      .Field("_delayDelete", &PieceObject::_delayDelete)
+      .Field("_colliders", &PieceObject::_colliders);
+}
+
+}  // namespace Game

@@ -10,12 +10,7 @@ namespace Game {
 // A loose piece that hops when hit. One marked to be deleted falls through the ground a
 // while after it first shows up, and then stops where it is.
 class PieceObject : public ObjectGettingDamage {
-  ENGINE_TYPE(PieceObject) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_deleteAfterDamage", &PieceObject::_deleteAfterDamage)
-        .Field("_delayDelete", &PieceObject::_delayDelete)
-        .Field("_colliders", &PieceObject::_colliders);
-  }
+  ENGINE_TYPE(PieceObject);
 
   static constexpr float kSinkSeconds = 0.7f;
 

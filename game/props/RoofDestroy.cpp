@@ -34,3 +34,16 @@ void RoofDestroy::OnDestroy() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void RoofDestroy::Reflect(::engine::TypeBuilder<RoofDestroy>& type) {
+  type.Field("_animRoofDestroy", &RoofDestroy::_animRoofDestroy)
+      .Field("_rigidbodies", &RoofDestroy::_rigidbodies)
+      .Field("_colliders", &RoofDestroy::_colliders)
+      .Field("_useAnimator", &RoofDestroy::_useAnimator)
+      .Field("delayEffect", &RoofDestroy::delayEffect)
+      .Operation("DestroyRoof", &RoofDestroy::DestroyRoof);
+}
+
+}  // namespace Game

@@ -12,14 +12,7 @@ namespace Game {
 // A roof that collapses when the level tells it to: its pieces fall (or play the collapse
 // clip) and shrink away, and their colliders go soon after so nothing is left to trip on.
 class RoofDestroy : public engine::Component {
-  ENGINE_TYPE(RoofDestroy) {
-    type.Field("_animRoofDestroy", &RoofDestroy::_animRoofDestroy)
-        .Field("_rigidbodies", &RoofDestroy::_rigidbodies)
-        .Field("_colliders", &RoofDestroy::_colliders)
-        .Field("_useAnimator", &RoofDestroy::_useAnimator)
-        .Field("delayEffect", &RoofDestroy::delayEffect)
-        .Operation("DestroyRoof", &RoofDestroy::DestroyRoof);
-  }
+  ENGINE_TYPE(RoofDestroy);
 
   static constexpr float kAnimatedCollidersOffSeconds = 0.1f;
   static constexpr float kFallingCollidersOffShare = 0.25f;

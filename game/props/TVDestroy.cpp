@@ -38,3 +38,20 @@ void TVDestroy::ShowScreen(StateType state) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void TVDestroy::Reflect(::engine::TypeBuilder<TVDestroy>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_collider", &TVDestroy::_collider)
+      .Field("_nameScreenTexture", &TVDestroy::_nameScreenTexture)
+      .Field("_startState", &TVDestroy::_startState)
+      .Field("_pieces", &TVDestroy::_pieces)
+      .Field("_piecesScreen", &TVDestroy::_piecesScreen)
+      .Field("_textureScreenOff", &TVDestroy::_textureScreenOff)
+      .Field("_textureScreenOn", &TVDestroy::_textureScreenOn)
+      .Field("_textureScreenBroken", &TVDestroy::_textureScreenBroken)
+      .Field("OnDestroyTV", &TVDestroy::OnDestroyTV);
+}
+
+}  // namespace Game

@@ -21,18 +21,7 @@ ENGINE_ENUM(TVScreenState, Off, On, Broken)
 // A television: it shows its start picture, and on the first hit or in an explosion it falls
 // apart and its screen shows the broken picture.
 class TVDestroy : public ObjectGettingDamage, public IDamageable {
-  ENGINE_TYPE(TVDestroy) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_collider", &TVDestroy::_collider)
-        .Field("_nameScreenTexture", &TVDestroy::_nameScreenTexture)
-        .Field("_startState", &TVDestroy::_startState)
-        .Field("_pieces", &TVDestroy::_pieces)
-        .Field("_piecesScreen", &TVDestroy::_piecesScreen)
-        .Field("_textureScreenOff", &TVDestroy::_textureScreenOff)
-        .Field("_textureScreenOn", &TVDestroy::_textureScreenOn)
-        .Field("_textureScreenBroken", &TVDestroy::_textureScreenBroken)
-        .Field("OnDestroyTV", &TVDestroy::OnDestroyTV);
-  }
+  ENGINE_TYPE(TVDestroy);
 
   using StateType = TVScreenState;
 

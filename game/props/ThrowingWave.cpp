@@ -30,3 +30,17 @@ engine::Routine ThrowingWave::BlowAfterDelay(glm::vec3 position) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void ThrowingWave::Reflect(::engine::TypeBuilder<ThrowingWave>& type) {
+  type.Field("_waveEffect", &ThrowingWave::_waveEffect)
+      .Field("_isDamaging", &ThrowingWave::_isDamaging)
+      .Field("_explosionRadius", &ThrowingWave::_explosionRadius)
+      .Field("_explosionForce", &ThrowingWave::_explosionForce)
+      .Field("_delayExplosion", &ThrowingWave::_delayExplosion)
+      .Field("_layerMask", &ThrowingWave::_layerMask)
+      .Field("_offsetDrawSpherePosition", &ThrowingWave::_offsetDrawSpherePosition);
+}
+
+}  // namespace Game

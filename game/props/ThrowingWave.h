@@ -11,15 +11,7 @@ namespace Game {
 // after the effect shows, pushing and knocking down what it reaches, or killing and tearing
 // when it is set to damage.
 class ThrowingWave : public engine::Component {
-  ENGINE_TYPE(ThrowingWave) {
-    type.Field("_waveEffect", &ThrowingWave::_waveEffect)
-        .Field("_isDamaging", &ThrowingWave::_isDamaging)
-        .Field("_explosionRadius", &ThrowingWave::_explosionRadius)
-        .Field("_explosionForce", &ThrowingWave::_explosionForce)
-        .Field("_delayExplosion", &ThrowingWave::_delayExplosion)
-        .Field("_layerMask", &ThrowingWave::_layerMask)
-        .Field("_offsetDrawSpherePosition", &ThrowingWave::_offsetDrawSpherePosition);
-  }
+  ENGINE_TYPE(ThrowingWave);
 
   static constexpr float kEffectSeconds = 10.0f;
 

@@ -21,3 +21,14 @@ void WashingMachineDestroy::TakeExplosion(glm::vec3 direction, float /*explosion
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void WashingMachineDestroy::Reflect(::engine::TypeBuilder<WashingMachineDestroy>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_collider", &WashingMachineDestroy::_collider)
+      .Field("_pieces", &WashingMachineDestroy::_pieces)
+      .Field("OnDestroyMachine", &WashingMachineDestroy::OnDestroyMachine);
+}
+
+}  // namespace Game

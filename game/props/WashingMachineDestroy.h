@@ -13,12 +13,7 @@ namespace Game {
 // A washing machine: on the first hit, or when caught in an explosion, it falls apart into its
 // pieces.
 class WashingMachineDestroy : public ObjectGettingDamage, public IDamageable {
-  ENGINE_TYPE(WashingMachineDestroy) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_collider", &WashingMachineDestroy::_collider)
-        .Field("_pieces", &WashingMachineDestroy::_pieces)
-        .Field("OnDestroyMachine", &WashingMachineDestroy::OnDestroyMachine);
-  }
+  ENGINE_TYPE(WashingMachineDestroy);
 
   engine::BoundEvent OnDestroyMachine;
 

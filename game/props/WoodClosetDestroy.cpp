@@ -49,3 +49,19 @@ void WoodClosetDestroy::SwingOpen() {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void WoodClosetDestroy::Reflect(::engine::TypeBuilder<WoodClosetDestroy>& type) {
+  type.Base<ObjectGettingDamage>()
+      .Field("_animOpenDoors", &WoodClosetDestroy::_animOpenDoors)
+      .Field("_piecesDoorLeft", &WoodClosetDestroy::_piecesDoorLeft)
+      .Field("_piecesDoorRight", &WoodClosetDestroy::_piecesDoorRight)
+      .Field("_nameAnimOpenDoors", &WoodClosetDestroy::_nameAnimOpenDoors)
+      .Field("_isDestroyWhenOpening", &WoodClosetDestroy::_isDestroyWhenOpening)
+      .Field("_delayOpenDoors", &WoodClosetDestroy::_delayOpenDoors)
+      .Field("OnDestroyPieceDoor", &WoodClosetDestroy::OnDestroyPieceDoor)
+      .Operation("OpenDoors", &WoodClosetDestroy::OpenDoors);
+}
+
+}  // namespace Game

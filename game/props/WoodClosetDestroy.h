@@ -13,17 +13,7 @@ namespace Game {
 // A wooden closet whose doors splinter one piece per hit, at most one piece every half second,
 // and which can be told to swing its doors open.
 class WoodClosetDestroy : public ObjectGettingDamage {
-  ENGINE_TYPE(WoodClosetDestroy) {
-    type.Base<ObjectGettingDamage>()
-        .Field("_animOpenDoors", &WoodClosetDestroy::_animOpenDoors)
-        .Field("_piecesDoorLeft", &WoodClosetDestroy::_piecesDoorLeft)
-        .Field("_piecesDoorRight", &WoodClosetDestroy::_piecesDoorRight)
-        .Field("_nameAnimOpenDoors", &WoodClosetDestroy::_nameAnimOpenDoors)
-        .Field("_isDestroyWhenOpening", &WoodClosetDestroy::_isDestroyWhenOpening)
-        .Field("_delayOpenDoors", &WoodClosetDestroy::_delayOpenDoors)
-        .Field("OnDestroyPieceDoor", &WoodClosetDestroy::OnDestroyPieceDoor)
-        .Operation("OpenDoors", &WoodClosetDestroy::OpenDoors);
-  }
+  ENGINE_TYPE(WoodClosetDestroy);
 
   static constexpr double kSecondsBetweenSplinters = 0.5;
 

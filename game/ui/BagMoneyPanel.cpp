@@ -37,3 +37,13 @@ void BagMoneyPanel::IncreaseCounter(int value) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void BagMoneyPanel::Reflect(::engine::TypeBuilder<BagMoneyPanel>& type) {
+  type.Field("_imageBagMoney", &BagMoneyPanel::_imageBagMoney)
+      .Field("_rootSum", &BagMoneyPanel::_rootSum)
+      .Field("_textCoins", &BagMoneyPanel::_textCoins);
+}
+
+}  // namespace Game::UI

@@ -11,11 +11,7 @@ namespace Game::UI {
 // The win screen's bag of money: its counter rises as each reward lands, and the bag and the
 // counter shake.
 class BagMoneyPanel : public engine::Component {
-  ENGINE_TYPE(BagMoneyPanel) {
-    type.Field("_imageBagMoney", &BagMoneyPanel::_imageBagMoney)
-        .Field("_rootSum", &BagMoneyPanel::_rootSum)
-        .Field("_textCoins", &BagMoneyPanel::_textCoins);
-  }
+  ENGINE_TYPE(BagMoneyPanel);
 
   void IncreaseCounter(int value);
   int Coins() const { return _coins; }

@@ -13,3 +13,11 @@ void ButtonClickHandler::Click() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ButtonClickHandler::Reflect(::engine::TypeBuilder<ButtonClickHandler>& type) {
+  type.Operation("Click", &ButtonClickHandler::Click);
+}
+
+}  // namespace Game::UI

@@ -7,7 +7,7 @@ namespace Game::UI {
 
 // Gives the authored buttons it is bound to the click vibration and the click sound.
 class ButtonClickHandler : public engine::Component {
-  ENGINE_TYPE(ButtonClickHandler) { type.Operation("Click", &ButtonClickHandler::Click); }
+  ENGINE_TYPE(ButtonClickHandler);
 
   void Click();
 };

@@ -39,3 +39,13 @@ void ButtonGetMoney::ClickButton() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ButtonGetMoney::Reflect(::engine::TypeBuilder<ButtonGetMoney>& type) {
+  type.Field("_textMoney", &ButtonGetMoney::_textMoney)
+      .Field("_rewardCoins", &ButtonGetMoney::_rewardCoins)
+      .Operation("ClickButton", &ButtonGetMoney::ClickButton);
+}
+
+}  // namespace Game::UI

@@ -14,11 +14,7 @@ namespace Game::UI {
 // The garage's coins-for-an-ad button: a watched rewarded ad adds its coins, as often per level
 // as the game controller allows.
 class ButtonGetMoney : public engine::Component {
-  ENGINE_TYPE(ButtonGetMoney) {
-    type.Field("_textMoney", &ButtonGetMoney::_textMoney)
-        .Field("_rewardCoins", &ButtonGetMoney::_rewardCoins)
-        .Operation("ClickButton", &ButtonGetMoney::ClickButton);
-  }
+  ENGINE_TYPE(ButtonGetMoney);
 
   void SetReward(int value);
   void ClickButton();

@@ -66,3 +66,14 @@ engine::Routine ButtonLevelMeleeCombat::TurnOffButton() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ButtonLevelMeleeCombat::Reflect(::engine::TypeBuilder<ButtonLevelMeleeCombat>& type) {
+  type.Field("_canvasGroup", &ButtonLevelMeleeCombat::_canvasGroup)
+      .Field("_isShowAd", &ButtonLevelMeleeCombat::_isShowAd)
+      .Operation("ButtonClick", &ButtonLevelMeleeCombat::ButtonClick)
+      .Operation("UpdateState", &ButtonLevelMeleeCombat::UpdateState);
+}
+
+}  // namespace Game::UI

@@ -11,12 +11,7 @@ namespace Game::UI {
 // The menu button of the bonus melee level: shown while the catalogue has melee levels; with
 // `_isShowAd` the level costs a rewarded ad.
 class ButtonLevelMeleeCombat : public engine::Component {
-  ENGINE_TYPE(ButtonLevelMeleeCombat) {
-    type.Field("_canvasGroup", &ButtonLevelMeleeCombat::_canvasGroup)
-        .Field("_isShowAd", &ButtonLevelMeleeCombat::_isShowAd)
-        .Operation("ButtonClick", &ButtonLevelMeleeCombat::ButtonClick)
-        .Operation("UpdateState", &ButtonLevelMeleeCombat::UpdateState);
-  }
+  ENGINE_TYPE(ButtonLevelMeleeCombat);
 
   static constexpr const char* kAdPlacement = "Button_GetLevelMeleeCombat";
   static constexpr float kFadeOutDuration = 0.2f;

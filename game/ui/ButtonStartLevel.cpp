@@ -51,3 +51,11 @@ void ButtonStartLevel::SwitchWeapons(BaseCore::WeaponType weapon) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ButtonStartLevel::Reflect(::engine::TypeBuilder<ButtonStartLevel>& type) {
+  type.Field("OnTouch", &ButtonStartLevel::OnTouch).Operation("Touch", &ButtonStartLevel::Touch);
+}
+
+}  // namespace Game::UI

@@ -15,9 +15,7 @@ namespace Game::UI {
 // The start button of a level: shown when a level is built, hidden once play starts. Its touch
 // makes the start-checkpoint overlay fade out, and that fade's end starts the game.
 class ButtonStartLevel : public engine::Component, public engine::IPointerDownHandler {
-  ENGINE_TYPE(ButtonStartLevel) {
-    type.Field("OnTouch", &ButtonStartLevel::OnTouch).Operation("Touch", &ButtonStartLevel::Touch);
-  }
+  ENGINE_TYPE(ButtonStartLevel);
 
   // Runs on every accepted touch.
   engine::BoundEvent OnTouch;

@@ -45,3 +45,15 @@ void Curtain::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void Curtain::Reflect(::engine::TypeBuilder<Curtain>& type) {
+  type.Field("_canvasGroup", &Curtain::_canvasGroup)
+      .Required()
+      .Field("_durationShow", &Curtain::_durationShow)
+      .Field("_durationHide", &Curtain::_durationHide)
+      .Operation("Hide", &Curtain::Hide);
+}
+
+}  // namespace Game::UI

@@ -10,13 +10,7 @@ namespace Game::UI {
 // change closes it and, with pingpong, opens it again after a delay of real time, so slow
 // motion never holds the player behind it.
 class Curtain : public engine::Component {
-  ENGINE_TYPE(Curtain) {
-    type.Field("_canvasGroup", &Curtain::_canvasGroup)
-        .Required()
-        .Field("_durationShow", &Curtain::_durationShow)
-        .Field("_durationHide", &Curtain::_durationHide)
-        .Operation("Hide", &Curtain::Hide);
-  }
+  ENGINE_TYPE(Curtain);
 
   // Closes the curtain, from fully closed at once on the first load; with pingpong it opens
   // again `delay` seconds of real time after it has closed.

@@ -62,3 +62,16 @@ void HpBar::Hide(float duration) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void HpBar::Reflect(::engine::TypeBuilder<HpBar>& type) {
+  type.Field("_canvasGroup", &HpBar::_canvasGroup)
+      .Field("_slider", &HpBar::_slider)
+      .Field("_hpFull", &HpBar::_hpFull)
+      .Field("_isShow", &HpBar::_isShow)
+      .Operation("Show", &HpBar::Show)
+      .Operation("Hide", &HpBar::Hide);
+}
+
+}  // namespace Game::UI

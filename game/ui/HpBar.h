@@ -12,14 +12,7 @@ namespace Game::UI {
 // The player's health bar: it fills with the health lost, shows while the player is hurt and
 // fades away on full health or when a checkpoint is cleared.
 class HpBar : public engine::Component {
-  ENGINE_TYPE(HpBar) {
-    type.Field("_canvasGroup", &HpBar::_canvasGroup)
-        .Field("_slider", &HpBar::_slider)
-        .Field("_hpFull", &HpBar::_hpFull)
-        .Field("_isShow", &HpBar::_isShow)
-        .Operation("Show", &HpBar::Show)
-        .Operation("Hide", &HpBar::Hide);
-  }
+  ENGINE_TYPE(HpBar);
 
   static constexpr float kSliderDuration = 0.2f;
   static constexpr float kShowDuration = 0.1f;

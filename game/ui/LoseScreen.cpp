@@ -64,3 +64,13 @@ void LoseScreen::Hide(std::function<void()> callback) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void LoseScreen::Reflect(::engine::TypeBuilder<LoseScreen>& type) {
+  type.Field("_canvasGroup", &LoseScreen::_canvasGroup)
+      .Field("_rectTransformButtonRestart", &LoseScreen::_rectTransformButtonRestart)
+      .Operation("ButtonClick", &LoseScreen::ButtonClick);
+}
+
+}  // namespace Game::UI

@@ -13,11 +13,7 @@ namespace Game::UI {
 // The screen of the player's death. It offers only a restart, which comes up a moment after the
 // screen so that a touch meant for the fight does not restart at once.
 class LoseScreen : public engine::Component {
-  ENGINE_TYPE(LoseScreen) {
-    type.Field("_canvasGroup", &LoseScreen::_canvasGroup)
-        .Field("_rectTransformButtonRestart", &LoseScreen::_rectTransformButtonRestart)
-        .Operation("ButtonClick", &LoseScreen::ButtonClick);
-  }
+  ENGINE_TYPE(LoseScreen);
 
   static constexpr float kShowDuration = 1.3f;
   static constexpr float kButtonDelay = 1.0f;

@@ -45,3 +45,14 @@ void ProgressBar::ResetProgress() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ProgressBar::Reflect(::engine::TypeBuilder<ProgressBar>& type) {
+  type.Field("_canvasGroup", &ProgressBar::_canvasGroup)
+      .Field("_textLevel", &ProgressBar::_textLevel)
+      .Field("_scale", &ProgressBar::_scale)
+      .Operation("ResetProgress", &ProgressBar::ResetProgress);
+}
+
+}  // namespace Game::UI

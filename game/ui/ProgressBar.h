@@ -13,12 +13,7 @@ namespace Game::UI {
 // The level's progress bar in the in-level HUD: a filled image that follows the walk along the
 // path, with the level's number ("B" on a bonus level).
 class ProgressBar : public engine::Component {
-  ENGINE_TYPE(ProgressBar) {
-    type.Field("_canvasGroup", &ProgressBar::_canvasGroup)
-        .Field("_textLevel", &ProgressBar::_textLevel)
-        .Field("_scale", &ProgressBar::_scale)
-        .Operation("ResetProgress", &ProgressBar::ResetProgress);
-  }
+  ENGINE_TYPE(ProgressBar);
 
   static constexpr float kResetDuration = 0.1f;
 

@@ -29,3 +29,13 @@ void ScreenGlow::TurnOff() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void ScreenGlow::Reflect(::engine::TypeBuilder<ScreenGlow>& type) {
+  type.Field("_canvasGroup", &ScreenGlow::_canvasGroup)
+      .Operation("Show", &ScreenGlow::Show)
+      .Operation("TurnOff", &ScreenGlow::TurnOff);
+}
+
+}  // namespace Game::UI

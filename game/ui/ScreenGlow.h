@@ -9,11 +9,7 @@ namespace Game::UI {
 
 // The red glow over the screen when the player is hit: full at once, then fading.
 class ScreenGlow : public engine::Component {
-  ENGINE_TYPE(ScreenGlow) {
-    type.Field("_canvasGroup", &ScreenGlow::_canvasGroup)
-        .Operation("Show", &ScreenGlow::Show)
-        .Operation("TurnOff", &ScreenGlow::TurnOff);
-  }
+  ENGINE_TYPE(ScreenGlow);
 
   static constexpr float kFadeDuration = 1.2f;
 

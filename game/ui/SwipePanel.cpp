@@ -52,3 +52,15 @@ void SwipePanel::ResetSwipe() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void SwipePanel::Reflect(::engine::TypeBuilder<SwipePanel>& type) {
+  type.Field("_deadZone", &SwipePanel::_deadZone)
+      .Field("OnSwipeLeft", &SwipePanel::OnSwipeLeft)
+      .Field("OnSwipeRight", &SwipePanel::OnSwipeRight)
+      .Field("OnSwipeUp", &SwipePanel::OnSwipeUp)
+      .Field("OnSwipeDown", &SwipePanel::OnSwipeDown);
+}
+
+}  // namespace Game::UI

@@ -15,13 +15,7 @@ class SwipePanel : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
                    public engine::IDragHandler {
-  ENGINE_TYPE(SwipePanel) {
-    type.Field("_deadZone", &SwipePanel::_deadZone)
-        .Field("OnSwipeLeft", &SwipePanel::OnSwipeLeft)
-        .Field("OnSwipeRight", &SwipePanel::OnSwipeRight)
-        .Field("OnSwipeUp", &SwipePanel::OnSwipeUp)
-        .Field("OnSwipeDown", &SwipePanel::OnSwipeDown);
-  }
+  ENGINE_TYPE(SwipePanel);
 
   void OnPointerDown(const engine::PointerEventData& data) override;
   void OnPointerUp(const engine::PointerEventData&) override {}

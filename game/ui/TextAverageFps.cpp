@@ -20,3 +20,11 @@ engine::Routine TextAverageFps::Refresh() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void TextAverageFps::Reflect(::engine::TypeBuilder<TextAverageFps>& type) {
+  type.Field("_text", &TextAverageFps::_text);
+}
+
+}  // namespace Game::UI

@@ -10,7 +10,7 @@ namespace Game::UI {
 
 // Debug text: the frame-rate sampler's average, rewritten every 1.5 s.
 class TextAverageFps : public engine::Component {
-  ENGINE_TYPE(TextAverageFps) { type.Field("_text", &TextAverageFps::_text); }
+  ENGINE_TYPE(TextAverageFps);
 
   static constexpr float kInterval = 1.5f;
 

@@ -48,3 +48,11 @@ void TutorialScreen::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void TutorialScreen::Reflect(::engine::TypeBuilder<TutorialScreen>& type) {
+  type.Field("_canvasGroup", &TutorialScreen::_canvasGroup);
+}
+
+}  // namespace Game::UI

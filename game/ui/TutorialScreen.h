@@ -10,7 +10,7 @@ namespace Game::UI {
 // The tutorial hint shown at a tutorial checkpoint, created anew at each show. It fades out at
 // the player's first touch during play.
 class TutorialScreen : public engine::Component {
-  ENGINE_TYPE(TutorialScreen) { type.Field("_canvasGroup", &TutorialScreen::_canvasGroup); }
+  ENGINE_TYPE(TutorialScreen);
 
   static constexpr float kShowDuration = 0.15f;
   static constexpr float kHideDuration = 0.45f;

@@ -35,3 +35,13 @@ void UIAmmo::HandlerAmountBulletsHasChanged(int value, int maxValue) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UIAmmo::Reflect(::engine::TypeBuilder<UIAmmo>& type) {
+  type.Field("_rtRoot", &UIAmmo::_rtRoot)
+      .Field("_canvasGroup", &UIAmmo::_canvasGroup)
+      .Field("_textCounter", &UIAmmo::_textCounter);
+}
+
+}  // namespace Game::UI

@@ -12,11 +12,7 @@ namespace Game::UI {
 
 // The magazine counter of the in-level HUD, "3/6"; shown in shooting levels only.
 class UIAmmo : public engine::Component {
-  ENGINE_TYPE(UIAmmo) {
-    type.Field("_rtRoot", &UIAmmo::_rtRoot)
-        .Field("_canvasGroup", &UIAmmo::_canvasGroup)
-        .Field("_textCounter", &UIAmmo::_textCounter);
-  }
+  ENGINE_TYPE(UIAmmo);
 
   // Once, from the screen controller's set-up.
   void Initiation();

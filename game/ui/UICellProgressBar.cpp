@@ -21,3 +21,18 @@ void UICellProgressBar::ShowIcon(const engine::Ref<engine::Image>& icon, bool va
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UICellProgressBar::Reflect(::engine::TypeBuilder<UICellProgressBar>& type) {
+  type.Field("_imageCell", &UICellProgressBar::_imageCell)
+      .Field("_imageArrow", &UICellProgressBar::_imageArrow)
+      .Field("_colorDefault", &UICellProgressBar::_colorDefault)
+      .Field("_colorSelected", &UICellProgressBar::_colorSelected)
+      .Field("_colorComplete", &UICellProgressBar::_colorComplete)
+      .Field("_imageBoss", &UICellProgressBar::_imageBoss)
+      .Field("_imageWeapon", &UICellProgressBar::_imageWeapon)
+      .Field("_imageMeleeCombat", &UICellProgressBar::_imageMeleeCombat);
+}
+
+}  // namespace Game::UI

@@ -11,16 +11,7 @@ namespace Game::UI {
 // One cell of the menu's level progress strip: its colour says played, current or to come, and
 // an icon marks a boss, weapon or melee level.
 class UICellProgressBar : public engine::Component {
-  ENGINE_TYPE(UICellProgressBar) {
-    type.Field("_imageCell", &UICellProgressBar::_imageCell)
-        .Field("_imageArrow", &UICellProgressBar::_imageArrow)
-        .Field("_colorDefault", &UICellProgressBar::_colorDefault)
-        .Field("_colorSelected", &UICellProgressBar::_colorSelected)
-        .Field("_colorComplete", &UICellProgressBar::_colorComplete)
-        .Field("_imageBoss", &UICellProgressBar::_imageBoss)
-        .Field("_imageWeapon", &UICellProgressBar::_imageWeapon)
-        .Field("_imageMeleeCombat", &UICellProgressBar::_imageMeleeCombat);
-  }
+  ENGINE_TYPE(UICellProgressBar);
 
   void ResetCell();
   void Selected() { Colour(_colorSelected); }

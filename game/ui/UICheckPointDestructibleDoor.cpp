@@ -34,3 +34,15 @@ void UICheckPointDestructibleDoor::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UICheckPointDestructibleDoor::Reflect(
+    ::engine::TypeBuilder<UICheckPointDestructibleDoor>& type) {
+  type.Field("_canvasGroup", &UICheckPointDestructibleDoor::_canvasGroup)
+      .Required()
+      .Operation("Show", &UICheckPointDestructibleDoor::Show)
+      .Operation("Hide", &UICheckPointDestructibleDoor::Hide);
+}
+
+}  // namespace Game::UI

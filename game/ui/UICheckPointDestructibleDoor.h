@@ -8,12 +8,7 @@ namespace Game::UI {
 
 // The hint over a door that waits for a tap; it goes once the door is hit.
 class UICheckPointDestructibleDoor : public engine::Component {
-  ENGINE_TYPE(UICheckPointDestructibleDoor) {
-    type.Field("_canvasGroup", &UICheckPointDestructibleDoor::_canvasGroup)
-        .Required()
-        .Operation("Show", &UICheckPointDestructibleDoor::Show)
-        .Operation("Hide", &UICheckPointDestructibleDoor::Hide);
-  }
+  ENGINE_TYPE(UICheckPointDestructibleDoor);
 
   static constexpr float kShowDuration = 0.15f;
   static constexpr float kHideDuration = 0.2f;

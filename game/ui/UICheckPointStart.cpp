@@ -56,3 +56,14 @@ void UICheckPointStart::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UICheckPointStart::Reflect(::engine::TypeBuilder<UICheckPointStart>& type) {
+  type.Field("_canvasGroup", &UICheckPointStart::_canvasGroup)
+      .Required()
+      .Operation("Show", &UICheckPointStart::Show)
+      .Operation("Hide", &UICheckPointStart::Hide);
+}
+
+}  // namespace Game::UI

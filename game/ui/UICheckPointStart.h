@@ -9,12 +9,7 @@ namespace Game::UI {
 // The overlay over the start checkpoint. It is what starts a level: the start button's touch
 // makes it fade out, and the end of that fade starts the game.
 class UICheckPointStart : public engine::Component {
-  ENGINE_TYPE(UICheckPointStart) {
-    type.Field("_canvasGroup", &UICheckPointStart::_canvasGroup)
-        .Required()
-        .Operation("Show", &UICheckPointStart::Show)
-        .Operation("Hide", &UICheckPointStart::Hide);
-  }
+  ENGINE_TYPE(UICheckPointStart);
 
   static constexpr float kShowDuration = 0.15f;
   static constexpr float kHideDuration = 0.2f;

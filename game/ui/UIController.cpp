@@ -146,3 +146,40 @@ void UIController::HandlerBeginOfLevelCreation(int) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UIController::Reflect(::engine::TypeBuilder<UIController>& type) {
+  type.Field("_mainCanvas", &UIController::_mainCanvas)
+      .Required()
+      .Field("_gameScreenCanvas", &UIController::_gameScreenCanvas)
+      .Required()
+      .Field("_menuScreenCanvas", &UIController::_menuScreenCanvas)
+      .Required()
+      .Field("_uiSettingsMenu", &UIController::_uiSettingsMenu)
+      .Field("_curtain", &UIController::_curtain)
+      .Required()
+      .Field("_progressBar", &UIController::_progressBar)
+      .Field("_uiAmmo", &UIController::_uiAmmo)
+      .Field("_hpBar", &UIController::_hpBar)
+      .Required()
+      .Field("_screenGlow", &UIController::_screenGlow)
+      .Field("_buttonLevelMeleeCombat", &UIController::_buttonLevelMeleeCombat)
+      .Required()
+      .Operation("Initiation", &UIController::Initiation)
+      .Operation("ShowLoseScreen", &UIController::ShowLoseScreen)
+      .Operation("ShowUpgradeScreen", &UIController::ShowUpgradeScreen)
+      .Operation("ShowTutorial", &UIController::ShowTutorial)
+      .Operation("ShowUICheckPointStart", &UIController::ShowUICheckPointStart)
+      .Operation("ShowUICheckPointDestructibleDoor",
+                 &UIController::ShowUICheckPointDestructibleDoor)
+      .Operation("HideUICheckPointDestructibleDoor",
+                 &UIController::HideUICheckPointDestructibleDoor)
+      .Operation("ShowGameScreenCanvas", &UIController::ShowGameScreenCanvas)
+      .Operation("HideGameScreenCanvas", &UIController::HideGameScreenCanvas)
+      .Operation("ShowMenuScreenCanvas", &UIController::ShowMenuScreenCanvas)
+      .Operation("HideMenuScreenCanvas", &UIController::HideMenuScreenCanvas)
+      .Operation("SwitchMainCanvas", &UIController::SwitchMainCanvas);
+}
+
+}  // namespace Game::UI

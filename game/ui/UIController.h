@@ -28,38 +28,7 @@ namespace Game::UI {
 // widgets, and creates the other screens from their templates under the runtime canvas when
 // they are asked for.
 class UIController : public engine::Component {
-  ENGINE_TYPE(UIController) {
-    type.Field("_mainCanvas", &UIController::_mainCanvas)
-        .Required()
-        .Field("_gameScreenCanvas", &UIController::_gameScreenCanvas)
-        .Required()
-        .Field("_menuScreenCanvas", &UIController::_menuScreenCanvas)
-        .Required()
-        .Field("_uiSettingsMenu", &UIController::_uiSettingsMenu)
-        .Field("_curtain", &UIController::_curtain)
-        .Required()
-        .Field("_progressBar", &UIController::_progressBar)
-        .Field("_uiAmmo", &UIController::_uiAmmo)
-        .Field("_hpBar", &UIController::_hpBar)
-        .Required()
-        .Field("_screenGlow", &UIController::_screenGlow)
-        .Field("_buttonLevelMeleeCombat", &UIController::_buttonLevelMeleeCombat)
-        .Required()
-        .Operation("Initiation", &UIController::Initiation)
-        .Operation("ShowLoseScreen", &UIController::ShowLoseScreen)
-        .Operation("ShowUpgradeScreen", &UIController::ShowUpgradeScreen)
-        .Operation("ShowTutorial", &UIController::ShowTutorial)
-        .Operation("ShowUICheckPointStart", &UIController::ShowUICheckPointStart)
-        .Operation("ShowUICheckPointDestructibleDoor",
-                   &UIController::ShowUICheckPointDestructibleDoor)
-        .Operation("HideUICheckPointDestructibleDoor",
-                   &UIController::HideUICheckPointDestructibleDoor)
-        .Operation("ShowGameScreenCanvas", &UIController::ShowGameScreenCanvas)
-        .Operation("HideGameScreenCanvas", &UIController::HideGameScreenCanvas)
-        .Operation("ShowMenuScreenCanvas", &UIController::ShowMenuScreenCanvas)
-        .Operation("HideMenuScreenCanvas", &UIController::HideMenuScreenCanvas)
-        .Operation("SwitchMainCanvas", &UIController::SwitchMainCanvas);
-  }
+  ENGINE_TYPE(UIController);
 
   static constexpr float kShowCanvasDuration = 1.3f;
   static constexpr float kHideCanvasDuration = 0.3f;

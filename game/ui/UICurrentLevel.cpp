@@ -27,3 +27,11 @@ void UICurrentLevel::HandlerBeginOfLevelCreation(int level) {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UICurrentLevel::Reflect(::engine::TypeBuilder<UICurrentLevel>& type) {
+  type.Field("text", &UICurrentLevel::text);
+}
+
+}  // namespace Game::UI

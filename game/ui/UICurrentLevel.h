@@ -9,7 +9,7 @@ namespace Game::UI {
 
 // The menu's caption of the level about to be played: "关卡 3", or "BONUS LEVEL".
 class UICurrentLevel : public engine::Component {
-  ENGINE_TYPE(UICurrentLevel) { type.Field("text", &UICurrentLevel::text); }
+  ENGINE_TYPE(UICurrentLevel);
 
   engine::Ref<engine::Text> text;
 

@@ -75,3 +75,14 @@ void UILevelProgress::UpdateInfo() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UILevelProgress::Reflect(::engine::TypeBuilder<UILevelProgress>& type) {
+  type.Field("_imageCurrentLevel", &UILevelProgress::_imageCurrentLevel)
+      .Field("_imageNextLevel", &UILevelProgress::_imageNextLevel)
+      .Field("_uiCells", &UILevelProgress::_uiCells)
+      .Operation("UpdateInfo", &UILevelProgress::UpdateInfo);
+}
+
+}  // namespace Game::UI

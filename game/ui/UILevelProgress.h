@@ -18,12 +18,7 @@ namespace Game::UI {
 // weapon marks, the levels done and the current one) between the icons of the current and the
 // next location skin. The skin manager tells it when the stage moves on.
 class UILevelProgress : public engine::Component {
-  ENGINE_TYPE(UILevelProgress) {
-    type.Field("_imageCurrentLevel", &UILevelProgress::_imageCurrentLevel)
-        .Field("_imageNextLevel", &UILevelProgress::_imageNextLevel)
-        .Field("_uiCells", &UILevelProgress::_uiCells)
-        .Operation("UpdateInfo", &UILevelProgress::UpdateInfo);
-  }
+  ENGINE_TYPE(UILevelProgress);
 
   // Reads the stage, the levels in it and the skin icons again.
   void UpdateInfo();

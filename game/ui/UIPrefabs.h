@@ -8,21 +8,7 @@ namespace Game::UI {
 // The templates of the screens created while playing, held by the game settings. The upgrade
 // screen is the garage's own; its template here is kept for the authored data only.
 struct UIPrefabs {
-  ENGINE_TYPE(UIPrefabs) {
-    type.Field("winScreen", &UIPrefabs::winScreen)
-        .Required()
-        .Field("loseScreen", &UIPrefabs::loseScreen)
-        .Required()
-        .Field("tutorialScreen", &UIPrefabs::tutorialScreen)
-        .Required()
-        .Field("upgradeScreen", &UIPrefabs::upgradeScreen)
-        .Field("weaponRreceivingScreen", &UIPrefabs::weaponRreceivingScreen)
-        .Required()
-        .Field("checkPointStart", &UIPrefabs::checkPointStart)
-        .Required()
-        .Field("checkPointDestructibleDoor", &UIPrefabs::checkPointDestructibleDoor)
-        .Required();
-  }
+  ENGINE_TYPE(UIPrefabs);
 
   engine::Ref<engine::GameObject> winScreen;
   engine::Ref<engine::GameObject> loseScreen;

@@ -69,3 +69,17 @@ void UIProgressWeaponPanel::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UIProgressWeaponPanel::Reflect(::engine::TypeBuilder<UIProgressWeaponPanel>& type) {
+  type.Field("_rectTransformTitle", &UIProgressWeaponPanel::_rectTransformTitle)
+      .Field("_rectTransformImageWeaponPanel",
+             &UIProgressWeaponPanel::_rectTransformImageWeaponPanel)
+      .Field("_rectTransformProgressPanel", &UIProgressWeaponPanel::_rectTransformProgressPanel)
+      .Field("_textTitle", &UIProgressWeaponPanel::_textTitle)
+      .Field("_slider", &UIProgressWeaponPanel::_slider)
+      .Field("_textSlider", &UIProgressWeaponPanel::_textSlider);
+}
+
+}  // namespace Game::UI

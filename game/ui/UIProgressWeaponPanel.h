@@ -12,15 +12,7 @@ namespace Game::UI {
 // The win screen's panel of the next weapon to unlock: its name, its picture and a bar that
 // fills from the progress before this win to the progress now.
 class UIProgressWeaponPanel : public engine::Component {
-  ENGINE_TYPE(UIProgressWeaponPanel) {
-    type.Field("_rectTransformTitle", &UIProgressWeaponPanel::_rectTransformTitle)
-        .Field("_rectTransformImageWeaponPanel",
-               &UIProgressWeaponPanel::_rectTransformImageWeaponPanel)
-        .Field("_rectTransformProgressPanel", &UIProgressWeaponPanel::_rectTransformProgressPanel)
-        .Field("_textTitle", &UIProgressWeaponPanel::_textTitle)
-        .Field("_slider", &UIProgressWeaponPanel::_slider)
-        .Field("_textSlider", &UIProgressWeaponPanel::_textSlider);
-  }
+  ENGINE_TYPE(UIProgressWeaponPanel);
 
   static constexpr float kFillDuration = 1.1f;
   static constexpr float kBlockDuration = 0.2f;

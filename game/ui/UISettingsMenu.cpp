@@ -77,3 +77,18 @@ void UISettingsMenu::VibraToggleButton() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UISettingsMenu::Reflect(::engine::TypeBuilder<UISettingsMenu>& type) {
+  type.Field("_background", &UISettingsMenu::_background)
+      .Field("_panel", &UISettingsMenu::_panel)
+      .Field("_checkSound", &UISettingsMenu::_checkSound)
+      .Field("_checkVibra", &UISettingsMenu::_checkVibra)
+      .Operation("Open", &UISettingsMenu::Open)
+      .Operation("Closed", &UISettingsMenu::Closed)
+      .Operation("SoundToggleButton", &UISettingsMenu::SoundToggleButton)
+      .Operation("VibraToggleButton", &UISettingsMenu::VibraToggleButton);
+}
+
+}  // namespace Game::UI

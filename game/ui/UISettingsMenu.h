@@ -12,16 +12,7 @@ namespace Game::UI {
 // The settings menu of the between-levels screen: sound and vibration switches, each with its
 // check mark following the setting. Open pauses the game, closing resumes it.
 class UISettingsMenu : public engine::Component {
-  ENGINE_TYPE(UISettingsMenu) {
-    type.Field("_background", &UISettingsMenu::_background)
-        .Field("_panel", &UISettingsMenu::_panel)
-        .Field("_checkSound", &UISettingsMenu::_checkSound)
-        .Field("_checkVibra", &UISettingsMenu::_checkVibra)
-        .Operation("Open", &UISettingsMenu::Open)
-        .Operation("Closed", &UISettingsMenu::Closed)
-        .Operation("SoundToggleButton", &UISettingsMenu::SoundToggleButton)
-        .Operation("VibraToggleButton", &UISettingsMenu::VibraToggleButton);
-  }
+  ENGINE_TYPE(UISettingsMenu);
 
   static constexpr float kBackgroundAlpha = 0.85f;
   static constexpr float kBackgroundIn = 0.3f;

@@ -67,3 +67,14 @@ void UIStateCell::MoveTarget(engine::RectTransform& target, float duration,
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UIStateCell::Reflect(::engine::TypeBuilder<UIStateCell>& type) {
+  type.Field("_transform", &UIStateCell::_transform)
+      .Field("_transformSum", &UIStateCell::_transformSum)
+      .Field("_textAmountAchievements", &UIStateCell::_textAmountAchievements)
+      .Field("_textReward", &UIStateCell::_textReward);
+}
+
+}  // namespace Game::UI

@@ -13,12 +13,7 @@ namespace Game::UI {
 // One reward cell of the win screen: how many of a kind were earned and the coins they pay.
 // Its sum flies into the money bag when collected.
 class UIStateCell : public engine::Component {
-  ENGINE_TYPE(UIStateCell) {
-    type.Field("_transform", &UIStateCell::_transform)
-        .Field("_transformSum", &UIStateCell::_transformSum)
-        .Field("_textAmountAchievements", &UIStateCell::_textAmountAchievements)
-        .Field("_textReward", &UIStateCell::_textReward);
-  }
+  ENGINE_TYPE(UIStateCell);
 
   static constexpr float kShowDuration = 0.25f;
   static constexpr float kFlightScale = 0.2f;

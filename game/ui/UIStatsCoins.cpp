@@ -27,3 +27,11 @@ void UIStatsCoins::HandlerAmountCoinsChanged() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void UIStatsCoins::Reflect(::engine::TypeBuilder<UIStatsCoins>& type) {
+  type.Field("_textMoney", &UIStatsCoins::_textMoney);
+}
+
+}  // namespace Game::UI

@@ -9,7 +9,7 @@ namespace Game::UI {
 
 // The player's coin balance as a whole number, kept up to date.
 class UIStatsCoins : public engine::Component {
-  ENGINE_TYPE(UIStatsCoins) { type.Field("_textMoney", &UIStatsCoins::_textMoney); }
+  ENGINE_TYPE(UIStatsCoins);
 
  protected:
   void Start() override;

@@ -120,3 +120,21 @@ void WeaponRreceivingScreen::Hide() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void WeaponRreceivingScreen::Reflect(::engine::TypeBuilder<WeaponRreceivingScreen>& type) {
+  type.Field("_root", &WeaponRreceivingScreen::_root)
+      .Field("_background", &WeaponRreceivingScreen::_background)
+      .Field("_rectTransformTitle", &WeaponRreceivingScreen::_rectTransformTitle)
+      .Field("_rectTransformImageWeaponPanel",
+             &WeaponRreceivingScreen::_rectTransformImageWeaponPanel)
+      .Field("_rectTransformButtonsPanel", &WeaponRreceivingScreen::_rectTransformButtonsPanel)
+      .Field("_rectTransformProgressPanel", &WeaponRreceivingScreen::_rectTransformProgressPanel)
+      .Field("_rectTransformButtonContinue", &WeaponRreceivingScreen::_rectTransformButtonContinue)
+      .Field("_textTitle", &WeaponRreceivingScreen::_textTitle)
+      .Operation("ReceiveButtonClick", &WeaponRreceivingScreen::ReceiveButtonClick)
+      .Operation("ContinueButtonClick", &WeaponRreceivingScreen::ContinueButtonClick);
+}
+
+}  // namespace Game::UI

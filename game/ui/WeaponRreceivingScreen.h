@@ -14,20 +14,7 @@ namespace Game::UI {
 // a rewarded ad, or continue. Either way the weapon opens at the end of the win screen, and
 // closing this screen finishes the level.
 class WeaponRreceivingScreen : public engine::Component {
-  ENGINE_TYPE(WeaponRreceivingScreen) {
-    type.Field("_root", &WeaponRreceivingScreen::_root)
-        .Field("_background", &WeaponRreceivingScreen::_background)
-        .Field("_rectTransformTitle", &WeaponRreceivingScreen::_rectTransformTitle)
-        .Field("_rectTransformImageWeaponPanel",
-               &WeaponRreceivingScreen::_rectTransformImageWeaponPanel)
-        .Field("_rectTransformButtonsPanel", &WeaponRreceivingScreen::_rectTransformButtonsPanel)
-        .Field("_rectTransformProgressPanel", &WeaponRreceivingScreen::_rectTransformProgressPanel)
-        .Field("_rectTransformButtonContinue",
-               &WeaponRreceivingScreen::_rectTransformButtonContinue)
-        .Field("_textTitle", &WeaponRreceivingScreen::_textTitle)
-        .Operation("ReceiveButtonClick", &WeaponRreceivingScreen::ReceiveButtonClick)
-        .Operation("ContinueButtonClick", &WeaponRreceivingScreen::ContinueButtonClick);
-  }
+  ENGINE_TYPE(WeaponRreceivingScreen);
 
   static constexpr float kBlockDuration = 0.2f;
   // The continue button waits so the offer is seen first.

@@ -190,3 +190,27 @@ engine::Routine WinScreen::WeaponProgress() {
 }
 
 }  // namespace Game::UI
+
+namespace Game::UI {
+
+void WinScreen::Reflect(::engine::TypeBuilder<WinScreen>& type) {
+  type.Field("_gridLayoutGroupStatsPanel", &WinScreen::_gridLayoutGroupStatsPanel)
+      .Field("_bagMoneyPanel", &WinScreen::_bagMoneyPanel)
+      .Field("_prefabBonusBoss", &WinScreen::_prefabBonusBoss)
+      .Field("_prefabLevelBonus", &WinScreen::_prefabLevelBonus)
+      .Field("_prefabHeadShot", &WinScreen::_prefabHeadShot)
+      .Field("_prefabBodyBlast", &WinScreen::_prefabBodyBlast)
+      .Field("_prefabArmShot", &WinScreen::_prefabArmShot)
+      .Field("_prefabLegShot", &WinScreen::_prefabLegShot)
+      .Field("_titleLevelCompleted", &WinScreen::_titleLevelCompleted)
+      .Field("_background", &WinScreen::_background)
+      .Field("_rectTransformTitle", &WinScreen::_rectTransformTitle)
+      .Field("_rectTransformBagMoneyPanel", &WinScreen::_rectTransformBagMoneyPanel)
+      .Field("_rectTransformAchievementPanel", &WinScreen::_rectTransformAchievementPanel)
+      .Field("_rectTransformButtonContinue", &WinScreen::_rectTransformButtonContinue)
+      .Field("_uiProgressWeaponPanel", &WinScreen::_uiProgressWeaponPanel)
+      .Field("_targetBagMoney", &WinScreen::_targetBagMoney)
+      .Field("_durationCollectRewards", &WinScreen::_durationCollectRewards);
+}
+
+}  // namespace Game::UI

@@ -23,25 +23,7 @@ namespace Game::UI {
 // weapon unlock moved on (with its progress panel), the catalogue moved on and the player sent
 // to the garage.
 class WinScreen : public engine::Component {
-  ENGINE_TYPE(WinScreen) {
-    type.Field("_gridLayoutGroupStatsPanel", &WinScreen::_gridLayoutGroupStatsPanel)
-        .Field("_bagMoneyPanel", &WinScreen::_bagMoneyPanel)
-        .Field("_prefabBonusBoss", &WinScreen::_prefabBonusBoss)
-        .Field("_prefabLevelBonus", &WinScreen::_prefabLevelBonus)
-        .Field("_prefabHeadShot", &WinScreen::_prefabHeadShot)
-        .Field("_prefabBodyBlast", &WinScreen::_prefabBodyBlast)
-        .Field("_prefabArmShot", &WinScreen::_prefabArmShot)
-        .Field("_prefabLegShot", &WinScreen::_prefabLegShot)
-        .Field("_titleLevelCompleted", &WinScreen::_titleLevelCompleted)
-        .Field("_background", &WinScreen::_background)
-        .Field("_rectTransformTitle", &WinScreen::_rectTransformTitle)
-        .Field("_rectTransformBagMoneyPanel", &WinScreen::_rectTransformBagMoneyPanel)
-        .Field("_rectTransformAchievementPanel", &WinScreen::_rectTransformAchievementPanel)
-        .Field("_rectTransformButtonContinue", &WinScreen::_rectTransformButtonContinue)
-        .Field("_uiProgressWeaponPanel", &WinScreen::_uiProgressWeaponPanel)
-        .Field("_targetBagMoney", &WinScreen::_targetBagMoney)
-        .Field("_durationCollectRewards", &WinScreen::_durationCollectRewards);
-  }
+  ENGINE_TYPE(WinScreen);
 
   static constexpr float kBlockDuration = 0.2f;
   static constexpr float kCellDelay = 0.2f;

@@ -22,3 +22,11 @@ void Bullet::SetVector(glm::vec3 target) {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void Bullet::Reflect(::engine::TypeBuilder<Bullet>& type) {
+  type.Field("_speed", &Bullet::_speed).Field("_rigidbody", &Bullet::_rigidbody);
+}
+
+}  // namespace Game::Weapon

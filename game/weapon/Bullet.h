@@ -12,9 +12,7 @@ namespace Game::Weapon {
 // The visible tracer of one shot ray. It flies from the muzzle towards the ray's end and removes
 // itself after a few seconds.
 class Bullet : public engine::Component {
-  ENGINE_TYPE(Bullet) {
-    type.Field("_speed", &Bullet::_speed).Field("_rigidbody", &Bullet::_rigidbody);
-  }
+  ENGINE_TYPE(Bullet);
 
   static constexpr float kLifetimeSeconds = 3.0f;
 

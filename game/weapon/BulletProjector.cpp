@@ -26,3 +26,12 @@ void BulletProjector::Start() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void BulletProjector::Reflect(::engine::TypeBuilder<BulletProjector>& type) {
+  type.Field("_distanceTolerance", &BulletProjector::_distanceTolerance)
+      .Field("_projector", &BulletProjector::_projector);
+}
+
+}  // namespace Game::Weapon

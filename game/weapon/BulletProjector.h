@@ -10,10 +10,7 @@ namespace Game::Weapon {
 // Fits a decal projector's depth to the surface in front of it, so a bullet hole paints the wall
 // it faces and not whatever lies behind it.
 class BulletProjector : public engine::Component {
-  ENGINE_TYPE(BulletProjector) {
-    type.Field("_distanceTolerance", &BulletProjector::_distanceTolerance)
-        .Field("_projector", &BulletProjector::_projector);
-  }
+  ENGINE_TYPE(BulletProjector);
 
  protected:
   void Start() override;

@@ -43,3 +43,14 @@ void FireSystem::Update() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void FireSystem::Reflect(::engine::TypeBuilder<FireSystem>& type) {
+  type.Field("projectorWall", &FireSystem::projectorWall)
+      .Field("projectorEnemy", &FireSystem::projectorEnemy)
+      .Field("maxProjectors", &FireSystem::maxProjectors)
+      .Field("projector", &FireSystem::projector);
+}
+
+}  // namespace Game::Weapon

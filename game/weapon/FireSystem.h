@@ -13,12 +13,7 @@ namespace Game::Weapon {
 // A test bench for decals: every click on a surface spawns a projector decal there. At most
 // `maxProjectors` exist; a new one replaces the oldest.
 class FireSystem : public engine::Component {
-  ENGINE_TYPE(FireSystem) {
-    type.Field("projectorWall", &FireSystem::projectorWall)
-        .Field("projectorEnemy", &FireSystem::projectorEnemy)
-        .Field("maxProjectors", &FireSystem::maxProjectors)
-        .Field("projector", &FireSystem::projector);
-  }
+  ENGINE_TYPE(FireSystem);
 
   // Clicks on this layer spawn the wall projector.
   static constexpr int kWallLayer = 15;

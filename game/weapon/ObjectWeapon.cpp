@@ -52,3 +52,22 @@ void ObjectWeapon::Delete() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void ObjectWeapon::Reflect(::engine::TypeBuilder<ObjectWeapon>& type) {
+  type.Field("AnimatorHands", &ObjectWeapon::AnimatorHands)
+      .Field("AnimatorGun", &ObjectWeapon::AnimatorGun)
+      .Field("ExplosionFireFX", &ObjectWeapon::ExplosionFireFX)
+      .Field("ExplosionFireAS", &ObjectWeapon::ExplosionFireAS)
+      .Field("_muzzle", &ObjectWeapon::_muzzle)
+      .Field("_butts", &ObjectWeapon::_butts)
+      .Field("_scope", &ObjectWeapon::_scope)
+      .Field("_revolverDetails", &ObjectWeapon::_revolverDetails)
+      .Field("_revolverDrums", &ObjectWeapon::_revolverDrums)
+      .Field("_revolverPeens", &ObjectWeapon::_revolverPeens)
+      .Field("_rifleShutter", &ObjectWeapon::_rifleShutter)
+      .Field("_rifleShop", &ObjectWeapon::_rifleShop);
+}
+
+}  // namespace Game::Weapon

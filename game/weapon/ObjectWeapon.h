@@ -18,20 +18,7 @@ namespace Game::Weapon {
 // variant of the parameter's completed level is the one shown. It is only seen in shooting
 // levels.
 class ObjectWeapon : public engine::Component {
-  ENGINE_TYPE(ObjectWeapon) {
-    type.Field("AnimatorHands", &ObjectWeapon::AnimatorHands)
-        .Field("AnimatorGun", &ObjectWeapon::AnimatorGun)
-        .Field("ExplosionFireFX", &ObjectWeapon::ExplosionFireFX)
-        .Field("ExplosionFireAS", &ObjectWeapon::ExplosionFireAS)
-        .Field("_muzzle", &ObjectWeapon::_muzzle)
-        .Field("_butts", &ObjectWeapon::_butts)
-        .Field("_scope", &ObjectWeapon::_scope)
-        .Field("_revolverDetails", &ObjectWeapon::_revolverDetails)
-        .Field("_revolverDrums", &ObjectWeapon::_revolverDrums)
-        .Field("_revolverPeens", &ObjectWeapon::_revolverPeens)
-        .Field("_rifleShutter", &ObjectWeapon::_rifleShutter)
-        .Field("_rifleShop", &ObjectWeapon::_rifleShop);
-  }
+  ENGINE_TYPE(ObjectWeapon);
   using Parts = std::vector<engine::Ref<engine::GameObject>>;
 
   engine::Ref<engine::Animator> AnimatorHands;

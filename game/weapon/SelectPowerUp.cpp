@@ -20,3 +20,14 @@ void SelectPowerUp::HidePanel() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void SelectPowerUp::Reflect(::engine::TypeBuilder<SelectPowerUp>& type) {
+  type.Field("_buttons", &SelectPowerUp::_buttons)
+      .Operation("ShowPanel", &SelectPowerUp::ShowPanel)
+      .Operation("HidePanel", &SelectPowerUp::HidePanel)
+      .Operation("ActivePowerUp", &SelectPowerUp::ActivePowerUp);
+}
+
+}  // namespace Game::Weapon

@@ -12,12 +12,7 @@ namespace Game::Weapon {
 // A pause panel offering power-ups. It stops the game while open; choosing a power-up grants
 // nothing yet.
 class SelectPowerUp : public engine::Component {
-  ENGINE_TYPE(SelectPowerUp) {
-    type.Field("_buttons", &SelectPowerUp::_buttons)
-        .Operation("ShowPanel", &SelectPowerUp::ShowPanel)
-        .Operation("HidePanel", &SelectPowerUp::HidePanel)
-        .Operation("ActivePowerUp", &SelectPowerUp::ActivePowerUp);
-  }
+  ENGINE_TYPE(SelectPowerUp);
 
   void ShowPanel();
   void HidePanel();

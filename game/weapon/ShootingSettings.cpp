@@ -29,3 +29,19 @@ void ShootingSettings::SetSettings(const ShootingSettings& settings) {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void ShootingSettings::Reflect(::engine::TypeBuilder<ShootingSettings>& type) {
+  type.Field("amountShots", &ShootingSettings::amountShots)
+      .Field("amountBuckshot", &ShootingSettings::amountBuckshot)
+      .Field("damage", &ShootingSettings::damage)
+      .Field("radiusRange", &ShootingSettings::radiusRange)
+      .Field("radiusRangeBig", &ShootingSettings::radiusRangeBig)
+      .Field("maxDistance", &ShootingSettings::maxDistance)
+      .Field("timeBetweenShots", &ShootingSettings::timeBetweenShots)
+      .Field("timeReload", &ShootingSettings::timeReload)
+      .Field("durationAnimReload", &ShootingSettings::durationAnimReload);
+}
+
+}  // namespace Game::Weapon

@@ -8,17 +8,7 @@ namespace Game::Weapon {
 
 // Firing statistics of a weapon: its base, its effective values, or one parameter's bonus.
 struct ShootingSettings {
-  ENGINE_TYPE(ShootingSettings) {
-    type.Field("amountShots", &ShootingSettings::amountShots)
-        .Field("amountBuckshot", &ShootingSettings::amountBuckshot)
-        .Field("damage", &ShootingSettings::damage)
-        .Field("radiusRange", &ShootingSettings::radiusRange)
-        .Field("radiusRangeBig", &ShootingSettings::radiusRangeBig)
-        .Field("maxDistance", &ShootingSettings::maxDistance)
-        .Field("timeBetweenShots", &ShootingSettings::timeBetweenShots)
-        .Field("timeReload", &ShootingSettings::timeReload)
-        .Field("durationAnimReload", &ShootingSettings::durationAnimReload);
-  }
+  ENGINE_TYPE(ShootingSettings);
 
   // Shots in one magazine.
   int32_t amountShots = 0;

@@ -120,3 +120,15 @@ void WeaponController::SelectAndSet() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void WeaponController::Reflect(::engine::TypeBuilder<WeaponController>& type) {
+  type.Field("_root", &WeaponController::_root)
+      .Field("_shootingController", &WeaponController::_shootingController)
+      .Field("_animationController", &WeaponController::_animationController)
+      .Operation("ResetWeapon", &WeaponController::ResetWeapon)
+      .Operation("UpdateAllModel", &WeaponController::UpdateAllModel);
+}
+
+}  // namespace Game::Weapon

@@ -20,13 +20,7 @@ class WeaponPresets;
 // shot sound go to the shooting and whose animators go to the hands animation, with the parts
 // of every parameter's completed level shown.
 class WeaponController : public engine::Component {
-  ENGINE_TYPE(WeaponController) {
-    type.Field("_root", &WeaponController::_root)
-        .Field("_shootingController", &WeaponController::_shootingController)
-        .Field("_animationController", &WeaponController::_animationController)
-        .Operation("ResetWeapon", &WeaponController::ResetWeapon)
-        .Operation("UpdateAllModel", &WeaponController::UpdateAllModel);
-  }
+  ENGINE_TYPE(WeaponController);
 
   // Makes the weapon current and announces it; a weapon of the current type changes nothing.
   void SetWeapons(WeaponPresets& presets);

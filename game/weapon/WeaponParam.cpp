@@ -135,3 +135,32 @@ std::optional<std::string> WeaponParam::Validate() const {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void WeaponParam::Conditions::Reflect(::engine::TypeBuilder<WeaponParam::Conditions>& type) {
+  type.Field("need", &Conditions::need)
+      .Field("has", &Conditions::has)
+      .Field("price", &Conditions::price);
+}
+
+}  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void WeaponParam::Reflect(::engine::TypeBuilder<WeaponParam>& type) {
+  type.Field("_name", &WeaponParam::_name)
+      .Field("type", &WeaponParam::type)
+      .Field("_level", &WeaponParam::_level)
+      .Field("_maxLevel", &WeaponParam::_maxLevel)
+      .Field("_progress", &WeaponParam::_progress)
+      .Field("_maxProgress", &WeaponParam::_maxProgress)
+      .Field("_basicProgress", &WeaponParam::_basicProgress)
+      .Field("amountUpgradeSteps", &WeaponParam::amountUpgradeSteps)
+      .Field("currentSteps", &WeaponParam::currentSteps)
+      .Field("oneStepProgress", &WeaponParam::oneStepProgress)
+      .Field("levelCondition", &WeaponParam::levelCondition)
+      .Field("shootingParam", &WeaponParam::shootingParam);
+}
+
+}  // namespace Game::Weapon

@@ -19,11 +19,7 @@ class WeaponParam {
   // One level of the parameter: the steps that complete it, the steps bought and the price of
   // each step, price[k] being the price of the step bought when has == k.
   struct Conditions {
-    ENGINE_TYPE(Conditions) {
-      type.Field("need", &Conditions::need)
-          .Field("has", &Conditions::has)
-          .Field("price", &Conditions::price);
-    }
+    ENGINE_TYPE(Conditions);
 
     int32_t need = 0;
     int32_t has = 0;
@@ -32,20 +28,7 @@ class WeaponParam {
     bool IsCompleted() const { return has >= need; }
   };
 
-  ENGINE_TYPE(WeaponParam) {
-    type.Field("_name", &WeaponParam::_name)
-        .Field("type", &WeaponParam::type)
-        .Field("_level", &WeaponParam::_level)
-        .Field("_maxLevel", &WeaponParam::_maxLevel)
-        .Field("_progress", &WeaponParam::_progress)
-        .Field("_maxProgress", &WeaponParam::_maxProgress)
-        .Field("_basicProgress", &WeaponParam::_basicProgress)
-        .Field("amountUpgradeSteps", &WeaponParam::amountUpgradeSteps)
-        .Field("currentSteps", &WeaponParam::currentSteps)
-        .Field("oneStepProgress", &WeaponParam::oneStepProgress)
-        .Field("levelCondition", &WeaponParam::levelCondition)
-        .Field("shootingParam", &WeaponParam::shootingParam);
-  }
+  ENGINE_TYPE(WeaponParam);
 
   BaseCore::ParamType type = BaseCore::ParamType::DAMAGE;
   // Steps over all levels, counted at reset.

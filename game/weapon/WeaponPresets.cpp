@@ -188,3 +188,27 @@ void WeaponPresets::ResetSave() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void WeaponPresets::Reflect(::engine::TypeBuilder<WeaponPresets>& type) {
+  type.Field("IsOpen", &WeaponPresets::IsOpen)
+      .Field("IsReceived", &WeaponPresets::IsReceived)
+      .Field("intervalProgress", &WeaponPresets::intervalProgress)
+      .Field("openProgress", &WeaponPresets::openProgress)
+      .Field("Prefab", &WeaponPresets::Prefab)
+      .Field("_settingsBase", &WeaponPresets::_settingsBase)
+      .Field("settings", &WeaponPresets::settings)
+      .Field("nameWeapon", &WeaponPresets::nameWeapon)
+      .Field("textNameWeapon", &WeaponPresets::textNameWeapon)
+      .Field("type", &WeaponPresets::type)
+      .Field("currentLevel", &WeaponPresets::currentLevel)
+      .Field("maxLevel", &WeaponPresets::maxLevel)
+      .Field("weaponParams", &WeaponPresets::weaponParams)
+      .Operation("ResetAllParams", &WeaponPresets::ResetAllParams)
+      .Operation("Save", &WeaponPresets::Save)
+      .Operation("Load", &WeaponPresets::Load)
+      .Operation("ResetSave", &WeaponPresets::ResetSave);
+}
+
+}  // namespace Game::Weapon

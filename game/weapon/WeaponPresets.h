@@ -20,25 +20,7 @@ namespace Game::Weapon {
 // parameters, with the effective statistics they give. Its progress lives in per-key save files;
 // a failed read or write is logged and leaves the values in memory as they were.
 class WeaponPresets : public engine::Asset {
-  ENGINE_TYPE(WeaponPresets) {
-    type.Field("IsOpen", &WeaponPresets::IsOpen)
-        .Field("IsReceived", &WeaponPresets::IsReceived)
-        .Field("intervalProgress", &WeaponPresets::intervalProgress)
-        .Field("openProgress", &WeaponPresets::openProgress)
-        .Field("Prefab", &WeaponPresets::Prefab)
-        .Field("_settingsBase", &WeaponPresets::_settingsBase)
-        .Field("settings", &WeaponPresets::settings)
-        .Field("nameWeapon", &WeaponPresets::nameWeapon)
-        .Field("textNameWeapon", &WeaponPresets::textNameWeapon)
-        .Field("type", &WeaponPresets::type)
-        .Field("currentLevel", &WeaponPresets::currentLevel)
-        .Field("maxLevel", &WeaponPresets::maxLevel)
-        .Field("weaponParams", &WeaponPresets::weaponParams)
-        .Operation("ResetAllParams", &WeaponPresets::ResetAllParams)
-        .Operation("Save", &WeaponPresets::Save)
-        .Operation("Load", &WeaponPresets::Load)
-        .Operation("ResetSave", &WeaponPresets::ResetSave);
-  }
+  ENGINE_TYPE(WeaponPresets);
 
   // Listed in the weapon lists.
   bool IsOpen = false;

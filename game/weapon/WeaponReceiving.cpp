@@ -31,3 +31,15 @@ void WeaponReceiving::TurnOnMoney() {
 }
 
 }  // namespace Game::Weapon
+
+namespace Game::Weapon {
+
+void WeaponReceiving::Reflect(::engine::TypeBuilder<WeaponReceiving>& type) {
+  type.Field("_camera", &WeaponReceiving::_camera)
+      .Field("_models", &WeaponReceiving::_models)
+      .Field("_modelMoney", &WeaponReceiving::_modelMoney)
+      .Operation("TurnOff", &WeaponReceiving::TurnOff)
+      .Operation("TurnOnMoney", &WeaponReceiving::TurnOnMoney);
+}
+
+}  // namespace Game::Weapon

@@ -13,13 +13,7 @@ namespace Game::Weapon {
 // The little 3D showcase behind the win and weapon-receiving screens: its own camera and one
 // model per weapon (at the index of its type), or the bag of money.
 class WeaponReceiving : public engine::Component {
-  ENGINE_TYPE(WeaponReceiving) {
-    type.Field("_camera", &WeaponReceiving::_camera)
-        .Field("_models", &WeaponReceiving::_models)
-        .Field("_modelMoney", &WeaponReceiving::_modelMoney)
-        .Operation("TurnOff", &WeaponReceiving::TurnOff)
-        .Operation("TurnOnMoney", &WeaponReceiving::TurnOnMoney);
-  }
+  ENGINE_TYPE(WeaponReceiving);
 
   // Shows the weapon the player opens next. Every caller passes that weapon, so the argument
   // only documents the call.

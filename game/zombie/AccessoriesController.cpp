@@ -60,3 +60,13 @@ void AccessoriesController::AllTearOff() {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void AccessoriesController::Reflect(::engine::TypeBuilder<AccessoriesController>& type) {
+  type.Field("_packageAccessories", &AccessoriesController::_packageAccessories)
+      .Field("_packageCustomAccessories", &AccessoriesController::_packageCustomAccessories)
+      .Field("_allAccessories", &AccessoriesController::_allAccessories);
+}
+
+}  // namespace Game::Zombie

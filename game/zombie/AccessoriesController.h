@@ -31,11 +31,7 @@ ENGINE_ENUM(PackageAccessoriesType, No, Custom, Cowboy, Cleaner, RoadWorker, Mec
 
 // Puts on the zombie's set of accessories and knocks them off when their limbs are hit.
 class AccessoriesController : public engine::Component {
-  ENGINE_TYPE(AccessoriesController) {
-    type.Field("_packageAccessories", &AccessoriesController::_packageAccessories)
-        .Field("_packageCustomAccessories", &AccessoriesController::_packageCustomAccessories)
-        .Field("_allAccessories", &AccessoriesController::_allAccessories);
-  }
+  ENGINE_TYPE(AccessoriesController);
 
   const std::vector<engine::Ref<AccessoryEnemy>>& Worn() const { return _currentAccessory; }
 

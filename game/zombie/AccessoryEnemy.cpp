@@ -40,3 +40,13 @@ void AccessoryEnemy::KnockOff() {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void AccessoryEnemy::Reflect(::engine::TypeBuilder<AccessoryEnemy>& type) {
+  type.Field("Type", &AccessoryEnemy::Type)
+      .Field("_takeDamageFrom", &AccessoryEnemy::_takeDamageFrom)
+      .Field("_colliders", &AccessoryEnemy::_colliders);
+}
+
+}  // namespace Game::Zombie

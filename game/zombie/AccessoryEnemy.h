@@ -14,11 +14,7 @@ namespace Game::Zombie {
 
 // A hat, tool or instrument a zombie may wear; hits on the listed limbs knock it off.
 class AccessoryEnemy : public engine::Component {
-  ENGINE_TYPE(AccessoryEnemy) {
-    type.Field("Type", &AccessoryEnemy::Type)
-        .Field("_takeDamageFrom", &AccessoryEnemy::_takeDamageFrom)
-        .Field("_colliders", &AccessoryEnemy::_colliders);
-  }
+  ENGINE_TYPE(AccessoryEnemy);
 
   BaseCore::AccessoriesType Type = BaseCore::AccessoriesType::ChineseHat;
 

@@ -102,3 +102,13 @@ int AnimationControllerEnemy::NextNumberDeath() {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void AnimationControllerEnemy::Reflect(::engine::TypeBuilder<AnimationControllerEnemy>& type) {
+  type.Field("_animator", &AnimationControllerEnemy::_animator)
+      .Field("_animatorController", &AnimationControllerEnemy::_animatorController)
+      .Field("_maxNumberDeath", &AnimationControllerEnemy::_maxNumberDeath);
+}
+
+}  // namespace Game::Zombie

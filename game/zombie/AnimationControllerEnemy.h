@@ -11,11 +11,7 @@ namespace Game::Zombie {
 
 // Turns the zombie's animation requests into the parameters of its animation state machine.
 class AnimationControllerEnemy : public engine::Component {
-  ENGINE_TYPE(AnimationControllerEnemy) {
-    type.Field("_animator", &AnimationControllerEnemy::_animator)
-        .Field("_animatorController", &AnimationControllerEnemy::_animatorController)
-        .Field("_maxNumberDeath", &AnimationControllerEnemy::_maxNumberDeath);
-  }
+  ENGINE_TYPE(AnimationControllerEnemy);
 
   BaseCore::AnimationType CurrentAnimation() const { return _currentAnimation; }
   // A falling or hit animation is running.

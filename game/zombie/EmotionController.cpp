@@ -44,3 +44,16 @@ void EmotionController::TryToAwaken(EmotionType newEmotion) {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void EmotionController::Reflect(::engine::TypeBuilder<EmotionController>& type) {
+  type.Field("_defoultEmotion", &EmotionController::_defoultEmotion)
+      .Field("_durationEmotion", &EmotionController::_durationEmotion)
+      .Field("_meshes", &EmotionController::_meshes)
+      .Field("_textures", &EmotionController::_textures)
+      .Operation("Hit", &EmotionController::Hit)
+      .Operation("Died", &EmotionController::Died);
+}
+
+}  // namespace Game::Zombie

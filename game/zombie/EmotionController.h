@@ -14,14 +14,7 @@ namespace Game::Zombie {
 
 // The zombie's face: one texture per emotion on its face meshes.
 class EmotionController : public engine::Component {
-  ENGINE_TYPE(EmotionController) {
-    type.Field("_defoultEmotion", &EmotionController::_defoultEmotion)
-        .Field("_durationEmotion", &EmotionController::_durationEmotion)
-        .Field("_meshes", &EmotionController::_meshes)
-        .Field("_textures", &EmotionController::_textures)
-        .Operation("Hit", &EmotionController::Hit)
-        .Operation("Died", &EmotionController::Died);
-  }
+  ENGINE_TYPE(EmotionController);
 
   BaseCore::EmotionType DefaultEmotion() const { return _defoultEmotion; }
   BaseCore::EmotionType Shown() const { return _shown; }

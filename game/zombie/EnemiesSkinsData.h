@@ -12,7 +12,7 @@ namespace Game::Zombie {
 
 // The body-part meshes of one skin, each named like the default mesh it replaces.
 class SkinEnemy : public engine::Asset {
-  ENGINE_TYPE(SkinEnemy) { type.Field("Type", &SkinEnemy::Type).Field("Meshs", &SkinEnemy::Meshs); }
+  ENGINE_TYPE(SkinEnemy);
 
   BaseCore::EnemySkinType Type = BaseCore::EnemySkinType::Default;
   std::vector<engine::Ref<engine::Mesh>> Meshs;
@@ -21,7 +21,7 @@ ENGINE_REGISTER(SkinEnemy)
 
 // The enemy skin catalogue, registered in Controllers at start-up.
 class EnemiesSkinsData : public engine::Asset {
-  ENGINE_TYPE(EnemiesSkinsData) { type.Field("skinEnemies", &EnemiesSkinsData::skinEnemies); }
+  ENGINE_TYPE(EnemiesSkinsData);
 
   std::vector<engine::Ref<SkinEnemy>> skinEnemies;
 

@@ -9,12 +9,7 @@ namespace Game::Zombie {
 // Relays the events placed in the zombie's clips to what the template binds: the attack
 // clip's blow calls AttackEvent.
 class EventAnimation : public engine::Component {
-  ENGINE_TYPE(EventAnimation) {
-    type.Field("OnPlayEvent", &EventAnimation::OnPlayEvent)
-        .Field("OnAttackEvent", &EventAnimation::OnAttackEvent)
-        .Operation("PlayEvent", &EventAnimation::PlayEvent)
-        .Operation("AttackEvent", &EventAnimation::AttackEvent);
-  }
+  ENGINE_TYPE(EventAnimation);
 
   engine::BoundEvent OnPlayEvent;
   engine::BoundEvent OnAttackEvent;

@@ -22,3 +22,11 @@ void Gut::AddForce(glm::vec3 direction, float force) {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void Gut::Reflect(::engine::TypeBuilder<Gut>& type) {
+  type.Field("_rbBones", &Gut::_rbBones).Field("_colliders", &Gut::_colliders);
+}
+
+}  // namespace Game::Zombie

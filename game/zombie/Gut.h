@@ -14,7 +14,7 @@ namespace Game::Zombie {
 
 // A dangling gut chain: held still inside the body until the zombie dies.
 class Gut : public engine::Component {
-  ENGINE_TYPE(Gut) { type.Field("_rbBones", &Gut::_rbBones).Field("_colliders", &Gut::_colliders); }
+  ENGINE_TYPE(Gut);
 
   void ActivatePhysics();
   // A velocity change of direction * force on every body of the chain.

@@ -6,15 +6,7 @@ namespace Game::Zombie {
 
 // One situation's values for the zombie's active ragdoll.
 struct MarionetteSetting {
-  ENGINE_TYPE(MarionetteSetting) {
-    type.Field("mappingWeight", &MarionetteSetting::mappingWeight)
-        .Field("pinWeight", &MarionetteSetting::pinWeight)
-        .Field("muscleWeight", &MarionetteSetting::muscleWeight)
-        .Field("muscleSpring", &MarionetteSetting::muscleSpring)
-        .Field("muscleDamper", &MarionetteSetting::muscleDamper)
-        .Field("angularLimits", &MarionetteSetting::angularLimits)
-        .Field("internalCollisions", &MarionetteSetting::internalCollisions);
-  }
+  ENGINE_TYPE(MarionetteSetting);
 
   float mappingWeight = 1.0f;
   float pinWeight = 0.7f;

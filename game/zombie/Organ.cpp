@@ -45,3 +45,23 @@ void Organ::DropOut() {
 }
 
 }  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void RetentionPieces::Reflect(::engine::TypeBuilder<RetentionPieces>& type) {
+  type.Field("_enemyPart", &RetentionPieces::_enemyPart);
+}
+
+}  // namespace Game::Zombie
+
+namespace Game::Zombie {
+
+void Organ::Reflect(::engine::TypeBuilder<Organ>& type) {
+  type.Field("Type", &Organ::Type)
+      .Field("_organ", &Organ::_organ)
+      .Field("_retentionPieces", &Organ::_retentionPieces)
+      .Operation("StartCheck", &Organ::StartCheck)
+      .Operation("StopCheck", &Organ::StopCheck);
+}
+
+}  // namespace Game::Zombie

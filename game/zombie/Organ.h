@@ -13,7 +13,7 @@ namespace Game::Zombie {
 
 // A group of parts that together hold an organ in place.
 struct RetentionPieces {
-  ENGINE_TYPE(RetentionPieces) { type.Field("_enemyPart", &RetentionPieces::_enemyPart); }
+  ENGINE_TYPE(RetentionPieces);
 
   // True while at least one part of the group is still on the body.
   bool IsKeeps() const {
@@ -28,13 +28,7 @@ struct RetentionPieces {
 // An organ's piece: it drops out once one of its retention groups is gone. A dropped brain
 // takes the head with it.
 class Organ : public engine::Component {
-  ENGINE_TYPE(Organ) {
-    type.Field("Type", &Organ::Type)
-        .Field("_organ", &Organ::_organ)
-        .Field("_retentionPieces", &Organ::_retentionPieces)
-        .Operation("StartCheck", &Organ::StartCheck)
-        .Operation("StopCheck", &Organ::StopCheck);
-  }
+  ENGINE_TYPE(Organ);
 
   BaseCore::PartType Type = BaseCore::PartType::Organ;
 

@@ -7,9 +7,7 @@ namespace Game::Zombie {
 
 // How a torn-off piece is drawn.
 struct ParametersForCreatingPiece {
-  ENGINE_TYPE(ParametersForCreatingPiece) {
-    type.Field("materialType", &ParametersForCreatingPiece::materialType);
-  }
+  ENGINE_TYPE(ParametersForCreatingPiece);
   BaseCore::MaterialType materialType = BaseCore::MaterialType::ZombieBase;
 };
 

@@ -11,10 +11,7 @@ namespace Game::Zombie {
 
 // The waypoints a zombie walks before it turns to the player, in walking order.
 class StartingPathEnemy : public engine::Component {
-  ENGINE_TYPE(StartingPathEnemy) {
-    type.Field("StartDelay", &StartingPathEnemy::StartDelay)
-        .Field("Path", &StartingPathEnemy::Path);
-  }
+  ENGINE_TYPE(StartingPathEnemy);
 
   float StartDelay = 0.0f;
   std::vector<engine::Ref<engine::Transform>> Path;

@@ -1,0 +1,9 @@
+#include "game/PointView.h"
+
+namespace Game {
+
+void PointView::Reflect(::engine::TypeBuilder<PointView>& type) {
+  type.Field("Root", &PointView::Root);
+}
+
+}  // namespace Game
