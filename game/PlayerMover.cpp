@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
 #include "game/Player.h"
+#include "game/SplineWalking.h"
 
 namespace Game {
 
@@ -97,71 +98,16 @@ void PlayerMover::Execute(float deltaTime) {
   BaseCore::Events::UpdateProgress(m_normalizedT);
 
   const bool forward = MovingForward();
-  bool turns = true;
-  glm::quat target{1.0f, 0.0f, 0.0f, 0.0f};
-  if (lookAt == engine::LookAtMode::Forward) {
-    const engine::BezierPath::Segment segment = path.GetSegmentAt(m_normalizedT);
-    const glm::vec3 tangent = forward ? segment.GetTangent() : -segment.GetTangent();
-    target = engine::LookRotation(tangent, segment.GetNormal());
-  } else if (lookAt == engine::LookAtMode::SplineExtraData) {
-    target = path.GetExtraDataRotation(m_normalizedT);
-  } else {
-    turns = false;
-  }
-  if (turns) {
-    const float fraction = std::clamp(rotationLerpModifier * deltaTime, 0.0f, 1.0f);
-    glm::quat current = body.rotation();
-    // Lerp along the shorter arc.
-    if (glm::dot(current, target) < 0.0f) target = -target;
-    body.SetRotation(glm::normalize(glm::mix(current, target, fraction)));
-  }
+  SplineWalking::TurnAlong(body, path, m_normalizedT, forward, lookAt, rotationLerpModifier,
+                           deltaTime);
   HandlePathEnds(forward);
 }
 
 void PlayerMover::HandlePathEnds(bool forward) {
-  if (forward) {
-    if (m_normalizedT < 1.0f) {
-      onPathCompletedCalledAt1 = false;
-      return;
-    }
-    switch (travelMode) {
-      case engine::TravelMode::Once:
-        m_normalizedT = 1.0f;
-        break;
-      case engine::TravelMode::Loop:
-        m_normalizedT -= 1.0f;
-        break;
-      case engine::TravelMode::PingPong:
-        m_normalizedT = 2.0f - m_normalizedT;
-        isGoingForward = !isGoingForward;
-        break;
-    }
-    if (!onPathCompletedCalledAt1) {
-      onPathCompletedCalledAt1 = true;
-      onPathCompleted.Invoke();
-    }
-    return;
-  }
-  if (m_normalizedT > 0.0f) {
-    onPathCompletedCalledAt0 = false;
-    return;
-  }
-  switch (travelMode) {
-    case engine::TravelMode::Once:
-      m_normalizedT = 0.0f;
-      break;
-    case engine::TravelMode::Loop:
-      m_normalizedT += 1.0f;
-      break;
-    case engine::TravelMode::PingPong:
-      m_normalizedT = -m_normalizedT;
-      isGoingForward = !isGoingForward;
-      break;
-  }
-  if (!onPathCompletedCalledAt0) {
-    onPathCompletedCalledAt0 = true;
+  if (SplineWalking::ReachEnd(
+          {m_normalizedT, isGoingForward, onPathCompletedCalledAt1, onPathCompletedCalledAt0},
+          travelMode, forward))
     onPathCompleted.Invoke();
-  }
 }
 
 }  // namespace Game
