@@ -14,20 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewerStage.h"
 #include "core/App.h"
 #include "core/Controllers.h"
 #include "core/Settings.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/data/asset_store.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/project_settings.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/material.h"
-#include "engine/render/renderer.h"
 #include "engine/window/window.h"
 #include "game/GameController.h"
 #include "game/Level.h"
@@ -105,18 +102,7 @@ int main(int argc, char** argv) {
   level.Runtime = &scene.CreateObject("Runtime", &level.transform()).transform();
   BaseCore::Controllers::Level = &level;
 
-  engine::GameObject& ground = scene.CreateObject("Ground");
-  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-  ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(40.0f, 1.0f, 40.0f));
-  engine::GameObject& floor = scene.CreateObject("Floor");
-  auto& floorRenderer = floor.AddComponent<engine::MeshRenderer>();
-  floorRenderer.SetPrimitive(engine::PrimitiveMesh::Plane);
-  floor.transform().SetLocalScale(glm::vec3(3.0f, 1.0f, 3.0f));
-  if (auto concrete = assets.Load<engine::Material>("materials/concrete.json"))
-    floorRenderer.SetSharedMaterial(concrete.value());
-  engine::GameObject& sun = scene.CreateObject("Sun");
-  sun.AddComponent<engine::Light>().SetLightType(engine::LightType::Directional);
-  sun.transform().SetEulerAngles(glm::vec3(50.0f, 150.0f, 0.0f));
+  app::BuildViewerStage(scene, assets);
   engine::GameObject& eye = scene.CreateObject("Camera");
   eye.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
   eye.transform().SetPosition(glm::vec3(0.0f, 2.6f, -7.5f));

@@ -15,19 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewerStage.h"
 #include "engine/anim/animator.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/data/asset_store.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/marionette.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/project_settings.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/material.h"
-#include "engine/render/renderer.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -109,19 +106,7 @@ int main(int argc, char** argv) {
   auto rig = assets.Template("enemies/rig/humanoid.json");
   if (!rig) return Usage(rig.error().c_str());
 
-  engine::GameObject& ground = scene.CreateObject("Ground");
-  ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-  ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(40.0f, 1.0f, 40.0f));
-  engine::GameObject& floor = scene.CreateObject("Floor");
-  auto& floorRenderer = floor.AddComponent<engine::MeshRenderer>();
-  floorRenderer.SetPrimitive(engine::PrimitiveMesh::Plane);
-  floor.transform().SetLocalScale(glm::vec3(3.0f, 1.0f, 3.0f));
-  if (auto concrete = assets.Load<engine::Material>("materials/concrete.json"))
-    floorRenderer.SetSharedMaterial(concrete.value());
-
-  engine::GameObject& sun = scene.CreateObject("Sun");
-  sun.AddComponent<engine::Light>().SetLightType(engine::LightType::Directional);
-  sun.transform().SetEulerAngles(glm::vec3(50.0f, 150.0f, 0.0f));
+  app::BuildViewerStage(scene, assets);
 
   engine::GameObject& eye = scene.CreateObject("Camera");
   auto& camera = eye.AddComponent<engine::Camera>();
