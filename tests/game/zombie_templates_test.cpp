@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Controllers.h"
+#include "core/Events.h"
 #include "core/Resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
@@ -139,6 +140,46 @@ TEST_F(ZombieTemplatesTest, ShotsThroughTheLimbsTearTheHeadOffAndKill) {
     head->TakeDamage(1.0f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
   EXPECT_FALSE(zombie.IsAlive());
   app_.RunSeconds(2.0);
+}
+
+// Shooting a bone apart is a critical hit of its region; skin torn away is none.
+TEST_F(ZombieTemplatesTest, ShootingABoneApartIsACriticalHitOfItsRegion) {
+  struct Case {
+    BaseCore::LimbType limb;
+    const char* part;
+    const char* message;
+  };
+  const Case cases[] = {
+      {BaseCore::LimbType::L_LowerArm, "LeftForeArm_Bone", "critical_hit_in_arm"},
+      {BaseCore::LimbType::R_UpperLeg, "RightUpLeg_Bone", "critical_hit_in_leg"},
+      {BaseCore::LimbType::Chest, "Ribs", "critical_hit_in_body"},
+      {BaseCore::LimbType::Head, "Skull", "critical_hit_in_head"},
+      {BaseCore::LimbType::L_LowerArm, "LeftForeArm_Skin", nullptr},
+  };
+  for (const Case& hit : cases) {
+    SCOPED_TRACE(hit.part);
+    Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+    Limb* limb = nullptr;
+    for (const auto& candidate : zombie.Ragdoll->Limbs())
+      if (candidate->Type == hit.limb) limb = candidate.Get();
+    ASSERT_NE(limb, nullptr);
+    auto* part = zombie.transform()
+                     .Find(std::string("Root/Model/Body/") + hit.part)
+                     ->gameObject()
+                     .GetComponent<Zombie::EnemyPart>();
+    ASSERT_NE(part, nullptr);
+    std::vector<std::string> heard;
+    BaseCore::Events::Achievement.Subscribe(
+        this, [&](std::string_view message) { heard.emplace_back(message); });
+    for (int shot = 0; shot < 2; ++shot)
+      limb->TakeDamage(0.1f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, part);
+    BaseCore::Events::Achievement.Unsubscribe(this);
+    EXPECT_FALSE(part->IsAlive());
+    EXPECT_EQ(heard,
+              hit.message ? std::vector<std::string>{hit.message} : std::vector<std::string>{});
+    app_.scene().Destroy(zombie.gameObject());
+    app_.RunFrame();
+  }
 }
 
 TEST_F(ZombieTemplatesTest, SkinsChangeTheClothesAndTheSkinToneOfTheirParts) {

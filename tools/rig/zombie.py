@@ -23,6 +23,15 @@ LIMB_CRITICAL_HITS = {"Head": "CriticalHitInHead", "Chest": "CriticalHitInBody",
                       "LeftForeArm": "CriticalHitInLeftArm",
                       "RightForeArm": "CriticalHitInRightArm",
                       "LeftLeg": "CriticalHitInLeftLeg", "RightLeg": "CriticalHitInRightLeg"}
+# Shooting one of these apart is a critical hit: an arm's or a leg's bones, the rib cage and spine
+# for the body, the skull for the head (the head also counts when its neck is torn through).
+PART_CRITICAL_HITS = {"Ribs": "CriticalHitInBody", "Spine": "CriticalHitInBody",
+                      "Skull": "CriticalHitInHead"}
+for _side in ("Left", "Right"):
+    for _segment in ("Arm", "ForeArm"):
+        PART_CRITICAL_HITS[_side + _segment + "_Bone"] = "CriticalHitIn" + _side + "Arm"
+    for _segment in ("UpLeg", "Leg"):
+        PART_CRITICAL_HITS[_side + _segment + "_Bone"] = "CriticalHitIn" + _side + "Leg"
 # Bones without a ragdoll body belong to the limb of the body that carries them.
 PART_OWNER_BONES = {"Neck": "Head"}
 ORGANS = {"Heart": "Ribs", "Lungs": "Ribs", "Liver": "Ribs", "Brain": "Skull",
@@ -89,6 +98,8 @@ def _part_components(part, parts):
         fields["RigidlyAttachedParts"] = [_part_path("Hips_Skin"), _part_path("Hips_Flesh")]
     if name in DEPENDENT_LIMBS:
         fields["_dependentLimbs"] = [_ragdoll(limb) for limb in DEPENDENT_LIMBS[name]]
+    if name in PART_CRITICAL_HITS:
+        fields["_achievementType"] = PART_CRITICAL_HITS[name]
     if name in ("LeftEye", "RightEye"):
         fields["_parametersCreating"] = {"materialType": "ZombieEyes"}
     components = [{"type": "EnemyPart", "fields": fields}]
