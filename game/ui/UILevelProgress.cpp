@@ -1,6 +1,7 @@
 #include "game/ui/UILevelProgress.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/App.h"
 #include "core/Controllers.h"
@@ -35,13 +36,25 @@ std::vector<Level*> UILevelProgress::StageLevels(int currentLevelNumber, int sta
   // The same wrap as the play order: after the last level the loop starts again here.
   const int repeatPoint =
       std::clamp(BaseCore::App::GameSettings()->NumberRepeatLevel(), 0, std::max(count - 1, 0));
-  const int first = currentLevelNumber - stageProgress - 1;
-  int index = 0;
-  for (int i = 0; i < currentLevelNumber + stageLength; ++i) {
-    if (i >= first && i < first + stageLength) stage.push_back(levels->GetPrefabByIndex(index));
-    index = index + 1 >= count ? repeatPoint : index + 1;
-  }
+  for (int index : StageIndexes(currentLevelNumber, stageLength, stageProgress, count, repeatPoint))
+    stage.push_back(levels->GetPrefabByIndex(index));
   return stage;
+}
+
+std::vector<int> UILevelProgress::StageIndexes(int currentLevelNumber, int stageLength,
+                                               int stageProgress, int count, int repeatPoint) {
+  std::vector<int> indexes;
+  if (count <= 0 || repeatPoint < 0 || repeatPoint >= count) return indexes;
+  // Counted directly rather than by walking the play order from its start: a stored level number
+  // may be as large as INT_MAX. In 64 bits, so the stage's end cannot overflow.
+  const int64_t first = int64_t{currentLevelNumber} - stageProgress - 1;
+  const int64_t end =
+      std::min(first + stageLength, int64_t{currentLevelNumber} + int64_t{stageLength});
+  const int64_t loop = count - repeatPoint;
+  for (int64_t played = std::max<int64_t>(first, 0); played < end; ++played)
+    indexes.push_back(
+        static_cast<int>(played < count ? played : repeatPoint + (played - count) % loop));
+  return indexes;
 }
 
 void UILevelProgress::UpdateInfo() {

@@ -29,6 +29,10 @@ class UILevelProgress : public engine::Component {
   // `stageProgress` places before the level numbered `currentLevelNumber` (one-based).
   static std::vector<Level*> StageLevels(int currentLevelNumber, int stageLength,
                                          int stageProgress);
+  // The catalogue indexes of those levels in a catalogue of `count` levels whose play order,
+  // after the whole catalogue, repeats the levels from `repeatPoint` on.
+  static std::vector<int> StageIndexes(int currentLevelNumber, int stageLength, int stageProgress,
+                                       int count, int repeatPoint);
 
  private:
   engine::Ref<engine::Image> _imageCurrentLevel;

@@ -1,4 +1,6 @@
+#include <climits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,35 @@ TEST(LevelSkinsAuthoredTest, TheGameSkinsShiftTheWorldTextureOneLookAtATime) {
     EXPECT_FALSE(manager.GetIconCurrentLevel().empty());
   }
   BaseCore::App::Reset();
+}
+
+// The strip's levels follow the play order: the catalogue once, then from the repeat point round
+// and round, however far the player is.
+TEST(LevelProgressStripTest, TheStageFollowsThePlayOrderThroughItsLoops) {
+  using Indexes = std::vector<int>;
+  constexpr int kCount = 6, kRepeat = 2, kStage = 5;
+  EXPECT_EQ(UI::UILevelProgress::StageIndexes(1, kStage, 0, kCount, kRepeat),
+            (Indexes{0, 1, 2, 3, 4}));
+  EXPECT_EQ(UI::UILevelProgress::StageIndexes(8, kStage, 1, kCount, kRepeat),
+            (Indexes{2, 3, 4, 5, 2}));
+  EXPECT_EQ(UI::UILevelProgress::StageIndexes(INT_MAX, kStage, 4, kCount, kRepeat),
+            (Indexes{2, 3, 4, 5, 2}));
+  EXPECT_EQ(UI::UILevelProgress::StageIndexes(4, 3, 0, 1, 0), (Indexes{0, 0, 0}));
+  EXPECT_EQ(UI::UILevelProgress::StageIndexes(4, 3, 0, 0, 0), Indexes{});
+
+  // The same as walking the order level by level from the start.
+  for (int level = 1; level <= 30; ++level) {
+    for (int place = 0; place < kStage; ++place) {
+      Indexes walked;
+      int index = 0;
+      for (int i = 0; i < level + kStage; ++i) {
+        if (i >= level - place - 1 && i < level - place - 1 + kStage) walked.push_back(index);
+        index = index + 1 >= kCount ? kRepeat : index + 1;
+      }
+      EXPECT_EQ(UI::UILevelProgress::StageIndexes(level, kStage, place, kCount, kRepeat), walked)
+          << "level " << level << ", place " << place;
+    }
+  }
 }
 
 }  // namespace

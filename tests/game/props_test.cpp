@@ -253,7 +253,8 @@ TEST_F(PropsTest, APropMissingItsOptionalLinksStillBreaks) {
   auto& fridge = bare.AddComponent<FridgeDestroy>();
   auto& tv = bare.AddComponent<TVDestroy>();
   auto& closet = bare.AddComponent<WoodClosetDestroy>();
-  auto& barrel = app_.scene().CreateObject("Barrel").AddComponent<ExplosionBarrel>();
+  engine::Ref<ExplosionBarrel> barrel(
+      &app_.scene().CreateObject("Barrel").AddComponent<ExplosionBarrel>());
   std::unique_ptr<int> swapped(Count(swap.OnDestroyObject));
   std::unique_ptr<int> splinters(Count(closet.OnDestroyPieceDoor));
   swap.TakeDamage(1.0f, glm::vec3(0.0f));
@@ -261,13 +262,15 @@ TEST_F(PropsTest, APropMissingItsOptionalLinksStillBreaks) {
   tv.TakeDamage(1.0f, glm::vec3(0.0f));
   closet.TakeDamage(1.0f, glm::vec3(0.0f));
   closet.OpenDoors();
-  barrel.TakeDamage(1.0f, glm::vec3(0.0f));
+  barrel->TakeDamage(1.0f, glm::vec3(0.0f));
+  EXPECT_TRUE(barrel->isExplosion);
   app_.RunSeconds(0.5);
   EXPECT_EQ(*swapped, 1);
   EXPECT_TRUE(fridge.IsDestroy());
   EXPECT_EQ(tv.ScreenState(), TVScreenState::Broken);
   EXPECT_EQ(*splinters, 0);
-  EXPECT_TRUE(barrel.isExplosion);
+  // A barrel that went off is gone by now.
+  EXPECT_FALSE(barrel);
   app_.scene().Destroy(bare);
   app_.RunFrame();
 }
