@@ -4,6 +4,8 @@
 bullet_hole.png: a dark hole with a soft scorched rim on a transparent ground.
 blood_splat.png: an uneven red blot for floors under hit zombies.
 aim.png (under assets/sprites/ui/): the aiming mark, a broken white ring round a dot, outlined.
+coin.png (under assets/sprites/ui/): the coin of the counters, a gold disc with a raised rim, a
+stamped inner ring and a light catching its upper left.
 The shapes come from a fixed seed, so the files are the same on every run.
 """
 import math
@@ -96,8 +98,34 @@ def aim_mark():
     return rows
 
 
+def coin():
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            d = math.hypot(dx, dy)
+            if d > 0.94:
+                row.extend((0, 0, 0, 0))
+                continue
+            # Light from the upper left: rows run top to bottom in the file.
+            light = max(0.0, min(1.0, 0.75 - 0.35 * (dx + dy) / max(d, 1e-6) * min(d, 1.0)))
+            if d > 0.8:
+                shade = 0.55 + 0.3 * light
+            elif abs(d - 0.58) < 0.05:
+                shade = 0.62
+            else:
+                shade = 0.8 + 0.2 * light
+            outline = 1.0 if d < 0.9 else 0.5
+            row.extend((int(255 * shade * outline), int(200 * shade * outline),
+                        int(60 * shade * outline), 255))
+        rows.append(row)
+    return rows
+
+
 if __name__ == "__main__":
     rng = random.Random(13)
     write_png("assets/textures/bullet_hole.png", bullet_hole(rng))
     write_png("assets/textures/blood_splat.png", blood_splat(rng))
     write_png("assets/sprites/ui/aim.png", aim_mark())
+    write_png("assets/sprites/ui/coin.png", coin())

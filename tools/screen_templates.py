@@ -87,7 +87,7 @@ def cell(kind, colour):
         ui("Badge", [rt((0, 1), (1, 1), size=(0, 60), pos=(0, -30)), image(colour)], [label(kind, 34)]),
         ui("Amount", [rt((0, 0), (0.45, 1), pos=(0, -30)), text("x0", 46)]),
         ui("Sum", [rt((0.45, 0), (1, 1), pos=(0, -30))], [
-            ui("Coin", [rt((0, 0.5), size=(36, 36), pos=(20, 0)), image(GOLD)]),
+            ui("Coin", [rt((0, 0.5), size=(36, 36), pos=(20, 0)), image(WHITE, sprite="ui/coin")]),
             ui("Value", [rt((0, 0), (1, 1), pos=(18, 0)), text("+0", 46, GOLD)])]),
     ])}
 
@@ -194,7 +194,7 @@ def tutorial_screen():
         full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
         {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
         ui("Hint", [rt((0.5, 0.55), size=(1000, 300)), image([0, 0, 0, 0.55])], [
-            ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image([1, 0.85, 0.6, 1])]),
+            ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image(WHITE, sprite="ui/hand_tap")]),
             ui("Text", [rt((0.5, 0.3), size=(980, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 50)])]),
     ])}
 
@@ -229,7 +229,7 @@ def hud():
             ui("Counter", [rt((0, 0), (1, 1), pos=(25, 0)), text("0/0", 70)])]),
         ui("Coins", [rt((1, 1), size=(260, 80), pos=(-160, -200)),
                      {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": "Coins/Value"}}}], [
-            ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(GOLD)]),
+            ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(WHITE, sprite="ui/coin")]),
             ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56, GOLD)])]),
         ui("Fps", [rt((0, 1), size=(160, 50), pos=(90, -40)), text("", 32, [1, 1, 1, 0.6]),
                    {"type": "TextAverageFps", "fields": {"_text": {"path": "Fps"}}}]),
