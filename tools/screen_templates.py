@@ -155,6 +155,18 @@ def win_screen():
 
 
 # ---------------------------------------------------------------------------------------------
+# Where the weapon showcase shows through the receiving screen, as anchors of the screen.
+SHOWCASE_WINDOW = ((0.15, 0.47), (0.85, 0.69))
+BACKDROP = [0.05, 0.05, 0.1, 0.85]
+
+
+def backdrop_around(window):
+    (left, bottom), (right, top) = window
+    bands = {"Below": ((0, 0), (1, bottom)), "Above": ((0, top), (1, 1)),
+             "Left": ((0, bottom), (left, top)), "Right": ((right, bottom), (1, top))}
+    return [ui(name, [rt(amin, amax), image(BACKDROP)]) for name, (amin, amax) in bands.items()]
+
+
 def weapon_receiving_screen():
     return {"template": ui("WeaponRreceivingScreen", [
         full(), {"type": "FadeGroup"},
@@ -166,13 +178,15 @@ def weapon_receiving_screen():
             "_rectTransformProgressPanel": {"path": "Progress"},
             "_rectTransformButtonContinue": {"path": "ButtonContinue"},
             "_textTitle": {"path": "Title/Value"}}}], [
+        # The backdrop darkens the level around a clear window where the weapon showcase turns;
+        # its own image is invisible and only keeps taps from reaching the level.
         ui("Background", [full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
-                          image([0.05, 0.05, 0.1, 0.85], True)]),
+                          image([0, 0, 0, 0], True)], backdrop_around(SHOWCASE_WINDOW)),
         ui("Title", [rt((0.5, 0.82), size=(1000, 220))], [
             ui("Caption", [rt((0.5, 1), size=(1000, 80), pos=(0, -40)),
                            text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
             ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
-        ui("ImageWeapon", [rt((0.5, 0.6), size=(760, 330)), image([0.12, 0.14, 0.2, 0.5])]),
+        ui("ImageWeapon", [rt(*SHOWCASE_WINDOW), image([0.12, 0.14, 0.2, 0.15])]),
         ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
             ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
                                         [0.85, 0.85, 0.9, 1])])]),
