@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ struct ErrorCase {
   LoadAs as;
   std::string expected;  // a part of the error text, with the file and the JSON pointer
 };
+
+// Test listings name a case by its name instead of its raw bytes.
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
+  *out << errorCase.name;
+}
 
 // A template whose root has one component of `type` with `fields`.
 std::string OneComponent(const std::string& type, const std::string& fields) {
