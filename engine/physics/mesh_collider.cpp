@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -74,6 +75,27 @@ void MeasureVolume(ConvexHull& hull, const std::vector<glm::vec3>& corners) {
   hull.center = volume > kMinimumVolume ? glm::vec3(weighted / volume) : inside;
 }
 
+// One hull per mesh and version of its data, shared by every collider fitted to it: the zombies
+// of a level wear the same meshes, and building a hull takes long enough to show in the frame
+// a body falls apart in. An entry whose mesh is gone no longer matches, even when another mesh
+// takes its address.
+std::shared_ptr<const ConvexHull> SharedHull(const Mesh& mesh) {
+  struct Entry {
+    Ref<const Mesh> mesh;
+    uint64_t version = 0;
+    std::shared_ptr<const ConvexHull> hull;
+  };
+  static std::unordered_map<const Mesh*, Entry> built;
+  if (const auto found = built.find(&mesh); found != built.end() &&
+                                            found->second.mesh.Get() == &mesh &&
+                                            found->second.version == mesh.version())
+    return found->second.hull;
+  std::erase_if(built, [](const auto& entry) { return !entry.second.mesh; });
+  std::shared_ptr<const ConvexHull> hull = BuildConvexHull(mesh.positions());
+  built[&mesh] = Entry{Ref<const Mesh>(&mesh), mesh.version(), hull};
+  return hull;
+}
+
 }  // namespace
 
 std::shared_ptr<const ConvexHull> BuildConvexHull(const std::vector<glm::vec3>& points) {
@@ -120,7 +142,7 @@ std::shared_ptr<const ConvexHull> MeshCollider::hull() const {
   const Mesh* mesh = mesh_.Get();
   if (!mesh) return nullptr;
   if (hullMesh_ != mesh || hullVersion_ != mesh->version() || !hull_) {
-    hull_ = BuildConvexHull(mesh->positions());
+    hull_ = SharedHull(*mesh);
     hullMesh_ = mesh;
     hullVersion_ = mesh->version();
   }

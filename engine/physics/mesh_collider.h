@@ -12,7 +12,8 @@ namespace engine {
 // dozen corners, in the object's space (the object's scale applies, mirroring included). Only
 // convex: a concave mesh collides as its hull. A body with this one collider has its centre of
 // mass at the hull's centre of volume. Without a mesh it is a point. The hull is taken from the
-// mesh when first needed; after changing the mesh's data, set the mesh again to rebuild it.
+// mesh when first needed and shared with every other collider of the same mesh; after changing
+// the mesh's data, set the mesh again to rebuild it.
 class MeshCollider : public Collider {
   ENGINE_TYPE(MeshCollider);
 

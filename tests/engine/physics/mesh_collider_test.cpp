@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
@@ -104,6 +105,39 @@ TEST_F(MeshColliderTest, AManyCorneredMeshIsReducedAndBodiesSplitMassByHullVolum
   // volume-weighted mean of their centres.
   const float scaled = hull->volume * 8.0f;
   EXPECT_NEAR(rigidbody.worldCenterOfMass().x, 3.0f * 1.0f / (scaled + 1.0f), 1e-3f);
+}
+
+TEST_F(MeshColliderTest, CollidersOfOneMeshShareItsHullUntilTheMeshChanges) {
+  Mesh crate;
+  testsupport::MakeBoxMesh(crate, {1, 1, 1}, {0, 0.5f, 0});
+  MeshCollider& first = Hull(scene().CreateObject("First"), crate);
+  MeshCollider& second = Hull(scene().CreateObject("Second"), crate);
+  const auto shared = first.hull();
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(second.hull(), shared);
+
+  // New data, set again: both colliders fit the new shape.
+  testsupport::MakeBoxMesh(crate, {2, 2, 2}, {0, 1, 0});
+  first.SetMesh(&crate);
+  second.SetMesh(&crate);
+  ASSERT_TRUE(first.hull());
+  EXPECT_NE(first.hull(), shared);
+  EXPECT_EQ(second.hull(), first.hull());
+  EXPECT_NEAR(first.hull()->volume, 8.0f, 1e-4f);
+
+  // A mesh made where a freed one lived gets a hull of its own.
+  std::optional<Mesh> small(std::in_place);
+  testsupport::MakeBoxMesh(*small, {1, 1, 1}, {0, 0.5f, 0});
+  const Mesh* address = &*small;
+  MeshCollider& third = Hull(scene().CreateObject("Third"), *small);
+  EXPECT_NEAR(third.hull()->volume, 1.0f, 1e-4f);
+  small.reset();
+  small.emplace();
+  ASSERT_EQ(&*small, address);
+  testsupport::MakeBoxMesh(*small, {2, 1, 1}, {0, 0.5f, 0});
+  third.SetMesh(&*small);
+  ASSERT_TRUE(third.hull());
+  EXPECT_NEAR(third.hull()->volume, 2.0f, 1e-4f);
 }
 
 TEST_F(MeshColliderTest, AHullPieceFallsAndRestsOnItsFlatSide) {
