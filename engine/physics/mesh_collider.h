@@ -21,6 +21,13 @@ class MeshCollider : public Collider {
   void SetMesh(Mesh* mesh);
   // The hull in use; null without a mesh.
   std::shared_ptr<const ConvexHull> hull() const;
+  // Builds the hull over the coming frames, a few hulls a frame however many colliders ask at
+  // once, so that neither this frame nor the one the collider is first needed in pays for it
+  // (needed sooner, it is built then). Nothing when inactive or when the hull is there.
+  void BuildHullAhead();
+  // Whether the hull is there, built for this collider or another of the same mesh; true
+  // without a mesh, which has nothing to build.
+  bool hullBuilt() const;
   ColliderGeometry geometry() const override;
 
  private:
