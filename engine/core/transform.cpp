@@ -28,9 +28,24 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Moved();
   } else {
     owner_->scene().RemoveRoot(*this);
   }
+}
+
+void Transform::ForgetWorldPose() {
+  if (!holdsWorldPose_) return;
+  holdsWorldPose_ = false;
+  keptParts_ = 0;
+  for (Transform* child : children_)
+    child->ForgetWorldPose();
+}
+
+void Transform::Keep(WorldPart part) const {
+  keptParts_ |= part;
+  for (const Transform* at = this; at && !at->holdsWorldPose_; at = at->parent_)
+    at->holdsWorldPose_ = true;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -52,6 +67,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   DetachFromParent();
   parent_ = parent;
+  Moved();
   if (parent)
     parent->children_.push_back(this);
   else
@@ -63,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (int axis = 0; axis < 3; ++axis)
       localScale_[axis] =
           parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+    Moved();
   }
 
   const bool isActive = owner_->activeInHierarchy();
@@ -112,28 +129,46 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
   localRotation_ = FromEulerDegrees(degrees);
+  Moved();
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (!(keptParts_ & kPosition)) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    Keep(kPosition);
+  }
+  return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!(keptParts_ & kRotation)) {
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    Keep(kRotation);
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  if (!(keptParts_ & kScale)) {
+    worldScale_ = parent_->lossyScale() * localScale_;
+    Keep(kScale);
+  }
+  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Moved();
 }
 
 void Transform::SetRotation(glm::quat rotation) {
   rotation = glm::normalize(rotation);
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+  Moved();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -154,9 +189,14 @@ void Transform::SetForward(glm::vec3 direction) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!(keptParts_ & kMatrix)) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    Keep(kMatrix);
+  }
+  return worldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,10 @@ enum class Space { Self, World };
 
 // Position, rotation and scale of an object relative to its parent, and the object's place in
 // the hierarchy. Y is up, +Z is forward and +X is right, as in the authored data.
+//
+// The world position, rotation, scale and matrix are kept once asked for, until the object's
+// own pose or parent or that of an ancestor changes: a ragdoll reads its bones' world poses
+// many times a frame, and walking the parent chain for each read showed in every fight.
 class Transform : public Object {
  public:
   GameObject& gameObject() const { return *owner_; }
@@ -40,9 +45,18 @@ class Transform : public Object {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
-  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
-  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  void SetLocalPosition(glm::vec3 position) {
+    localPosition_ = position;
+    Moved();
+  }
+  void SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Moved();
+  }
+  void SetLocalScale(glm::vec3 scale) {
+    localScale_ = scale;
+    Moved();
+  }
   glm::vec3 localEulerAngles() const;  // degrees
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -85,12 +99,30 @@ class Transform : public Object {
       : Object(std::move(life)), owner_(&owner) {}
   void DetachFromParent();
 
+  // The world pose kept so far, one bit each.
+  enum WorldPart : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+  void Moved() {
+    if (holdsWorldPose_) ForgetWorldPose();
+  }
+  // Forgets the kept world pose here and below.
+  void ForgetWorldPose();
+  void Keep(WorldPart part) const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint8_t keptParts_ = 0;
+  // This transform or one below it keeps a world pose, so a change here has to reach down.
+  // Every ancestor of a transform that holds one holds one too.
+  mutable bool holdsWorldPose_ = false;
 };
 
 }  // namespace engine

@@ -90,6 +90,8 @@ FreePiece* FreePiece::Prepare(GameObject& object, bool withCollider) {
     } else if (source->mesh()) {
       auto& meshCollider = object.AddComponent<MeshCollider>();
       meshCollider.SetMesh(source->mesh());
+      // While the body is whole, not in the frame the part comes off.
+      meshCollider.BuildHullAhead();
       collider = &meshCollider;
     }
     if (collider) collider->SetEnabled(false);

@@ -31,7 +31,8 @@ struct PieceThrow {
 // - a MeshRenderer with the same mesh or primitive, materials and switches, disabled while the
 //   skinned renderer shows the part;
 // - unless asked not to, a collider fitted to the mesh, disabled: a convex MeshCollider for a
-//   mesh asset; a box, sphere or capsule for a primitive;
+//   mesh asset, its hull built ahead over the next frames; a box, sphere or capsule for a
+//   primitive;
 // - a kinematic Rigidbody, disabled too, so a waiting piece costs the physics world nothing.
 //
 // Coming off places the object where the skinned mesh draws the part now, so nothing jumps.

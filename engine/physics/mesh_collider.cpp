@@ -5,13 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/routine/routine.h"
 
 namespace engine {
 namespace {
 
 // Below this a hull is treated as flat.
 constexpr float kMinimumVolume = 1e-9f;
+// Hulls built ahead of need in one frame; one takes about a tenth of a millisecond.
+constexpr int kHullsAheadPerFrame = 2;
 // Corners closer than this are one corner.
 constexpr float kSamePoint = 1e-6f;
 
@@ -74,6 +81,56 @@ void MeasureVolume(ConvexHull& hull, const std::vector<glm::vec3>& corners) {
   hull.center = volume > kMinimumVolume ? glm::vec3(weighted / volume) : inside;
 }
 
+// One hull per mesh and version of its data, shared by every collider fitted to it: the zombies
+// of a level wear the same meshes, and building a hull takes long enough to show in the frame
+// a body falls apart in. An entry whose mesh is gone no longer matches, even when another mesh
+// takes its address.
+// The shared hull of the mesh; null when it has not been built and `build` is false.
+std::shared_ptr<const ConvexHull> SharedHull(const Mesh& mesh, bool build = true) {
+  struct Entry {
+    Ref<const Mesh> mesh;
+    uint64_t version = 0;
+    std::shared_ptr<const ConvexHull> hull;
+  };
+  static std::unordered_map<const Mesh*, Entry> built;
+  if (const auto found = built.find(&mesh); found != built.end() &&
+                                            found->second.mesh.Get() == &mesh &&
+                                            found->second.version == mesh.version())
+    return found->second.hull;
+  if (!build) return nullptr;
+  std::erase_if(built, [](const auto& entry) { return !entry.second.mesh; });
+  std::shared_ptr<const ConvexHull> hull = BuildConvexHull(mesh.positions());
+  built[&mesh] = Entry{Ref<const Mesh>(&mesh), mesh.version(), hull};
+  return hull;
+}
+
+// Whether a hull may be built ahead of need in the current frame of `scene`.
+bool TakeFrameBudget(Scene& scene) {
+  static const Scene* budgetScene = nullptr;
+  static int64_t budgetFrame = -1;
+  static int built = 0;
+  const int64_t frame = scene.clock().frameCount();
+  if (&scene != budgetScene || frame != budgetFrame) {
+    budgetScene = &scene;
+    budgetFrame = frame;
+    built = 0;
+  }
+  if (built >= kHullsAheadPerFrame) return false;
+  ++built;
+  return true;
+}
+
+Routine BuildWithinFrameBudget(Ref<MeshCollider> collider) {
+  while (MeshCollider* waiting = collider.Get()) {
+    if (waiting->hullBuilt()) co_return;
+    if (TakeFrameBudget(waiting->scene())) {
+      waiting->hull();
+      co_return;
+    }
+    co_await NextFrame();
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const ConvexHull> BuildConvexHull(const std::vector<glm::vec3>& points) {
@@ -120,11 +177,21 @@ std::shared_ptr<const ConvexHull> MeshCollider::hull() const {
   const Mesh* mesh = mesh_.Get();
   if (!mesh) return nullptr;
   if (hullMesh_ != mesh || hullVersion_ != mesh->version() || !hull_) {
-    hull_ = BuildConvexHull(mesh->positions());
+    hull_ = SharedHull(*mesh);
     hullMesh_ = mesh;
     hullVersion_ = mesh->version();
   }
   return hull_;
+}
+
+bool MeshCollider::hullBuilt() const {
+  const Mesh* mesh = mesh_.Get();
+  return !mesh || SharedHull(*mesh, false);
+}
+
+void MeshCollider::BuildHullAhead() {
+  if (!gameObject().activeInHierarchy() || hullBuilt()) return;
+  StartRoutine(BuildWithinFrameBudget(Ref<MeshCollider>(this)));
 }
 
 ColliderGeometry MeshCollider::geometry() const {

@@ -12,7 +12,8 @@ namespace engine {
 // dozen corners, in the object's space (the object's scale applies, mirroring included). Only
 // convex: a concave mesh collides as its hull. A body with this one collider has its centre of
 // mass at the hull's centre of volume. Without a mesh it is a point. The hull is taken from the
-// mesh when first needed; after changing the mesh's data, set the mesh again to rebuild it.
+// mesh when first needed and shared with every other collider of the same mesh; after changing
+// the mesh's data, set the mesh again to rebuild it.
 class MeshCollider : public Collider {
   ENGINE_TYPE(MeshCollider);
 
@@ -20,6 +21,13 @@ class MeshCollider : public Collider {
   void SetMesh(Mesh* mesh);
   // The hull in use; null without a mesh.
   std::shared_ptr<const ConvexHull> hull() const;
+  // Builds the hull over the coming frames, a few hulls a frame however many colliders ask at
+  // once, so that neither this frame nor the one the collider is first needed in pays for it
+  // (needed sooner, it is built then). Nothing when inactive or when the hull is there.
+  void BuildHullAhead();
+  // Whether the hull is there, built for this collider or another of the same mesh; true
+  // without a mesh, which has nothing to build.
+  bool hullBuilt() const;
   ColliderGeometry geometry() const override;
 
  private:

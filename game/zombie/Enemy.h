@@ -120,6 +120,8 @@ class Enemy : public engine::Component, public IDamageable {
   void FallingWithDropping(Limb* limb, glm::vec3 direction,
                            const BaseCore::DistanceParameters* parameters);
   void Die(bool isSmooth);
+  // A damaging blast's chance of tearing off each skin part.
+  void TearSkinInBlast();
   void HeadExploded();
   void WakeFace();
   void PlayAnimation(BaseCore::AnimationType type);

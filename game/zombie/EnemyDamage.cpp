@@ -205,14 +205,7 @@ engine::Routine Enemy::RecoverFromMeleeHit() {
 
 void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDamaging) {
   if (isDamaging) {
-    if (Ragdoll) {
-      // A copy: tearing a part may end in the death, which walks the parts again.
-      const std::vector<engine::Ref<EnemyPart>> parts = Ragdoll->EnemyParts();
-      for (const auto& part : parts)
-        if (Utils::RandomThrow(kExplosionTearChance, random()) && _isAlive && part &&
-            part->Type == BaseCore::PartType::Skin)
-          part->TearOffPart(true, false);
-    }
+    if (Ragdoll) TearSkinInBlast();
     Die(false);
   } else {
     FallingWithDropping(nullptr, direction, nullptr);
@@ -225,6 +218,24 @@ void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDama
       body->AddForce(
           glm::vec3(direction.x * share, (direction.y + lift) * share, direction.z * share),
           engine::ForceMode::VelocityChange);
+}
+
+void Enemy::TearSkinInBlast() {
+  const std::vector<engine::Ref<EnemyPart>>& parts = Ragdoll->EnemyParts();
+  if (!_isAlive) {
+    // Nothing more comes off, but every part still throws its chance, so the draws that follow
+    // stay the same. A blast reaches a dead zombie once per collider in reach: the list is not
+    // copied each time.
+    for (size_t i = 0; i < parts.size(); ++i)
+      Utils::RandomThrow(kExplosionTearChance, random());
+    return;
+  }
+  // A copy: tearing a part may end in the death, which walks the parts again.
+  const std::vector<engine::Ref<EnemyPart>> tearable = parts;
+  for (const auto& part : tearable)
+    if (Utils::RandomThrow(kExplosionTearChance, random()) && _isAlive && part &&
+        part->Type == BaseCore::PartType::Skin)
+      part->TearOffPart(true, false);
 }
 
 void Enemy::TakeBombDamage() {

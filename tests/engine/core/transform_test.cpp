@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "recorder.h"
 
@@ -119,6 +122,126 @@ TEST_F(TransformTest, RotateAroundMovesAndTurns) {
   object.transform().RotateAround({0, 0, 0}, {0, 1, 0}, 90);
   ExpectNear(object.transform().position(), {0, 0, -1});
   ExpectNear(object.transform().forward(), {1, 0, 0});
+}
+
+// The world pose worked out afresh from the local poses up the chain.
+glm::mat4 ChainMatrix(const Transform& transform) {
+  glm::mat4 world(1.0f);
+  for (const Transform* at = &transform; at; at = at->parent())
+    world = glm::translate(glm::mat4(1.0f), at->localPosition()) *
+            glm::mat4_cast(at->localRotation()) * glm::scale(glm::mat4(1.0f), at->localScale()) *
+            world;
+  return world;
+}
+
+// Reads every kept part of the world pose, so that the next check meets what was kept.
+void ReadWorldPose(const Transform& transform) {
+  (void)transform.position();
+  (void)transform.rotation();
+  (void)transform.lossyScale();
+  (void)transform.localToWorldMatrix();
+}
+
+void ExpectWorldPoseOfChain(const Transform& transform) {
+  const glm::mat4 expected = ChainMatrix(transform);
+  ExpectNear(transform.position(), glm::vec3(expected[3]));
+  glm::vec3 scale(1.0f);
+  for (const Transform* at = &transform; at; at = at->parent())
+    scale *= at->localScale();
+  ExpectNear(transform.lossyScale(), scale);
+  for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+    ExpectNear(transform.rotation() * axis, glm::normalize(glm::mat3(expected) * axis));
+  const glm::mat4 matrix = transform.localToWorldMatrix();
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row)
+      EXPECT_NEAR(matrix[column][row], expected[column][row], 1e-4f);
+}
+
+// A grandchild's world pose is read (and kept) at every level, then something up its chain
+// changes: what it reads next must follow.
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
+  struct Case {
+    const char* change;
+    std::function<void(Transform& top, Transform& middle, Transform& leaf, Transform& other)> run;
+  };
+  const Case cases[] = {
+      {"the top moves",
+       [](auto& top, auto&, auto&, auto&) {
+         top.SetPosition({3, -1, 2});
+       }},
+      {"the middle turns locally",
+       [](auto&, auto& middle, auto&, auto&) {
+         middle.SetLocalRotation(FromEulerDegrees({20, 70, 0}));
+       }},
+      {"the top is scaled",
+       [](auto& top, auto&, auto&, auto&) {
+         top.SetLocalScale({2, 2, 2});
+       }},
+      {"the top turns by Euler angles",
+       [](auto& top, auto&, auto&, auto&) {
+         top.SetLocalEulerAngles({0, 0, 45});
+       }},
+      {"the middle is rotated around a point",
+       [](auto&, auto& middle, auto&, auto&) {
+         middle.RotateAround({1, 0, 0}, {0, 1, 0}, 90);
+       }},
+      {"the middle moves under another parent",
+       [](auto&, auto& middle, auto&, auto& other) { middle.SetParent(&other, false); }},
+      {"the middle becomes a root",
+       [](auto&, auto& middle, auto&, auto&) { middle.SetParent(nullptr, false); }},
+      {"the leaf moves under another parent that moves next",
+       [](auto&, auto&, auto& leaf, auto& other) {
+         leaf.SetParent(&other, true);
+         ReadWorldPose(leaf);
+         other.SetPosition({-4, 0, 1});
+       }},
+      {"the leaf's own world pose is set",
+       [](auto&, auto&, auto& leaf, auto&) {
+         leaf.SetPositionAndRotation({1, 2, 3}, FromEulerDegrees({0, 10, 0}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene fresh;
+    auto& top = fresh.CreateObject("Top");
+    auto& middle = fresh.CreateObject("Middle", &top.transform());
+    auto& leaf = fresh.CreateObject("Leaf", &middle.transform());
+    auto& other = fresh.CreateObject("Other");
+    top.transform().SetPosition({1, 2, 0});
+    top.transform().SetRotation(FromEulerDegrees({0, 30, 0}));
+    middle.transform().SetLocalPosition({0, 1, 2});
+    middle.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    leaf.transform().SetLocalPosition({0.5f, 0, 0});
+    leaf.transform().SetLocalRotation(FromEulerDegrees({10, 0, 0}));
+    other.transform().SetPosition({0, 0, 5});
+    other.transform().SetRotation(FromEulerDegrees({0, -90, 0}));
+    for (Transform* at : {&top.transform(), &middle.transform(), &leaf.transform()})
+      ReadWorldPose(*at);
+
+    c.run(top.transform(), middle.transform(), leaf.transform(), other.transform());
+    ExpectWorldPoseOfChain(middle.transform());
+    ExpectWorldPoseOfChain(leaf.transform());
+  }
+}
+
+TEST_F(TransformTest, AChildTakenOutOfADestroyedParentKeepsAndFollowsItsNewPlace) {
+  auto& doomed = Make("Doomed");
+  doomed.transform().SetPosition({2, 0, 0});
+  doomed.transform().SetRotation(FromEulerDegrees({0, 90, 0}));
+  auto& piece = Make("Piece", &doomed);
+  piece.transform().SetLocalPosition({0, 0, 1});
+  auto& holder = Make("Holder");
+  ReadWorldPose(piece.transform());
+  const glm::vec3 before = piece.transform().position();
+
+  piece.transform().SetParent(&holder.transform(), true);
+  scene.Destroy(doomed);
+  scene.RunEndOfFrame();
+  ASSERT_EQ(piece.transform().parent(), &holder.transform());
+  ExpectNear(piece.transform().position(), before);
+  holder.transform().SetPosition({0, 3, 0});
+  ExpectWorldPoseOfChain(piece.transform());
+  ExpectNear(piece.transform().position(), before + glm::vec3(0, 3, 0));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include <glm/gtc/constants.hpp>
 
@@ -104,6 +107,73 @@ TEST_F(MeshColliderTest, AManyCorneredMeshIsReducedAndBodiesSplitMassByHullVolum
   // volume-weighted mean of their centres.
   const float scaled = hull->volume * 8.0f;
   EXPECT_NEAR(rigidbody.worldCenterOfMass().x, 3.0f * 1.0f / (scaled + 1.0f), 1e-3f);
+}
+
+TEST_F(MeshColliderTest, CollidersOfOneMeshShareItsHullUntilTheMeshChanges) {
+  Mesh crate;
+  testsupport::MakeBoxMesh(crate, {1, 1, 1}, {0, 0.5f, 0});
+  MeshCollider& first = Hull(scene().CreateObject("First"), crate);
+  MeshCollider& second = Hull(scene().CreateObject("Second"), crate);
+  const auto shared = first.hull();
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(second.hull(), shared);
+
+  // New data, set again: both colliders fit the new shape.
+  testsupport::MakeBoxMesh(crate, {2, 2, 2}, {0, 1, 0});
+  first.SetMesh(&crate);
+  second.SetMesh(&crate);
+  ASSERT_TRUE(first.hull());
+  EXPECT_NE(first.hull(), shared);
+  EXPECT_EQ(second.hull(), first.hull());
+  EXPECT_NEAR(first.hull()->volume, 8.0f, 1e-4f);
+
+  // A mesh made where a freed one lived gets a hull of its own.
+  std::optional<Mesh> small(std::in_place);
+  testsupport::MakeBoxMesh(*small, {1, 1, 1}, {0, 0.5f, 0});
+  const Mesh* address = &*small;
+  MeshCollider& third = Hull(scene().CreateObject("Third"), *small);
+  EXPECT_NEAR(third.hull()->volume, 1.0f, 1e-4f);
+  small.reset();
+  small.emplace();
+  ASSERT_EQ(&*small, address);
+  testsupport::MakeBoxMesh(*small, {2, 1, 1}, {0, 0.5f, 0});
+  third.SetMesh(&*small);
+  ASSERT_TRUE(third.hull());
+  EXPECT_NEAR(third.hull()->volume, 2.0f, 1e-4f);
+}
+
+TEST_F(MeshColliderTest, HullsAskedForAheadAreBuiltAFewAFrame) {
+  constexpr int kMeshes = 7;
+  std::vector<std::unique_ptr<Mesh>> meshes;
+  std::vector<MeshCollider*> colliders;
+  for (int i = 0; i < kMeshes; ++i) {
+    meshes.push_back(std::make_unique<Mesh>());
+    testsupport::MakeBoxMesh(*meshes.back(), glm::vec3(1.0f + 0.5f * i), {0, 0, 0});
+    colliders.push_back(&Hull(scene().CreateObject("Ahead"), *meshes.back()));
+    // Disabled, as a piece waiting to come off: the world does not need its hull yet.
+    colliders.back()->SetEnabled(false);
+  }
+  const auto built = [&] {
+    return std::count_if(colliders.begin(), colliders.end(),
+                         [](const MeshCollider* collider) { return collider->hullBuilt(); });
+  };
+  EXPECT_EQ(built(), 0);
+  for (MeshCollider* collider : colliders)
+    collider->BuildHullAhead();
+  // A collider destroyed while it waits is simply left out.
+  scene().Destroy(colliders.back()->gameObject());
+  colliders.pop_back();
+  long before = built();
+  EXPECT_LE(before, 2);
+  for (int frame = 0; frame < kMeshes && built() < kMeshes - 1; ++frame) {
+    Frames(1);
+    EXPECT_LE(built() - before, 2);
+    before = built();
+  }
+  EXPECT_EQ(built(), kMeshes - 1);
+  // Built ahead or not, each collider has the hull of its own mesh.
+  for (int i = 0; i < kMeshes - 1; ++i)
+    EXPECT_NEAR(colliders[i]->hull()->volume, std::pow(1.0f + 0.5f * i, 3.0f), 1e-3f);
 }
 
 TEST_F(MeshColliderTest, AHullPieceFallsAndRestsOnItsFlatSide) {
