@@ -17,10 +17,10 @@ namespace {
 
 // Below this a hull is treated as flat.
 constexpr float kMinimumVolume = 1e-9f;
-// Hulls built ahead of need in one frame; one takes about a tenth of a millisecond.
-constexpr int kHullsAheadPerFrame = 2;
 // Corners closer than this are one corner.
 constexpr float kSamePoint = 1e-6f;
+// Hulls built ahead of need in one frame; one takes about a tenth of a millisecond.
+constexpr int kHullsAheadPerFrame = 2;
 
 // Whether the points are more than flat: not all on one plane (or line, or point), relative to
 // their size. Bullet's hull of a flat set is a made-up box, so flat sets are kept as they are.
@@ -84,8 +84,7 @@ void MeasureVolume(ConvexHull& hull, const std::vector<glm::vec3>& corners) {
 // One hull per mesh and version of its data, shared by every collider fitted to it: the zombies
 // of a level wear the same meshes, and building a hull takes long enough to show in the frame
 // a body falls apart in. An entry whose mesh is gone no longer matches, even when another mesh
-// takes its address.
-// The shared hull of the mesh; null when it has not been built and `build` is false.
+// takes its address. Null when the hull has not been built and `build` is false.
 std::shared_ptr<const ConvexHull> SharedHull(const Mesh& mesh, bool build = true) {
   struct Entry {
     Ref<const Mesh> mesh;
@@ -190,7 +189,7 @@ bool MeshCollider::hullBuilt() const {
 }
 
 void MeshCollider::BuildHullAhead() {
-  if (!gameObject().activeInHierarchy() || hullBuilt()) return;
+  if (!scene().live() || !gameObject().activeInHierarchy() || hullBuilt()) return;
   StartRoutine(BuildWithinFrameBudget(Ref<MeshCollider>(this)));
 }
 
