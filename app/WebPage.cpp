@@ -47,7 +47,8 @@ class Page {
     engine::WebCanvasOptions canvasOptions;
     canvasOptions.renderer.assetsFolder = kAssetsFolder;
     canvasOptions.renderer.fontFile = std::string(kFontFolder) + "/DejaVuSans.ttf";
-    canvasOptions.renderer.fallbackFontFiles = {std::string(kFontFolder) + "/wqy-microhei.ttc"};
+    canvasOptions.renderer.fallbackFontFiles = {std::string(kFontFolder) +
+                                                "/wqy-microhei-game.ttf"};
     engine::Result<std::unique_ptr<engine::WebCanvas>> opened =
         engine::WebCanvas::Open(canvasOptions);
     if (!opened) {

@@ -14,7 +14,8 @@ if [ "${1:-}" = --web ]; then
   packages+=(emscripten chromium)
 fi
 # Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base
-# and espeak-ng.
+# and espeak-ng; the browser build's cut fallback font (tools/web_fallback_font.py) takes
+# python3-fonttools.
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,9 +6,11 @@ bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug -j "$(bash scripts/build-jobs.sh)"
 ctest --preset debug -j "$(nproc)"
-# The browser build: its unit tests under node, the same run as the desktop's, the page in
-# headless Chromium. Asked for with GRAVERUN_WEB_TESTS=1: compiling the game a second time with
-# Emscripten's clang takes longer than the whole desktop build on two cores.
+# The browser build: its unit tests under node, the same run in wasm twice (and as on the desktop
+# up to the first fight), the page in headless Chromium. Asked for with GRAVERUN_WEB_TESTS=1: on
+# two cores from a clean clone it adds some 24 minutes (20 to fetch Bullet's source and compile
+# everything again with Emscripten's clang, 2 to 3 to run), and the desktop build and tests take
+# some 25, more than a 45-minute CI run holds.
 if [ "${GRAVERUN_WEB_TESTS:-0}" = 1 ]; then
   bash scripts/web.sh --tests
 fi

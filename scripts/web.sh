@@ -35,8 +35,10 @@ bullet_src="$deps/bullet-$bullet_upstream"
 if [ ! -f "$bullet_src/src/btBulletDynamicsAll.cpp" ]; then
   apt_dir="$deps/apt"
   mkdir -p "$apt_dir/lists/partial" "$deps/download"
-  mirror=$(grep -rhoE 'https?://[^ ]*debian/?' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
-    grep -v security | head -n 1)
+  # The first Debian mirror of the machine's sources, either format (sources.list may not exist).
+  mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
+    2>/dev/null | grep -vE '^[[:space:]]*#' | grep -oE 'https?://[^ ]*debian/?' |
+    grep -v security | head -n 1 || true)
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   echo "deb-src ${mirror:-http://deb.debian.org/debian} $suite main" >"$apt_dir/sources.list"
   apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null

@@ -172,6 +172,14 @@ export class Page {
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
 
+  // The left mouse button pressed and released at (x, y) in CSS pixels of the viewport.
+  async click(x, y) {
+    const button = { x, y, button: "left", clickCount: 1 };
+    await this.send("Input.dispatchMouseEvent", { type: "mousePressed", ...button });
+    await new Promise(r => setTimeout(r, 80));
+    await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...button });
+  }
+
   async screenshot() {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     return Buffer.from(data, "base64");

@@ -406,7 +406,7 @@ TEST_F(AnimatorTest, EventsReachEveryComponentWithTheOperationAndAMissingOneIsRe
   EventProbe& first = object.AddComponent<EventProbe>();
   EventProbe& second = object.AddComponent<EventProbe>();
   Attach();
-  LogCapture log;
+  WarningCapture log;
   Frames(16);
   EXPECT_EQ(first.calls, (std::vector<std::string>{"Flag:true@4", "Flag:true@12"}));
   EXPECT_EQ(second.calls, first.calls);
@@ -509,7 +509,7 @@ TEST_F(AnimatorTest, UnknownNamesAndWrongTypesWarnOncePerName) {
   controller.parameters = {Parameter("IsWalk", Type::Bool)};
   controller.states = {State("Idle")};
   Animator& animator = Attach();
-  LogCapture log;
+  WarningCapture log;
   animator.SetBool("IsWlak", true);
   animator.SetBool("IsWlak", true);
   animator.SetFloat("IsWalk", 1.0f);
@@ -571,7 +571,7 @@ TEST_F(AnimatorTest, BrokenPartsAreReportedOnceWithTheirFieldsAndTheRestPlays) {
   };
   EXPECT_EQ(controller.Validate(), expected);
 
-  LogCapture log;
+  WarningCapture log;
   Animator& first = Attach();
   Animator& second = app.scene().CreateObject("Other").AddComponent<Animator>();
   second.SetController(&controller);

@@ -111,7 +111,7 @@ TEST_F(LegacyAnimationTest, TheDefaultClipPlaysWhenTheObjectBecomesActive) {
 
 TEST_F(LegacyAnimationTest, AnUnknownClipIsRefusedWithOneWarning) {
   LegacyAnimation& animation = closet.AddComponent<LegacyAnimation>();
-  LogCapture log;
+  WarningCapture log;
   EXPECT_FALSE(animation.Play("Explode"));
   EXPECT_FALSE(animation.Play("Explode"));
   EXPECT_EQ(log.Count("\"Explode\""), 1);

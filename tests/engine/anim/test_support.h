@@ -45,16 +45,16 @@ class JsonFields : public LoadContext {
 };
 
 // Collects warnings and errors while alive.
-class LogCapture {
+class WarningCapture {
  public:
-  LogCapture() {
+  WarningCapture() {
     SetLogSink([this](LogLevel level, std::string_view message) {
       if (level != LogLevel::Info) lines.emplace_back(message);
     });
   }
-  ~LogCapture() { ResetLogSink(); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  ~WarningCapture() { ResetLogSink(); }
+  WarningCapture(const WarningCapture&) = delete;
+  WarningCapture& operator=(const WarningCapture&) = delete;
 
   int Count(std::string_view fragment) const {
     int count = 0;

@@ -115,7 +115,7 @@ TEST_F(AudioSourceTest, AnInactiveSourceDoesNotPlayAndDeactivatingStopsIt) {
   source.Play();
   source.gameObject().SetActive(false);
   EXPECT_FALSE(source.isPlaying());
-  LogCapture log;
+  WarningCapture log;
   source.Play();
   source.PlayOneShot("shot");
   EXPECT_FALSE(source.isPlaying());
@@ -144,7 +144,7 @@ TEST(AudioClips, LengthsAreRegisteredAndBadOnesRefused) {
   EXPECT_FALSE(clips.Knows("boom"));
   EXPECT_EQ(clips.Length("boom"), AudioClips::kDefaultLength);
   clips.SetLength("boom", 2.5f);
-  LogCapture log;
+  WarningCapture log;
   clips.SetLength("boom", 0.0f);
   EXPECT_EQ(log.Count("\"boom\""), 1);
   EXPECT_TRUE(clips.Knows("boom"));
