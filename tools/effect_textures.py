@@ -76,51 +76,49 @@ def blood_splat(rng):
     return rows
 
 
-def aim_mark():
+def paint(pixel):
+    """The texture whose pixel at (dx, dy), both from -1 to 1 across it, is pixel(dx, dy)."""
     rows = []
     for y in range(SIZE):
         row = []
         for x in range(SIZE):
-            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
-            d = math.hypot(dx, dy)
-            angle = math.degrees(math.atan2(dy, dx)) % 90
-            in_gap = 35 < angle < 55
-            ring = abs(d - 0.72) < 0.07 and not in_gap
-            ring_edge = abs(d - 0.72) < 0.12 and not (38 < angle < 52)
-            dot, dot_edge = d < 0.08, d < 0.14
-            if ring or dot:
-                row.extend((255, 255, 255, 240))
-            elif ring_edge or dot_edge:
-                row.extend((0, 0, 0, 130))
-            else:
-                row.extend((0, 0, 0, 0))
+            row.extend(pixel((x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1))
         rows.append(row)
     return rows
+
+
+def aim_mark():
+    def pixel(dx, dy):
+        d = math.hypot(dx, dy)
+        angle = math.degrees(math.atan2(dy, dx)) % 90
+        in_gap = 35 < angle < 55
+        ring = abs(d - 0.72) < 0.07 and not in_gap
+        ring_edge = abs(d - 0.72) < 0.12 and not (38 < angle < 52)
+        dot, dot_edge = d < 0.08, d < 0.14
+        if ring or dot:
+            return (255, 255, 255, 240)
+        if ring_edge or dot_edge:
+            return (0, 0, 0, 130)
+        return (0, 0, 0, 0)
+    return paint(pixel)
 
 
 def coin():
-    rows = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
-            d = math.hypot(dx, dy)
-            if d > 0.94:
-                row.extend((0, 0, 0, 0))
-                continue
-            # Light from the upper left: rows run top to bottom in the file.
-            light = max(0.0, min(1.0, 0.75 - 0.35 * (dx + dy) / max(d, 1e-6) * min(d, 1.0)))
-            if d > 0.8:
-                shade = 0.55 + 0.3 * light
-            elif abs(d - 0.58) < 0.05:
-                shade = 0.62
-            else:
-                shade = 0.8 + 0.2 * light
-            outline = 1.0 if d < 0.9 else 0.5
-            row.extend((int(255 * shade * outline), int(200 * shade * outline),
-                        int(60 * shade * outline), 255))
-        rows.append(row)
-    return rows
+    def pixel(dx, dy):
+        d = math.hypot(dx, dy)
+        if d > 0.94:
+            return (0, 0, 0, 0)
+        # Light from the upper left: rows run top to bottom in the file.
+        light = max(0.0, min(1.0, 0.75 - 0.35 * (dx + dy) / max(d, 1e-6) * min(d, 1.0)))
+        if d > 0.8:
+            shade = 0.55 + 0.3 * light
+        elif abs(d - 0.58) < 0.05:
+            shade = 0.62
+        else:
+            shade = 0.8 + 0.2 * light
+        outline = 1.0 if d < 0.9 else 0.5
+        return (int(255 * shade * outline), int(200 * shade * outline), int(60 * shade * outline), 255)
+    return paint(pixel)
 
 
 if __name__ == "__main__":
