@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-using Parsed = engine::Result<Options>;
+using ParsedOptions = engine::Result<Options>;
 
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -218,7 +218,7 @@ std::string CheckFrameTiming(const Options& options) {
 
 }  // namespace
 
-Parsed ParseCommandLine(const std::vector<std::string>& args) {
+ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
   Options options;
   std::map<std::string, int, std::less<>> seen;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -231,34 +231,36 @@ Parsed ParseCommandLine(const std::vector<std::string>& args) {
     }
     const auto flag = Flags().find(name);
     if (flag == Flags().end()) {
-      if (!arg.starts_with("-")) return Parsed::Failure("unexpected argument " + Quoted(arg));
-      return Parsed::Failure("unknown flag " + std::string(name));
+      if (!arg.starts_with("-"))
+        return ParsedOptions::Failure("unexpected argument " + Quoted(arg));
+      return ParsedOptions::Failure("unknown flag " + std::string(name));
     }
     const FlagRule& rule = flag->second;
     if (!rule.repeatable && seen[flag->first]++ > 0)
-      return Parsed::Failure(flag->first + " is given more than once");
+      return ParsedOptions::Failure(flag->first + " is given more than once");
     std::string value;
     if (rule.takesValue) {
       if (inlineValue) {
         value = *inlineValue;
       } else {
-        if (i + 1 >= args.size()) return Parsed::Failure(flag->first + " needs a value");
+        if (i + 1 >= args.size()) return ParsedOptions::Failure(flag->first + " needs a value");
         value = args[++i];
       }
     } else if (inlineValue) {
-      return Parsed::Failure(flag->first + " takes no value");
+      return ParsedOptions::Failure(flag->first + " takes no value");
     }
     if (std::string error = rule.read(value, options); !error.empty())
-      return Parsed::Failure(error);
+      return ParsedOptions::Failure(error);
   }
   if (options.frames && options.seconds)
-    return Parsed::Failure("--frames and --seconds cannot both be given");
+    return ParsedOptions::Failure("--frames and --seconds cannot both be given");
   if (options.audioOut && !options.headless)
-    return Parsed::Failure("--audio-out records a headless run only (add --headless)");
-  if (std::string error = CheckFrameTiming(options); !error.empty()) return Parsed::Failure(error);
+    return ParsedOptions::Failure("--audio-out records a headless run only (add --headless)");
+  if (std::string error = CheckFrameTiming(options); !error.empty())
+    return ParsedOptions::Failure(error);
   if (!options.screenshots.empty() && options.screenshots.back().at < 0.0)
-    return Parsed::Failure("--screenshot " + options.screenshots.back().file.string() +
-                           " has no --at");
+    return ParsedOptions::Failure("--screenshot " + options.screenshots.back().file.string() +
+                                  " has no --at");
   return options;
 }
 

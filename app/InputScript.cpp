@@ -18,7 +18,7 @@
 namespace app {
 namespace {
 
-using Parsed = engine::Result<InputScript>;
+using ParsedScript = engine::Result<InputScript>;
 using json = nlohmann::json;
 
 std::string Where(const std::string& file, int line) {
@@ -78,7 +78,7 @@ std::string ReadEvent(const json& object, ScriptEvent& event) {
 
 }  // namespace
 
-Parsed ParseInputScript(std::string_view text, std::string file) {
+ParsedScript ParseInputScript(std::string_view text, std::string file) {
   InputScript script;
   script.file = std::move(file);
   int lineNumber = 0;
@@ -90,11 +90,11 @@ Parsed ParseInputScript(std::string_view text, std::string file) {
     if (IsBlank(line)) continue;
     const json object = json::parse(line, nullptr, false);
     if (object.is_discarded())
-      return Parsed::Failure(Where(script.file, lineNumber) + "not valid JSON");
+      return ParsedScript::Failure(Where(script.file, lineNumber) + "not valid JSON");
     ScriptEvent event;
     event.line = lineNumber;
     if (std::string error = ReadEvent(object, event); !error.empty())
-      return Parsed::Failure(Where(script.file, lineNumber) + error);
+      return ParsedScript::Failure(Where(script.file, lineNumber) + error);
     script.events.push_back(std::move(event));
   }
   std::stable_sort(script.events.begin(), script.events.end(),
@@ -102,9 +102,9 @@ Parsed ParseInputScript(std::string_view text, std::string file) {
   return script;
 }
 
-Parsed LoadInputScript(const std::filesystem::path& path) {
+ParsedScript LoadInputScript(const std::filesystem::path& path) {
   engine::Result<std::string> text = engine::ReadStreamBounded(path, kMaxScriptBytes);
-  if (!text) return Parsed::Failure("--script: " + text.error());
+  if (!text) return ParsedScript::Failure("--script: " + text.error());
   return ParseInputScript(text.value(), path.string());
 }
 

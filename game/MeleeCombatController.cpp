@@ -51,7 +51,7 @@ void Vibrate() {
     BaseCore::App::Vibrate(vibration->BatBlow);
 }
 
-void ShakeCamera(float decay, float intensity) {
+void ShakeCameraForBlow(float decay, float intensity) {
   if (CameraController* camera = Controllers::Camera.Get()) camera->Shake(decay, intensity);
 }
 
@@ -263,14 +263,14 @@ void MeleeCombatController::HitProp(engine::GameObject& touched, glm::vec3 conta
   prop->TakeDamage(kPropDamage,
                    glm::dot(away, away) > 0.0f ? glm::normalize(away) : glm::vec3(0.0f));
   Vibrate();
-  ShakeCamera(kShakeDecay, kShakeIntensity);
+  ShakeCameraForBlow(kShakeDecay, kShakeIntensity);
 }
 
 void MeleeCombatController::HitLimb(Zombie::Limb& limb, glm::vec3 contact) {
   const Zombie::Enemy* enemy = limb.Owner();
   if (enemy && enemy->IsAlive()) {
     Vibrate();
-    ShakeCamera(kShakeDecay, kShakeIntensity);
+    ShakeCameraForBlow(kShakeDecay, kShakeIntensity);
     const BaseCore::GameSettings* settings = BaseCore::App::GameSettings();
     if (settings && settings->AdditionalEffectOfHitBat) PunchEffect(contact);
   }

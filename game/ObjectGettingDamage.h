@@ -34,6 +34,9 @@ class ObjectGettingDamage : public engine::Component {
  protected:
   void OnCollisionEnter(const engine::Collision& collision) override;
 
+  // A blast breaks any prop outright: the damage it hands to TakeDamage.
+  static constexpr float kExplosionDamage = 1000.0f;
+
   float _forcePush = 2.0f;
   engine::Ref<engine::Rigidbody> _rigidbody;
   bool _isTakingDamageFromZombies = true;

@@ -42,17 +42,17 @@ constexpr double kBurstSpacingSeconds = 0.15;
 constexpr float kHitEffectDelaySeconds = 0.01f;
 constexpr float kHitEffectLifetimeSeconds = 2.0f;
 constexpr float kDecalLift = 0.01f;
-constexpr float kShakeDecayStart = 0.005f;
-constexpr float kShakeIntensityStart = 0.035f;
+constexpr float kShotShakeDecay = 0.005f;
+constexpr float kShotShakeIntensity = 0.035f;
 constexpr float kPitchJitter = 0.1f;
 // More pellets than this are split over the wide and the narrow circle.
 constexpr int kPelletsInOneCircle = 8;
-constexpr float kShortestDirection = 0.00001f;
+constexpr float kShortestShotDirection = 0.00001f;
 
 glm::vec3 DirectionOrZero(glm::vec3 from, glm::vec3 to) {
   const glm::vec3 offset = to - from;
   const float length = glm::length(offset);
-  return length < kShortestDirection ? glm::vec3(0.0f) : offset / length;
+  return length < kShortestShotDirection ? glm::vec3(0.0f) : offset / length;
 }
 
 // Half of the pellets, an exact half going to the even neighbour as banker's rounding does.
@@ -247,7 +247,7 @@ void ShootingController::PlayEffects() {
     sound->Play();
   }
   if (CameraController* camera = Controllers::Camera.Get())
-    camera->Shake(kShakeDecayStart, kShakeIntensityStart);
+    camera->Shake(kShotShakeDecay, kShotShakeIntensity);
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->ShootPlayer);
 }

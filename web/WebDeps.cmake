@@ -43,6 +43,8 @@ add_library(graverun_web_bullet STATIC
   "${bullet_src}/btBulletDynamicsAll.cpp")
 target_include_directories(graverun_web_bullet SYSTEM PUBLIC "${bullet_src}")
 target_compile_options(graverun_web_bullet PRIVATE -O2 -w)
+# Each of these files already joins a whole library; they cannot be joined with each other.
+set_target_properties(graverun_web_bullet PROPERTIES UNITY_BUILD OFF)
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::BULLET INTERFACE graverun_web_bullet)
 
@@ -53,5 +55,6 @@ if(GRAVERUN_TESTS)
   # Its own list names them GTest::gtest, GTest::gmock and GTest::gtest_main too.
   foreach(name gtest gmock gtest_main)
     target_compile_options(${name} PRIVATE -w)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endforeach()
 endif()

@@ -15,7 +15,7 @@ constexpr int64_t kKeepFrames = 180;
 constexpr int kProbePixelSize = 16;
 constexpr size_t kMainFace = 0;
 
-std::string Key(std::string_view text, int pixelSize, bool bold) {
+std::string CacheKey(std::string_view text, int pixelSize, bool bold) {
   std::string key = std::to_string(pixelSize) + (bold ? "b:" : "r:");
   key += text;
   return key;
@@ -108,7 +108,7 @@ int TextCache::LineHeight(int pixelSize) {
 
 const Texture* TextCache::Rasterise(std::string_view text, int pixelSize, bool bold) {
   if (text.find_first_not_of(' ') == std::string_view::npos) return nullptr;
-  const std::string key = Key(text, pixelSize, bold);
+  const std::string key = CacheKey(text, pixelSize, bold);
   auto it = strings_.find(key);
   if (it != strings_.end()) {
     it->second.lastUsed = frame_;

@@ -5,14 +5,14 @@
 namespace Game {
 
 namespace {
-constexpr float kLeastLift = 0.3f;
-constexpr float kMostLift = 0.8f;
+constexpr float kBoxLeastLift = 0.3f;
+constexpr float kBoxMostLift = 0.8f;
 }  // namespace
 
 void Box::TakeDamage(float /*damage*/, glm::vec3 direction) {
   engine::Rigidbody* body = OwnBody();
   if (!body) return;
-  const float lift = random().Range(kLeastLift, kMostLift);
+  const float lift = random().Range(kBoxLeastLift, kBoxMostLift);
   const float push = _forcePush;
   body->AddForce(glm::vec3(direction.x * push, (direction.y + lift) * push, direction.z * push),
                  engine::ForceMode::VelocityChange);

@@ -6,7 +6,6 @@
 namespace Game {
 
 namespace {
-constexpr float kExplosionDamage = 1000.0f;
 constexpr float kShortestScatter = 1e-5f;
 }  // namespace
 

@@ -9,9 +9,8 @@
 namespace Game {
 
 namespace {
-constexpr float kExplosionDamage = 1000.0f;
-constexpr float kSlowMotionScale = 0.3f;
-constexpr float kSlowMotionSeconds = 0.7f;
+constexpr float kBlastSlowMotionScale = 0.3f;
+constexpr float kBlastSlowMotionSeconds = 0.7f;
 }  // namespace
 
 void ExplosionBarrel::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
@@ -33,7 +32,7 @@ void ExplosionBarrel::OnExplosion(glm::vec3 position) {
   ExplosionShake();
   SpawnEffect(world, _explosionEff, position + _positionOffsetEff, nullptr, kEffectSeconds);
   if (GameController* game = BaseCore::Controllers::Game.Get())
-    game->Slowmotion(kSlowMotionScale, kSlowMotionSeconds, true, 0.0f);
+    game->Slowmotion(kBlastSlowMotionScale, kBlastSlowMotionSeconds, true, 0.0f);
   world.Destroy(gameObject());
 }
 

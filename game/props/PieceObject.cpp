@@ -5,14 +5,14 @@
 namespace Game {
 
 namespace {
-constexpr float kLeastLift = 0.1f;
-constexpr float kMostLift = 0.4f;
+constexpr float kPieceLeastLift = 0.1f;
+constexpr float kPieceMostLift = 0.4f;
 }  // namespace
 
 void PieceObject::TakeDamage(float /*damage*/, glm::vec3 direction) {
   engine::Rigidbody* body = OwnBody();
   if (!body) return;
-  const float lift = random().Range(kLeastLift, kMostLift);
+  const float lift = random().Range(kPieceLeastLift, kPieceMostLift);
   const float push = _forcePush;
   body->AddForce(glm::vec3(direction.x * push, lift * push, direction.z * push),
                  engine::ForceMode::VelocityChange);

@@ -15,9 +15,9 @@ namespace Game {
 
 namespace {
 
-constexpr float kShakeDecayStart = 0.01f;
-constexpr float kShakeIntensityStart = 0.09f;
-constexpr float kShortestDirection = 1e-5f;
+constexpr float kBreakShakeDecay = 0.01f;
+constexpr float kBreakShakeIntensity = 0.09f;
+constexpr float kShortestPieceDirection = 1e-5f;
 
 }  // namespace
 
@@ -64,13 +64,13 @@ void ExplosionBuzz() {
 
 void ExplosionShake() {
   if (CameraController* camera = BaseCore::Controllers::Camera.Get())
-    camera->Shake(kShakeDecayStart, kShakeIntensityStart);
+    camera->Shake(kBreakShakeDecay, kBreakShakeIntensity);
 }
 
 glm::vec3 DirectionBetween(glm::vec3 from, glm::vec3 to) {
   const glm::vec3 offset = to - from;
   const float length = glm::length(offset);
-  return length <= kShortestDirection ? glm::vec3(0.0f) : offset / length;
+  return length <= kShortestPieceDirection ? glm::vec3(0.0f) : offset / length;
 }
 
 }  // namespace Game

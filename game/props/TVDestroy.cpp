@@ -6,7 +6,6 @@
 namespace Game {
 
 namespace {
-constexpr float kExplosionDamage = 1000.0f;
 constexpr size_t kScreenMaterial = 1;
 }  // namespace
 

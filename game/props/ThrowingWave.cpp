@@ -9,8 +9,8 @@
 namespace Game {
 
 namespace {
-constexpr float kSlowMotionScale = 0.3f;
-constexpr float kSlowMotionSeconds = 1.9f;
+constexpr float kWaveSlowMotionScale = 0.3f;
+constexpr float kWaveSlowMotionSeconds = 1.9f;
 }  // namespace
 
 void ThrowingWave::CreateExplosion(glm::vec3 explosionPosition) {
@@ -20,7 +20,7 @@ void ThrowingWave::CreateExplosion(glm::vec3 explosionPosition) {
   ExplosionShake();
   SpawnEffect(scene(), _waveEffect, explosionPosition, BaseCore::App::Runtime(), kEffectSeconds);
   if (GameController* game = BaseCore::Controllers::Game.Get())
-    game->Slowmotion(kSlowMotionScale, kSlowMotionSeconds, true, 0.0f);
+    game->Slowmotion(kWaveSlowMotionScale, kWaveSlowMotionSeconds, true, 0.0f);
   StartRoutine(BlowAfterDelay(explosionPosition));
 }
 

@@ -4,10 +4,6 @@
 
 namespace Game {
 
-namespace {
-constexpr float kExplosionDamage = 1000.0f;
-}
-
 void WashingMachineDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   if (_isDestroy) return;
   _isDestroy = true;

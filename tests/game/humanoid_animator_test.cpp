@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kAssets = fs::path(GRAVERUN_SOURCE_DIR) / "assets";
+const fs::path kAssetRoot = fs::path(GRAVERUN_SOURCE_DIR) / "assets";
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Counts the calls the clips' events make, as the template's event relay receives them.
@@ -50,7 +50,7 @@ class HumanoidAnimatorTest : public ::testing::Test {
     engine::Result<engine::AnimatorController*> controller =
         store_.Load<engine::AnimatorController>("enemies/rig/humanoid_animator.json");
     ASSERT_TRUE(controller.ok()) << controller.error();
-    std::ifstream in(kAssets / "enemies/rig/humanoid.json");
+    std::ifstream in(kAssetRoot / "enemies/rig/humanoid.json");
     const json rig = json::parse(in)["template"];
     const json& root = *std::find_if(rig["children"].begin(), rig["children"].end(),
                                      [](const json& child) { return child["name"] == "Root"; });
@@ -106,7 +106,7 @@ class HumanoidAnimatorTest : public ::testing::Test {
   }
 
   engine::Application app_{std::make_unique<engine::FixedTimeSource>(kFrame), 5};
-  engine::AssetStore store_{kAssets};
+  engine::AssetStore store_{kAssetRoot};
   engine::GameObject* model_ = nullptr;
   engine::Animator* animator_ = nullptr;
   ZombieEventCounter* events_ = nullptr;

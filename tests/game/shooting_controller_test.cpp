@@ -491,8 +491,8 @@ TEST_F(ShootingControllerTest, ShotgunSplitsMoreThanEightPelletsOverTheWideCircl
 }
 
 // A prop that counts what reaches it.
-class CountingProp : public ObjectGettingDamage {
-  ENGINE_TYPE(CountingProp) { type.Base<ObjectGettingDamage>(); }
+class RecordingProp : public ObjectGettingDamage {
+  ENGINE_TYPE(RecordingProp) { type.Base<ObjectGettingDamage>(); }
 
  public:
   void TakeDamage(float damage, glm::vec3 direction) override {
@@ -521,7 +521,7 @@ TEST_F(ShootingControllerTest, PropsWallsAndFloorsGetDamageEffectsAndDecals) {
     target.SetLayer(engine::Layers::NameToLayer(c.layer));
     target.transform().SetPosition(glm::vec3(0, 1.5f, 6));
     target.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-    CountingProp* prop = c.prop ? &target.AddComponent<CountingProp>() : nullptr;
+    RecordingProp* prop = c.prop ? &target.AddComponent<RecordingProp>() : nullptr;
     app_.RunFrame();
     Release();
     app_.RunFrame();

@@ -14,7 +14,7 @@ namespace {
 
 using testing::AuthoredFields;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFollowFrame = 1.0f / 60.0f;
 
 // Moves its object to a set place in Update, before the follower's LateUpdate.
 class FollowTargetMover : public engine::Component {
@@ -27,7 +27,7 @@ class FollowTargetMover : public engine::Component {
 ENGINE_REGISTER(FollowTargetMover)
 
 struct FollowerTest : ::testing::Test {
-  engine::Application app{std::make_unique<engine::FixedTimeSource>(kFrame)};
+  engine::Application app{std::make_unique<engine::FixedTimeSource>(kFollowFrame)};
   engine::Scene& scene = app.scene();
   engine::GameObject& target = scene.CreateObject("Target");
   FollowTargetMover& mover = target.AddComponent<FollowTargetMover>();
@@ -62,7 +62,7 @@ TEST_P(FollowerMovementTest, StepsTowardsTheTargetByItsMode) {
   EXPECT_NEAR(at.z, GetParam().expected.z, 1e-4f);
 }
 
-constexpr float kShare = 5.0f * kFrame;
+constexpr float kShare = 5.0f * kFollowFrame;
 const float kTurn = glm::radians(90.0f) * kShare;
 const float kDiagonal = kShare / std::sqrt(2.0f);
 

@@ -33,7 +33,7 @@ using engine::testing::PointerDriver;
 using engine::testing::PointerKind;
 using testing::AuthoredFields;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kAnimationFrame = 1.0f / 60.0f;
 
 struct UIAnimationTest : engine::testing::UITest {
   engine::Tweens& tweens = scene.GetSystem<engine::Tweens>();
@@ -130,7 +130,7 @@ TEST_P(ButtonAnimationTest, ReleasedOutsideItSpringsBackOnceOnLeaving) {
   app.RunSeconds(0.1);
   pointer.Up({540, 900});  // must not start the spring again
   app.RunFrame();
-  app.RunSeconds(0.4 - 0.1 - 2 * kFrame + 0.001);
+  app.RunSeconds(0.4 - 0.1 - 2 * kAnimationFrame + 0.001);
   EXPECT_FALSE(tweens.IsTweening(button.transform()));
   EXPECT_FLOAT_EQ(scale(), 1.0f);
 }
@@ -167,13 +167,13 @@ TEST_P(ButtonSpringTest, SpringsBackWithTheEaseAndLengthOfItsType) {
   app.RunSeconds(0.2);
   animation.OnPointerUp(data);
   float highest = 0.0f;
-  for (float t = 0.0f; t < GetParam().duration - 2 * kFrame; t += kFrame) {
+  for (float t = 0.0f; t < GetParam().duration - 2 * kAnimationFrame; t += kAnimationFrame) {
     app.RunFrame();
     highest = std::max(highest, button.transform().localScale().x);
   }
   EXPECT_TRUE(tweens.IsTweening(button.transform()));
   EXPECT_EQ(highest > 1.0f, GetParam().overshoots);
-  app.RunSeconds(3 * kFrame);
+  app.RunSeconds(3 * kAnimationFrame);
   EXPECT_FALSE(tweens.IsTweening(button.transform()));
   EXPECT_FLOAT_EQ(button.transform().localScale().x, 1.0f);
 }

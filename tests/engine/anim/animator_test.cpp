@@ -16,9 +16,6 @@
 namespace engine::testing {
 namespace {
 
-// Frames of 1/8 s: every time in these tests is exact in binary.
-constexpr float kFrame = 0.125f;
-
 using Mode = AnimatorConditionMode;
 using Type = AnimatorParameterType;
 

@@ -14,8 +14,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr float kFrame = 0.125f;
-
 class DoorProbe : public Component {
   ENGINE_TYPE(DoorProbe) { type.Operation("Creak", &DoorProbe::Creak); }
   void Creak() { creaks.push_back(clock().frameCount()); }

@@ -14,6 +14,9 @@
 
 namespace engine::testing {
 
+// Frames of 1/8 s: every time in the animation tests is exact in binary.
+inline constexpr float kFrame = 0.125f;
+
 // Reads authored JSON into one asset, component or record, the way the asset loader does.
 // References to assets are looked up in `assets`; references by path are not supported. A bad
 // value throws with the JSON pointer of the value.

@@ -13,6 +13,9 @@
 
 namespace engine::datatest {
 
+// A weapon preset with every field left at its default.
+inline const std::string kPreset = R"({"asset": "WeaponPreset", "fields": {}})";
+
 inline std::filesystem::path FixturesRoot() {
   return std::filesystem::path(GRAVERUN_SOURCE_DIR) / "tests/engine/data/fixtures";
 }

@@ -40,9 +40,7 @@ std::string Nested(int levels) {
   return R"({"template": )" + text + "}";
 }
 
-const std::string kPreset = R"({"asset": "WeaponPreset", "fields": {}})";
-
-std::vector<ErrorCase> Cases() {
+std::vector<ErrorCase> LoadErrorCases() {
   return {
       {"UnknownComponentType",
        {{"t.json", R"({"template": {"name": "R", "components": [{"type": "Jetpack"}]}})"}},
@@ -320,7 +318,7 @@ TEST_P(LoadErrorTest, NamesTheFileAndThePointerAndLeavesTheStoreUnchanged) {
   EXPECT_EQ(store.storage().objectCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadErrorTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Table, LoadErrorTest, ::testing::ValuesIn(LoadErrorCases()),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) {
                            return info.param.name;
                          });

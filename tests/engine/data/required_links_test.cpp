@@ -49,18 +49,17 @@ ENGINE_REGISTER(Door)
 
 namespace {
 
-const std::string kPreset = R"({"asset": "WeaponPreset", "fields": {}})";
 const std::string kDoor = R"({"template": {"name": "Door", "components": [
     {"type": "Door", "fields": {"panel": {"path": "Panel"}}}], "children": [{"name": "Panel"}]}})";
 
-struct Case {
+struct LinkCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
   const char* load;
   const char* expected;  // empty: the load succeeds
 };
 
-std::vector<Case> Cases() {
+std::vector<LinkCase> RequiredLinkCases() {
   return {
       {"AMissingBlockStillHasItsRequiredLinks",
        {{"armory.json", R"({"asset": "Armory", "fields": {}})"}},
@@ -113,10 +112,10 @@ std::vector<Case> Cases() {
   };
 }
 
-class RequiredLinksTest : public DataTest, public ::testing::WithParamInterface<Case> {};
+class RequiredLinksTest : public DataTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(RequiredLinksTest, TheLoaderRefusesFilesThatLeaveThemEmpty) {
-  const Case& c = GetParam();
+  const LinkCase& c = GetParam();
   TempAssets assets;
   for (const auto& [path, text] : c.files)
     assets.Write(path, text);
@@ -131,8 +130,8 @@ TEST_P(RequiredLinksTest, TheLoaderRefusesFilesThatLeaveThemEmpty) {
   EXPECT_EQ(store.loadedCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RequiredLinksTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, RequiredLinksTest, ::testing::ValuesIn(RequiredLinkCases()),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -19,10 +19,6 @@ glm::quat Turn(float degrees, glm::vec3 axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-float AngleBetween(glm::quat a, glm::quat b) {
-  return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
-}
-
 class JointDriveTest : public PhysicsTest {
  protected:
   JointDriveTest() { world().SetGravity(glm::vec3(0.0f)); }

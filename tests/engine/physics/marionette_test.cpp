@@ -21,10 +21,6 @@ using engine::MarionetteState;
 using engine::Rigidbody;
 using engine::Transform;
 
-float AngleBetween(glm::quat a, glm::quat b) {
-  return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
-}
-
 // A three-bone puppet: hips, chest and head stacked upward from y = 1, an animated skeleton
 // and a ragdoll of three boxes at the same poses, the chest and head jointed to the bone below.
 struct Puppet {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -18,6 +21,11 @@
 #include "engine/physics/sphere_collider.h"
 
 namespace physics_test {
+
+// The angle in degrees that turns `a` into `b`.
+inline float AngleBetween(glm::quat a, glm::quat b) {
+  return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
+}
 
 // Writes down every contact message its object hears, as "<Kind> <other object's name>".
 class ContactLog : public engine::Component {

@@ -15,7 +15,7 @@
 namespace engine::testing {
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float kSourceFrame = 0.125f;
 
 class AudioSourceTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class AudioSourceTest : public ::testing::Test {
     return frames;
   }
 
-  Application app{std::make_unique<FixedTimeSource>(kFrame)};
+  Application app{std::make_unique<FixedTimeSource>(kSourceFrame)};
   AudioSource& source = app.scene().CreateObject("Gun").AddComponent<AudioSource>();
 };
 
@@ -101,7 +101,7 @@ TEST_F(AudioSourceTest, TheHistoryRecordsPitchAndTimeAndKeepsTheLatestPlays) {
   source.Play();
   EXPECT_EQ(source.playHistory().back().pitch, 1.1f);
   EXPECT_FLOAT_EQ(source.playHistory().back().volume, 0.8f);
-  EXPECT_DOUBLE_EQ(source.playHistory().back().realTime, 2 * kFrame);
+  EXPECT_DOUBLE_EQ(source.playHistory().back().realTime, 2 * kSourceFrame);
   for (int i = 0; i < 100; ++i)
     source.PlayOneShot("step" + std::to_string(i));
   EXPECT_EQ(source.playCount(), 101);

@@ -13,7 +13,7 @@
 namespace engine::testing {
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float kParticleFrame = 0.125f;
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class ParticleSystemTest : public ::testing::Test {
     return system;
   }
 
-  Application app{std::make_unique<FixedTimeSource>(kFrame), 7};
+  Application app{std::make_unique<FixedTimeSource>(kParticleFrame), 7};
 };
 
 TEST_F(ParticleSystemTest, ARateEmitsSteadilyAndParticlesDieAtTheEndOfTheirLifetime) {
@@ -50,7 +50,7 @@ TEST_F(ParticleSystemTest, ARateEmitsSteadilyAndParticlesDieAtTheEndOfTheirLifet
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   const auto simulate = [this](uint64_t seed) {
-    Application run(std::make_unique<FixedTimeSource>(kFrame), seed);
+    Application run(std::make_unique<FixedTimeSource>(kParticleFrame), seed);
     ParticleSystem& system = Emitter(run);
     system.SetStartLifetime(ValueRange(0.5f, 1.5f));
     system.SetStartSpeed(ValueRange(1.0f, 3.0f));
@@ -198,7 +198,7 @@ TEST_F(ParticleSystemTest, ParticlesFlyFallAndFadeInTheirSimulationSpace) {
   const Particle& particle = system.particles().at(0);
   // Each step adds gravity to the velocity, then moves: the drop after n steps is
   // g * dt^2 * n (n + 1) / 2.
-  const float drop = ParticleSystem::kGravity * kFrame * kFrame * 8 * 9 / 2;
+  const float drop = ParticleSystem::kGravity * kParticleFrame * kParticleFrame * 8 * 9 / 2;
   EXPECT_NEAR(particle.position.x, 1.0f + 2.0f * 1.0f, 1e-4f);
   EXPECT_NEAR(particle.position.y, 2.0f - drop, 1e-4f);
   EXPECT_NEAR(particle.position.z, 3.0f, 1e-4f);
