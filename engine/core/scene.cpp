@@ -233,26 +233,27 @@ void Scene::FreeDueObjects() {
 void Scene::Free(GameObject& object) {
   MarkDestroyed(object);
   if (live() && object.activeInHierarchy()) Deactivate(object);
-  std::vector<GameObject*> subtree;
-  std::vector<Transform*> stack{&object.transform_};
-  while (!stack.empty()) {
-    Transform* at = stack.back();
-    stack.pop_back();
-    subtree.push_back(&at->gameObject());
-    for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it)
-      stack.push_back(*it);
+  // OnDestroy may move objects out of the tree or add new ones. Everything that was in the tree
+  // or joined it while it went is freed, so no survivor keeps a freed child and nothing is left
+  // under a freed parent.
+  std::vector<GameObject*> doomed;
+  std::unordered_set<const GameObject*> known;
+  CollectDoomed(object, doomed, known, false);
+  for (size_t told = 0; told < doomed.size();) {
+    for (; told < doomed.size(); ++told)
+      RunOnDestroy(*doomed[told]);
+    for (size_t i = 0, count = doomed.size(); i < count; ++i)
+      CollectDoomed(*doomed[i], doomed, known, true);
   }
-  for (GameObject* member : subtree) {
-    for (const auto& component : member->components_) {
-      routines_.StopAll(*component);
-      if (component->awoken_) {
-        component->awoken_ = false;
-        component->OnDestroy();
-      }
-    }
+  for (GameObject* member : doomed) {
+    // One moved under a living parent came back into play there.
+    if (live() && member->activeInHierarchy()) Deactivate(*member);
   }
-  object.transform_.DetachFromParent();
-  for (GameObject* member : subtree) {
+  for (GameObject* member : doomed) {
+    const Transform* parent = member->transform_.parent();
+    if (!parent || !known.contains(&parent->gameObject())) member->transform_.DetachFromParent();
+  }
+  for (GameObject* member : doomed) {
     size_t index = member->storageIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -261,6 +262,37 @@ void Scene::Free(GameObject& object) {
     }
     objects_.pop_back();
     owned.reset();
+  }
+}
+
+void Scene::CollectDoomed(GameObject& top, std::vector<GameObject*>& doomed,
+                          std::unordered_set<const GameObject*>& known, bool joining) {
+  std::vector<Transform*> stack{&top.transform_};
+  while (!stack.empty()) {
+    Transform* at = stack.back();
+    stack.pop_back();
+    GameObject& member = at->gameObject();
+    if (known.insert(&member).second) {
+      if (joining) {
+        MarkDestroyed(member);
+        if (live() && member.activeInHierarchy()) Deactivate(member);
+      }
+      doomed.push_back(&member);
+    }
+    for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it)
+      stack.push_back(*it);
+  }
+}
+
+void Scene::RunOnDestroy(GameObject& object) {
+  // By index: an OnDestroy may add a component to its own object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    routines_.StopAll(component);
+    if (component.awoken_) {
+      component.awoken_ = false;
+      component.OnDestroy();
+    }
   }
 }
 

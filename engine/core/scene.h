@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -122,6 +123,11 @@ class Scene {
   void MarkDestroyed(GameObject& object);
   void FreeDueObjects();
   void Free(GameObject& object);
+  // Appends `top` and those of its descendants that `known` lacks; `joining` marks them
+  // destroyed and takes them out of play first (they joined a tree on its way out).
+  void CollectDoomed(GameObject& top, std::vector<GameObject*>& doomed,
+                     std::unordered_set<const GameObject*>& known, bool joining);
+  void RunOnDestroy(GameObject& object);
   void FreeComponent(Component& component);
   template <class Fn>
   void ForEachUpdating(Fn&& fn);

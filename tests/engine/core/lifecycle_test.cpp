@@ -29,6 +29,20 @@ struct Spawner : Component {
   }
 };
 
+// On its way out, hands its object's first child to `heir` and, if asked, leaves a new child
+// behind under its own object.
+struct Bequeather : Component {
+  ENGINE_TYPE(Bequeather) {}
+  Transform* heir = nullptr;
+  Ref<GameObject>* leftChild = nullptr;  // set: leaves a new child and keeps it here
+
+ protected:
+  void OnDestroy() override {
+    if (heir && transform().childCount() > 0) transform().GetChild(0)->SetParent(heir);
+    if (leftChild) *leftChild = Ref<GameObject>(scene().CreateObject("Left", &transform()));
+  }
+};
+
 struct LifecycleTest : ::testing::Test {
   std::vector<std::string> journal;  // outlives the app, whose teardown still reports
   std::unique_ptr<Application> app = MakeApp(0.02f);
@@ -113,6 +127,33 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesReferences) {
   journal.clear();
   app->RunFrame();
   EXPECT_TRUE(journal.empty());
+}
+
+// Whatever was in a destroyed tree, or joined it while it was going, is freed, and no object
+// that survives keeps it as a child.
+TEST_F(LifecycleTest, ObjectsMovedOutOrAddedDuringOnDestroyGoWithTheTree) {
+  Scene& scene = app->scene();
+  auto& holder = scene.CreateObject("Holder");
+  auto& doomed = scene.CreateObject("Doomed");
+  auto& moved = scene.CreateObject("Moved", &doomed.transform());
+  scene.CreateObject("Grandchild", &moved.transform());
+  Add(moved, "m");
+  auto& bequeather = doomed.AddComponent<Bequeather>();
+  bequeather.heir = &holder.transform();
+  Ref<GameObject> left;
+  bequeather.leftChild = &left;
+  app->RunFrame();
+  Ref<GameObject> movedRef(moved);
+  journal.clear();
+
+  scene.Destroy(doomed);
+  app->RunFrame();
+  EXPECT_FALSE(movedRef);
+  EXPECT_FALSE(left);
+  EXPECT_EQ(holder.transform().childCount(), 0);
+  EXPECT_EQ(scene.objectCount(), 1u);
+  EXPECT_EQ(Only(journal, {"OnDestroy"}), (std::vector<std::string>{"m.OnDestroy"}));
+  app->RunFrame();
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
