@@ -48,6 +48,11 @@ void CameraController::Shake() {
   _cameraShake->Shake();
 }
 
+void CameraController::ShakeCurrent(float shakeDecayStart, float shakeIntensityStart) {
+  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
+    camera->Shake(shakeDecayStart, shakeIntensityStart);
+}
+
 void CameraController::Shake(float shakeDecayStart, float shakeIntensityStart) {
   _cameraShake->Shake(shakeDecayStart, shakeIntensityStart);
 }

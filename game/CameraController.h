@@ -32,6 +32,8 @@ class CameraController : public engine::Component {
   void Shake();
   // Shakes losing `shakeDecayStart` of the intensity every sixtieth of a second.
   void Shake(float shakeDecayStart, float shakeIntensityStart);
+  // Shakes the registered camera (Controllers.Camera), when there is one.
+  static void ShakeCurrent(float shakeDecayStart, float shakeIntensityStart);
   void TurnOn();
   void TurnOff();
 

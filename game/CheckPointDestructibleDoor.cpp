@@ -30,8 +30,7 @@ void CheckPointDestructibleDoor::MakeDamageDoor() {
 
 engine::Routine CheckPointDestructibleDoor::BreakDoor() {
   co_await engine::WaitSeconds(kKickLandsSeconds);
-  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
-    camera->Shake(_shakeDecayStart, _shakeIntensityStart);
+  CameraController::ShakeCurrent(_shakeDecayStart, _shakeIntensityStart);
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->DestructibleDoor);
   DestructibleDoor& door = *_destructibleDoor;

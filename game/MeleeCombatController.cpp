@@ -51,10 +51,6 @@ void Vibrate() {
     BaseCore::App::Vibrate(vibration->BatBlow);
 }
 
-void ShakeCameraForBlow(float decay, float intensity) {
-  if (CameraController* camera = Controllers::Camera.Get()) camera->Shake(decay, intensity);
-}
-
 glm::vec2 ClampLength(glm::vec2 value, float radius) {
   const float length = glm::length(value);
   return length > radius && length > 0.0f ? value * (radius / length) : value;
@@ -263,14 +259,14 @@ void MeleeCombatController::HitProp(engine::GameObject& touched, glm::vec3 conta
   prop->TakeDamage(kPropDamage,
                    glm::dot(away, away) > 0.0f ? glm::normalize(away) : glm::vec3(0.0f));
   Vibrate();
-  ShakeCameraForBlow(kShakeDecay, kShakeIntensity);
+  CameraController::ShakeCurrent(kShakeDecay, kShakeIntensity);
 }
 
 void MeleeCombatController::HitLimb(Zombie::Limb& limb, glm::vec3 contact) {
   const Zombie::Enemy* enemy = limb.Owner();
   if (enemy && enemy->IsAlive()) {
     Vibrate();
-    ShakeCameraForBlow(kShakeDecay, kShakeIntensity);
+    CameraController::ShakeCurrent(kShakeDecay, kShakeIntensity);
     const BaseCore::GameSettings* settings = BaseCore::App::GameSettings();
     if (settings && settings->AdditionalEffectOfHitBat) PunchEffect(contact);
   }

@@ -64,11 +64,6 @@ void LookStraightForward(float speedRotation) {
     camera->LookStraightForward(speedRotation);
 }
 
-void ShakeCamera(float decay, float intensity) {
-  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
-    camera->Shake(decay, intensity);
-}
-
 // The door tap counts only once start-up has built the level and play may begin.
 bool GameReadyForTap() {
   const GameController* game = BaseCore::Controllers::Game.Get();
@@ -316,7 +311,7 @@ void Player::TakeDamage() {
   }
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->TakingDamage);
-  ShakeCamera(kHitShakeDecay, kHitShakeIntensity);
+  CameraController::ShakeCurrent(kHitShakeDecay, kHitShakeIntensity);
   if (UI::UIController* ui = BaseCore::Controllers::UI.Get()) ui->ScreenGlow()->Show();
 }
 
@@ -336,7 +331,7 @@ void Player::Die() {
   if (AnimationController* animation = _animationController.Get()) animation->Dead();
   if (ShootingController* shooting = _shootingController.Get()) shooting->Dead();
   BaseCore::Events::PlayerDead(clock());
-  ShakeCamera(kDeathShakeDecay, kDeathShakeIntensity);
+  CameraController::ShakeCurrent(kDeathShakeDecay, kDeathShakeIntensity);
 }
 
 void Player::GameStarted() {

@@ -246,8 +246,7 @@ void ShootingController::PlayEffects() {
     sound->SetPitch(sound->pitch() * (1.0f + random().Range(-kPitchJitter, kPitchJitter)));
     sound->Play();
   }
-  if (CameraController* camera = Controllers::Camera.Get())
-    camera->Shake(kShotShakeDecay, kShotShakeIntensity);
+  CameraController::ShakeCurrent(kShotShakeDecay, kShotShakeIntensity);
   if (const BaseCore::VibrationSettings* vibration = BaseCore::App::VibrationSettings())
     BaseCore::App::Vibrate(vibration->ShootPlayer);
 }

@@ -246,10 +246,6 @@ void Scene::Free(GameObject& object) {
       CollectDoomed(*doomed[i], doomed, known, true);
   }
   for (GameObject* member : doomed) {
-    // One moved under a living parent came back into play there.
-    if (live() && member->activeInHierarchy()) Deactivate(*member);
-  }
-  for (GameObject* member : doomed) {
     const Transform* parent = member->transform_.parent();
     if (!parent || !known.contains(&parent->gameObject())) member->transform_.DetachFromParent();
   }

@@ -63,8 +63,7 @@ void ExplosionBuzz() {
 }
 
 void ExplosionShake() {
-  if (CameraController* camera = BaseCore::Controllers::Camera.Get())
-    camera->Shake(kBreakShakeDecay, kBreakShakeIntensity);
+  CameraController::ShakeCurrent(kBreakShakeDecay, kBreakShakeIntensity);
 }
 
 glm::vec3 DirectionBetween(glm::vec3 from, glm::vec3 to) {
