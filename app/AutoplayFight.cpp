@@ -1,6 +1,7 @@
 #include "app/AutoplayFight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/PointerTaps.h"
@@ -15,6 +16,7 @@
 #include "game/CameraController.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Level.h"
+#include "game/MeleeCombatController.h"
 #include "game/Player.h"
 #include "game/ShootingController.h"
 #include "game/weapon/WeaponPresets.h"
@@ -60,6 +62,48 @@ std::optional<glm::vec2> OffsetFromCentre(const engine::Camera& camera,
   const glm::vec3 local =
       glm::inverse(camera.transform().rotation()) * (*aim - camera.transform().position());
   return glm::vec2(local.x >= 0.0f ? size.x : -size.x, 0.0f);
+}
+
+// The living zombie of the stand whose body is nearest the player now, where it has walked to:
+// the one about to strike.
+const Game::Zombie::Enemy* NearestBodyOfStand(const Game::Player& player,
+                                              const Game::CheckPointEnemy& stand) {
+  const Game::Zombie::Enemy* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  const glm::vec3 from = player.transform().position();
+  for (const auto& ref : stand.ListEnemies()) {
+    const Game::Zombie::Enemy* enemy = ref.Get();
+    if (!enemy || !enemy->IsAlive() || !enemy->gameObject().activeInHierarchy()) continue;
+    const engine::Transform& body = enemy->Transform ? *enemy->Transform : enemy->transform();
+    const float distance = glm::distance(from, body.position());
+    if (distance < best) {
+      best = distance;
+      nearest = enemy;
+    }
+  }
+  return nearest;
+}
+
+// Where a person cuts a zombie with the blade: across its chest, between the head and the hips.
+std::optional<glm::vec3> MeleeAimPoint(const Game::Zombie::Enemy& enemy) {
+  if (const Game::Zombie::Limb* chest = LivingLimb(enemy, LimbType::Chest))
+    return chest->Position();
+  return AimPoint(enemy);
+}
+
+// Where on screen the blade crosses `depth` in front of the camera, as the player sees it lie
+// over a zombie standing there. None while the blade points across the view.
+std::optional<glm::vec2> BladeSpotAtDepth(const engine::Camera& camera,
+                                          const Game::MeleeCombatController& blade, float depth) {
+  constexpr float kLongestReach = 3.0f;
+  const engine::Transform& view = camera.transform();
+  const glm::vec3 grip = blade.transform().position();
+  const glm::vec3 along = blade.transform().forward();
+  const float ahead = glm::dot(along, view.forward());
+  if (ahead < 0.05f) return std::nullopt;
+  const float reach = (depth - glm::dot(grip - view.position(), view.forward())) / ahead;
+  const glm::vec3 spot = grip + along * std::clamp(reach, 0.0f, kLongestReach);
+  return glm::vec2(camera.WorldToScreenPoint(spot));
 }
 
 }  // namespace
@@ -116,7 +160,6 @@ void AutoplayFight::Stop(engine::Scene& scene) {
   if (!pressed_) return;
   FeedPointer(scene.GetSystem<engine::Input>(), PointerStep::Up, finger_);
   pressed_ = false;
-  swipeFramesLeft_ = 0;
 }
 
 void AutoplayFight::Feed(engine::Scene& scene, Game::Player& player, Game::CheckPointEnemy& stand) {
@@ -130,7 +173,7 @@ void AutoplayFight::Feed(engine::Scene& scene, Game::Player& player, Game::Check
   }
   const Game::Level* level = BaseCore::Controllers::Level.Get();
   if (level && level->GameType == BaseCore::GameType::MeleeCombat) {
-    Swipe(scene, *camera, target, now);
+    Swipe(scene, *camera, NearestBodyOfStand(player, stand), now);
     return;
   }
   if (player.IsBlockRotations) return;
@@ -170,27 +213,42 @@ void AutoplayFight::Aim(engine::Scene& scene, const engine::Camera& camera,
 void AutoplayFight::Swipe(engine::Scene& scene, const engine::Camera& camera,
                           const Game::Zombie::Enemy* target, double now) {
   engine::Input& input = scene.GetSystem<engine::Input>();
-  if (pressed_) {
-    finger_ += swipeStep_;
-    FeedPointer(input, PointerStep::Move, finger_);
-    if (--swipeFramesLeft_ > 0) return;
-    FeedPointer(input, PointerStep::Up, finger_);
-    pressed_ = false;
-    ++swipes_;
-    nextPressAt_ = now + kBetweenSwipesSeconds;
+  const Game::MeleeCombatController* blade = scene.FindObjectOfType<Game::MeleeCombatController>();
+  const std::optional<glm::vec3> aim = target ? MeleeAimPoint(*target) : std::nullopt;
+  const glm::vec3 screen = aim ? camera.WorldToScreenPoint(*aim) : glm::vec3(0.0f);
+  if (!blade || !aim || screen.z <= 0.0f) {
+    Stop(scene);
     return;
   }
-  if (!target || now < nextPressAt_) return;
-  const std::optional<glm::vec3> aim = AimPoint(*target);
-  if (!aim) return;
-  const glm::vec3 screen = camera.WorldToScreenPoint(*aim);
-  if (screen.z <= 0.0f) return;
-  // Across the body, alternately from the left and from the right, a little downward.
-  const float side = swipes_ % 2 == 0 ? -1.0f : 1.0f;
-  const glm::vec2 half(kSwipeHalfLength * side, kSwipeHalfLength * -0.25f * side);
-  Press(input, glm::vec2(screen) + half, now);
-  swipeStep_ = -2.0f * half / static_cast<float>(kSwipeFrames);
-  swipeFramesLeft_ = kSwipeFrames;
+  const glm::vec2 size = ScreenSize(camera);
+  const glm::vec2 onZombie(screen);
+  if (!pressed_) {
+    if (now < nextPressAt_) return;
+    // The blade lies under the finger with its tip leading away from the screen's centre, so it
+    // crosses the zombie about where the finger would be at twice the distance from the centre.
+    Press(input,
+          glm::clamp(size * 0.5f + (onZombie - size * 0.5f) * 0.5f, glm::vec2(1.0f), size - 2.0f),
+          now);
+    strokeStartedAt_ = now;
+    return;
+  }
+  const std::optional<glm::vec2> cut = BladeSpotAtDepth(camera, *blade, screen.z);
+  if (!cut) return;
+  const glm::vec2 strokeEnd = onZombie + glm::vec2(kStrokeHalfWidth * strokeSide_, 0.0f);
+  const glm::vec2 left = strokeEnd - *cut;
+  if (std::abs(left.x) < kStrokeHalfWidth * 0.2f ||
+      now - strokeStartedAt_ >= kStrokeGiveUpSeconds) {
+    strokeSide_ = -strokeSide_;
+    strokeStartedAt_ = now;
+    ++swipes_;
+  }
+  // The spot moves about twice as far as the finger; the finger keeps a swiping pace.
+  const float frame = static_cast<float>(scene.clock().unscaledDeltaTime());
+  glm::vec2 step = left * 0.5f;
+  const float longest = kStrokeFingerSpeed * frame;
+  if (glm::length(step) > longest) step *= longest / glm::length(step);
+  finger_ = glm::clamp(finger_ + step, glm::vec2(1.0f), size - 2.0f);
+  FeedPointer(input, PointerStep::Move, finger_);
 }
 
 }  // namespace app

@@ -38,10 +38,13 @@ class AutoplayFight {
   static constexpr float kOnTargetPixels = 14.0f;
   // The fastest a finger moves in a frame, in pixels.
   static constexpr float kMaxStepPixels = 36.0f;
-  // A swipe crosses the zombie over this many frames, this far either side of it.
-  static constexpr int kSwipeFrames = 6;
-  static constexpr float kSwipeHalfLength = 300.0f;
-  static constexpr double kBetweenSwipesSeconds = 0.35;
+  // With the blade the finger stays down and strokes to and fro: the spot where the blade
+  // crosses the zombie's depth sweeps this far either side of the zombie's chest, in pixels,
+  // with the finger moving this fast (pixels per second, well over the blade's fast swipe).
+  static constexpr float kStrokeHalfWidth = 150.0f;
+  static constexpr float kStrokeFingerSpeed = 1100.0f;
+  // A stroke that has not reached its end by then turns anyway (the zombie moved).
+  static constexpr double kStrokeGiveUpSeconds = 0.6;
 
   // One frame at `stand`, where living zombies hold the player. While the player cannot fight
   // yet (not standing aimed, the view still blocked) the bot waits.
@@ -56,7 +59,8 @@ class AutoplayFight {
  private:
   void Aim(engine::Scene& scene, const engine::Camera& camera, const Game::Zombie::Enemy& target,
            double now);
-  // Goes on with a swipe under way even when its zombie is gone; starts one at `target`.
+  // Keeps the blade moving through `target`: presses where the blade will lie over it, then
+  // strokes across it without letting go.
   void Swipe(engine::Scene& scene, const engine::Camera& camera, const Game::Zombie::Enemy* target,
              double now);
   void Press(engine::Input& input, glm::vec2 point, double now);
@@ -68,9 +72,9 @@ class AutoplayFight {
   glm::vec2 finger_{0.0f};
   double pressedAt_ = 0.0;
   double nextPressAt_ = 0.0;
-  // A swipe in progress: where it goes and how many frames are left.
-  glm::vec2 swipeStep_{0.0f};
-  int swipeFramesLeft_ = 0;
+  // The stroke under way: the side it goes to (-1 left, 1 right) and when it began.
+  float strokeSide_ = 1.0f;
+  double strokeStartedAt_ = 0.0;
   int releases_ = 0;
   int swipes_ = 0;
 };

@@ -147,10 +147,13 @@ void MeleeCombatController::Update() {
     if (glm::dot(movement, movement) > 0.01f) _moveMouseDelta = movement;
   } else {
     const float length = glm::length(_moveMouseDelta);
-    movement = length > 0.0f ? _moveMouseDelta / length * kSwipeAfterRelease : glm::vec2(0.0f);
+    movement = length > 0.0f ? _moveMouseDelta / length * (kSwipeAfterRelease * deltaTime)
+                             : glm::vec2(0.0f);
     _lastMouseDelta = movement;
     toRest = _swordData.BackToOriginEnabled;
   }
+  // Measured against time, not frames, so a blow needs the same swipe at any frame rate.
+  if (deltaTime > 0.0f) _swipeSpeed = glm::length(_lastMouseDelta) / deltaTime;
 
   if (toRest || _waitForFirstInput || !_camera) {
     if (_swordData.BackToOriginEnabled && !_waitForFirstInput) BackToOrigin(deltaTime);
@@ -158,14 +161,15 @@ void MeleeCombatController::Update() {
     return;
   }
 
+  const bool reposition = RepositionsNow(isFirstInput);
   const glm::vec3 nearPoint =
       UpdatePos(_pos2D_near_target, _pos2D_near, _swordData.PosZNear, _swordData.FactorNear,
                 _swordData.LerpSpeedNear, _smoothVelocity_near, movement,
-                _swordData.SwordOffsetNear, isFirstInput);
+                _swordData.SwordOffsetNear, reposition);
   const glm::vec3 farPoint =
       UpdatePos(_pos2D_far_target, _pos2D_far, _swordData.PosZFar, _swordData.FactorFar,
                 _swordData.LerpSpeedFar, _smoothVelocity_far, _lastMouseDelta,
-                _swordData.SwordOffsetFar, isFirstInput);
+                _swordData.SwordOffsetFar, reposition);
   engine::Transform& blade = *_transform;
   blade.SetPosition(nearPoint);
   const glm::vec3 along = farPoint - nearPoint;
@@ -185,22 +189,23 @@ void MeleeCombatController::Update() {
   _wasControlling = held;
 }
 
+bool MeleeCombatController::RepositionsNow(bool isFirstInput) const {
+  if (!scene().GetSystem<engine::Input>().GetMouseButtonDown()) return false;
+  return _swordData.RepositionOnInputDown || (isFirstInput && _swordData.RepositionOnFirstInput);
+}
+
 glm::vec3 MeleeCombatController::UpdatePos(glm::vec2& target, glm::vec2& current, float depth,
                                            float factor, float followSpeed, glm::vec2& velocity,
-                                           glm::vec2 movement, glm::vec3 offset,
-                                           bool isFirstInput) {
+                                           glm::vec2 movement, glm::vec3 offset, bool reposition) {
   const float deltaTime = clock().unscaledDeltaTime();
-  if (isFirstInput && _swordData.RepositionOnFirstInput &&
-      scene().GetSystem<engine::Input>().GetMouseButtonDown()) {
-    const engine::Screen& screen = scene().GetSystem<engine::Screen>();
-    const int width = screen.width();
-    const int height = screen.height();
-    target =
-        glm::vec2(static_cast<float>(width - width / 4), static_cast<float>(height - height / 4)) -
-        _startMouseOffset;
+  if (reposition) {
+    // The blade starts under the finger, as if the finger had come there from the screen's
+    // centre: the tip keeps its lead over the grip, and nothing jumps on the next move.
+    const glm::vec2 finger = scene().GetSystem<engine::Input>().mousePosition() - _startMouseOffset;
+    target = finger * factor;
     current = target;
     velocity = glm::vec2(0.0f);
-    movement = glm::vec2(150.0f, 400.0f);
+    movement = glm::vec2(0.0f);
   }
   const float radius = _swordData.MaxDistance2D * factor;
   target = ClampLength(target + movement * factor, radius);
@@ -238,9 +243,18 @@ void MeleeCombatController::OnCollisionEnter(const engine::Collision& collision)
   BladeTouched(collision.collider->gameObject(), collision.contactBuffer[0].point);
 }
 
+void MeleeCombatController::OnCollisionStay(const engine::Collision& collision) {
+  if (!collision.collider || collision.contactCount == 0 || !IsFastSwipe()) return;
+  TouchLimb(collision.collider->gameObject(), collision.contactBuffer[0].point, true);
+}
+
 void MeleeCombatController::BladeTouched(engine::GameObject& touched, glm::vec3 contact) {
-  const bool fast = glm::length(_lastMouseDelta) > kFastSwipe;
+  const bool fast = IsFastSwipe();
   HitProp(touched, contact, fast);
+  TouchLimb(touched, contact, fast);
+}
+
+void MeleeCombatController::TouchLimb(engine::GameObject& touched, glm::vec3 contact, bool fast) {
   if (_isMakeDamage) return;
   Zombie::Limb* limb = touched.GetComponent<Zombie::Limb>();
   if (!limb || !limb->IsAlive() || (_lastLimbDamage && _lastLimbDamage.Get() == limb)) return;

@@ -26,17 +26,19 @@ namespace Zombie {
 class Limb;
 }
 
-// The blade of melee levels. It follows the finger through two smoothed screen points (see
-// SwordData) and cuts what it touches during a fast swipe: props take the blow every time,
-// a zombie limb once per short cool-down, pushed through its ragdoll muscle.
+// The blade of melee levels. A press puts it under the finger; then it follows the finger through
+// two smoothed screen points (see SwordData) and cuts what it touches during a fast swipe: props
+// take the blow every time, a zombie limb once per short cool-down, pushed through its ragdoll
+// muscle.
 class MeleeCombatController : public engine::Component {
   // Reflected in the .cpp: the limb type is only declared here.
   ENGINE_TYPE(MeleeCombatController);
 
-  // A swipe must move more than this many pixels per frame to deal damage.
-  static constexpr float kFastSwipe = 10.0f;
-  // Pixels per frame the blade keeps sweeping after release with AddSwipe.
-  static constexpr float kSwipeAfterRelease = 150.0f;
+  // A swipe must move faster than this, in pixels per second, to deal damage: the same feel at
+  // any frame rate (ten pixels a frame at 60 frames a second).
+  static constexpr float kFastSwipe = 600.0f;
+  // Pixels per second the blade keeps sweeping after release with AddSwipe.
+  static constexpr float kSwipeAfterRelease = 9000.0f;
   static constexpr float kMaxSmoothSpeed = 10000.0f;
   static constexpr float kPropDamage = 100.0f;
   static constexpr float kLimbCoolDown = 0.1f;
@@ -65,6 +67,9 @@ class MeleeCombatController : public engine::Component {
   glm::vec2 NearPoint() const { return _pos2D_near; }
   glm::vec2 FarPoint() const { return _pos2D_far; }
   glm::vec2 LastMouseDelta() const { return _lastMouseDelta; }
+  // How fast the blade's point is being swiped, pixels per second.
+  float SwipeSpeed() const { return _swipeSpeed; }
+  bool IsFastSwipe() const { return _swipeSpeed > kFastSwipe; }
   bool IsMakeDamage() const { return _isMakeDamage; }
   bool WaitForFirstInput() const { return _waitForFirstInput; }
   float CurrentAngle() const { return _currentAngle; }
@@ -74,16 +79,21 @@ class MeleeCombatController : public engine::Component {
   void OnDestroy() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // A blade resting in a limb cuts it as soon as the swipe gets fast.
+  void OnCollisionStay(const engine::Collision& collision) override;
 
  private:
   void GameTypeChanged(BaseCore::GameType gameType);
   glm::vec2 GetMouseDelta();
   glm::vec3 UpdatePos(glm::vec2& target, glm::vec2& current, float depth, float factor,
                       float followSpeed, glm::vec2& velocity, glm::vec2 movement, glm::vec3 offset,
-                      bool isFirstInput);
+                      bool reposition);
+  // Whether this frame's press puts the blade under the finger.
+  bool RepositionsNow(bool isFirstInput) const;
   void RollStep();
   void BackToOrigin(float deltaTime);
   void HitProp(engine::GameObject& touched, glm::vec3 contact, bool fast);
+  void TouchLimb(engine::GameObject& touched, glm::vec3 contact, bool fast);
   void HitLimb(Zombie::Limb& limb, glm::vec3 contact);
   void PunchEffect(glm::vec3 contact);
   void HitEffect(glm::vec3 contact);
@@ -124,6 +134,7 @@ class MeleeCombatController : public engine::Component {
   int idEffect = 0;
   engine::Ref<Zombie::Limb> _lastLimbDamage;
   glm::vec2 _lastMouseDelta{0.0f};
+  float _swipeSpeed = 0.0f;
   glm::vec2 _moveMouseDelta{0.0f};
 };
 ENGINE_REGISTER(MeleeCombatController)

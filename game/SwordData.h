@@ -34,7 +34,7 @@ struct SwordData {
   float BackToOriginDelay = 0.0f;
   bool UseLerp = false;
   bool TurnBlade = false;
-  // Kept for authored data; the blade does not read it.
+  // Put the blade under the finger at every press, or only at the very first one.
   bool RepositionOnInputDown = false;
   bool RepositionOnFirstInput = true;
   bool BackToOriginEnabled = false;

@@ -58,7 +58,7 @@ class MeshBuilder:
                                             "indices": self.indices}}
 
 
-LENGTH = 1.05      # blade, from the guard to the tip
+LENGTH = 1.5       # blade, from the guard to the tip: long enough to cut a zombie at arm's length
 WIDTH = 0.075      # half width at the guard
 EDGE = 0.012       # half thickness at the spine
 
@@ -134,6 +134,18 @@ def renderer(mesh, material):
         "materials": [{"asset": "game/materials/%s.json" % material}], "castShadows": False}}
 
 
+# How the blade is held. The grip sits just in front of the camera and a little below the finger,
+# the tip points through the finger's spot at zombie depth, so the blade crosses a zombie that
+# attacks from arm's length (1.2-1.4 m) wherever the finger is on it: its head with the finger near
+# the screen's centre, its hips near the bottom. Every press puts the blade under the finger, and
+# it follows with little smoothing, so it does not lag behind a swipe.
+SWORD_DATA = {
+    "PosZNear": 0.55, "PosZFar": 2.4, "SwordOffsetNear": [0, -0.25, 0],
+    "MaxDistance2D": 400, "SmoothTime": 0.03, "AngleSmoothTime": 0.05,
+    "TurnBlade": True, "RepositionOnInputDown": True,
+}
+
+
 def blade_template():
     skins = ["TrailWhite", "TrailFire", "TrailGhost"]
     trail_materials = ["blade_trail_white", "blade_trail_fire", "blade_trail_ghost"]
@@ -143,7 +155,7 @@ def blade_template():
         "components": [
             {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
             {"type": "MeleeCombatController", "fields": {
-                "_swordData": {"TurnBlade": True, "MaxDistance2D": 250},
+                "_swordData": SWORD_DATA,
                 "_pointContact": {"path": "PointContact"},
                 "_transform": {"path": ""},
                 "_mesh": {"path": "Mesh"},

@@ -45,6 +45,21 @@ BODY_RADIUS = 0.6
 # The zombies of a group stand at least this far apart, so each one can be picked out.
 SPREAD = 1.5
 
+# A melee level's zombies must come to the blade. Its reach is read from the blade template: it
+# cuts from the grip's depth in front of the camera out to the tip.
+BLADE = pathlib.Path("assets/game/blade.json")
+ENEMIES = pathlib.Path("assets/enemies")
+# A zombie attacks from this far when its template does not say otherwise.
+DEFAULT_ATTACK_DISTANCE = 3.0
+# Reach of a zombie's body and arms in front of its root and behind it.
+ZOMBIE_HALF_DEPTH = 0.3
+# Kinds whose behaviour brings them to the player once the stand is reached; the others wait
+# for a shot or a hit, or hang, and a blade never meets them.
+COMING_BEHAVIOURS = {"Walk", "Run", "FallingFromRoofToWalk", "FallingFromRoofToRun"}
+# The narrowest view the game is played in: a portrait phone (9:16) under the player camera's
+# 60 degree vertical field of view. A zombie attacking from outside it is out of the blade's way.
+VIEW_HALF_ANGLE = math.degrees(math.atan(math.tan(math.radians(30)) * 9 / 16))
+
 # level file -> stand name -> zombies as (kind, metres ahead along the path, metres to the right).
 # Difficulty rises along the catalogue: more zombies, then runners, shot-to-walk ones, roof-fallers
 # and hanging ones, a bomber and a thrower; level 04 is fought with the blade; level 05 ends with
@@ -66,12 +81,15 @@ GROUPS = {
         "Stand_Corridor": [("walker", 12, -2.0), ("walker", 14, 2.0), ("runner", 22, -1.0),
                            ("roof", 9, 1.5), ("runner", 26, 1.5), ("bomber", 17, 0.0)],
     },
+    # The blade's zombies run in two by two, a few seconds apart, and meet it nearly straight
+    # ahead: while the player cuts one down the other strikes, so a player who keeps swiping
+    # wins with a few wounds and one who stops is overrun.
     "level_04.json": {
-        "Stand_Gate": [("melee", 7, -1.5), ("melee", 9, 1.5), ("melee", 12, 0.0)],
-        "Stand_Warehouse": [("melee", 7, 1.0), ("melee", 9, -2.0), ("melee", 11, 2.5),
-                            ("melee", 14, -0.5)],
-        "Stand_Loading": [("melee", 7, -1.0), ("melee", 9, 2.0), ("melee", 11, -2.5),
-                          ("melee", 13, 1.0), ("melee", 16, -0.5)],
+        "Stand_Gate": [("melee", 5, -0.6), ("melee", 6, 0.9), ("melee", 8.5, 0.0)],
+        "Stand_Warehouse": [("melee", 5, 0.7), ("melee", 6, -0.9), ("melee", 8.5, 0.8),
+                            ("melee", 9.5, -0.6)],
+        "Stand_Loading": [("melee", 5, -0.7), ("melee", 6, 0.9), ("melee", 8.5, -0.9),
+                          ("melee", 9.5, 0.8), ("melee", 11.5, 0.0)],
     },
     "level_05.json": {
         "Stand_Stairs": [("walker", 12, -2.0), ("walker", 15, 2.0), ("roof", 8, -1.5),
@@ -183,6 +201,58 @@ def place_group(level_name, stand_name, stand_position, forward, solids, group):
     return zombies
 
 
+def blade_reach(blade):
+    """The depths in front of the camera the blade cuts through: (grip, tip)."""
+    root = blade["template"]
+    controller = next(c for c in root["components"] if c["type"] == "MeleeCombatController")
+    near = controller["fields"]["_swordData"].get("PosZNear", 2.0)
+    collider = find(root, "Collider")
+    box = next(c for c in collider["components"] if c["type"] == "BoxCollider")
+    tip = collider.get("position", [0, 0, 0])[2] + box["fields"]["size"][2] / 2
+    return near, near + tip
+
+
+def template_fields(kind):
+    """The Enemy fields a kind's template sets over the base zombie."""
+    data = json.loads((ENEMIES / f"{TEMPLATES[kind]}.json").read_text())
+    fields = {}
+    for override in data["template"].get("overrides", []):
+        fields.update(override.get("fields", {}))
+    return fields
+
+
+def check_melee_reach(level_name, stand_name, stand_position, zombies, group, reach, solids,
+                      fields_of=template_fields):
+    """Every zombie of a melee stand must walk up to the player and attack inside the blade's
+    reach; refuses the stand otherwise."""
+    grip, tip = reach
+    for zombie, (kind, ahead, side) in zip(zombies, group):
+        where = f"{level_name}: the melee stand {stand_name}: {zombie['name']}"
+        fields = fields_of(kind)
+        behaviour = fields.get("_behavior", "Walk")
+        if behaviour not in COMING_BEHAVIOURS:
+            raise LevelError(f"{where} ({kind}) is {behaviour} and never comes to the blade")
+        attack = fields.get("distanceAttack", DEFAULT_ATTACK_DISTANCE)
+        if attack - ZOMBIE_HALF_DEPTH > tip or attack + ZOMBIE_HALF_DEPTH < grip:
+            raise LevelError(f"{where} attacks from {attack} m, outside the blade's reach of "
+                             f"{grip:.2f}-{tip:.2f} m")
+        dx = zombie["position"][0] - stand_position[0]
+        dz = zombie["position"][2] - stand_position[2]
+        distance = math.hypot(dx, dz)
+        # The zombie comes straight at the player, so it attacks from where it starts.
+        off_view = math.degrees(abs(math.atan2(side, ahead)))
+        if ahead <= 0 or off_view > VIEW_HALF_ANGLE:
+            raise LevelError(f"{where} comes in {off_view:.0f} degrees off straight ahead, out "
+                             f"of the blade's {VIEW_HALF_ANGLE:.0f}")
+        steps = max(1, int((distance - attack) / 0.5))
+        for i in range(steps + 1):
+            t = 1 - (1 - attack / distance) * i / steps
+            x, z = stand_position[0] + dx * t, stand_position[2] + dz * t
+            if inside_wall(solids, x, z):
+                raise LevelError(f"{where} runs into a wall at ({x:.1f}, {z:.1f}) on its way "
+                                 "to the blade")
+
+
 def enemies_text(groups):
     lines = ['      {', '        "name": "Enemies",', '        "children": [']
     stands = []
@@ -207,6 +277,9 @@ def fill_level(path, stands):
     solids = boxes(find(root, "Geometry"), [0, 0, 0], [])
     points = path_points(root)
     checkpoints = find(root, "CheckPoints")
+    level = next(c for c in root["components"] if c["type"] == "Level")
+    melee = level["fields"].get("GameType") == "MeleeCombat"
+    reach = blade_reach(json.loads(BLADE.read_text())) if melee else None
     groups = []
     for checkpoint in checkpoints["children"]:
         if not any(c["type"] == "CheckPointEnemy" for c in checkpoint.get("components", [])):
@@ -215,8 +288,12 @@ def fill_level(path, stands):
         if name not in stands:
             raise LevelError(f"{path}: the stand {name} has no group in GROUPS")
         forward = stand_frame(points, checkpoint["position"])
-        groups.append((name, place_group(path.name, name, checkpoint["position"], forward, solids,
-                                         stands[name])))
+        zombies = place_group(path.name, name, checkpoint["position"], forward, solids,
+                              stands[name])
+        if melee:
+            check_melee_reach(path.name, name, checkpoint["position"], zombies, stands[name],
+                              reach, solids)
+        groups.append((name, zombies))
     unknown = set(stands) - {name for name, _ in groups}
     if unknown:
         raise LevelError(f"{path}: no enemy stand named {sorted(unknown)}")

@@ -21,9 +21,8 @@ void UIWeaponChangePanel::Start() {
   Events::ChangingWeapons.Subscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
   Events::CountWeaponsChanged.Subscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
   Events::BeginOfLevelCreation.Subscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
-  // The weapons were set before this panel first became active: catch up with them.
-  if (Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon()) HandlerChangingWeapons(*weapon);
-  HandlerCountWeaponsChanged();
+  // The weapons and the level were set before this panel first became active: catch up.
+  HandlerBeginOfLevelCreation(0);
 }
 
 void UIWeaponChangePanel::OnDestroy() {
@@ -32,20 +31,27 @@ void UIWeaponChangePanel::OnDestroy() {
   Events::BeginOfLevelCreation.Unsubscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
 }
 
-void UIWeaponChangePanel::HandlerBeginOfLevelCreation(int) {
+bool UIWeaponChangePanel::IsShootingLevel() {
   const LevelData* data = Controllers::Game ? Controllers::Game->CurrentLevelData() : nullptr;
-  const bool shooting =
-      data && data->prefab && data->prefab->GameType == BaseCore::GameType::Shooting;
+  return data && data->prefab && data->prefab->GameType == BaseCore::GameType::Shooting;
+}
+
+// A melee level has no firearm: its name, the arrows and the offer to keep one stay hidden.
+void UIWeaponChangePanel::HandlerBeginOfLevelCreation(int) {
+  const bool shooting = IsShootingLevel();
   if (_nameWeapon) _nameWeapon->gameObject().SetActive(shooting);
+  HandlerCountWeaponsChanged();
+  if (Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon()) HandlerChangingWeapons(*weapon);
 }
 
 void UIWeaponChangePanel::HandlerChangingWeapons(Weapon::WeaponPresets& weapon) {
   if (_nameWeapon) _nameWeapon->SetText(weapon.textNameWeapon);
-  if (_receiveButton) _receiveButton->SetActive(!weapon.IsReceived);
+  if (_receiveButton) _receiveButton->SetActive(!weapon.IsReceived && IsShootingLevel());
 }
 
 void UIWeaponChangePanel::HandlerCountWeaponsChanged() {
-  const bool arrows = Controllers::WeaponsController && Controllers::WeaponsController->Count() > 1;
+  const bool arrows = Controllers::WeaponsController &&
+                      Controllers::WeaponsController->Count() > 1 && IsShootingLevel();
   if (_buttonLeft) _buttonLeft->SetActive(arrows);
   if (_buttonRight) _buttonRight->SetActive(arrows);
 }

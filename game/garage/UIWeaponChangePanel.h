@@ -12,8 +12,8 @@ class WeaponPresets;
 
 namespace Game::Garage {
 
-// The in-level weapon panel: the weapon's name in shooting levels, arrows to switch between
-// open weapons, and the offer to take a weapon being tried out for a rewarded ad.
+// The in-level weapon panel of shooting levels: the weapon's name, arrows to switch between open
+// weapons, and the offer to take a weapon being tried out for a rewarded ad.
 class UIWeaponChangePanel : public engine::Component {
   ENGINE_TYPE(UIWeaponChangePanel);
 
@@ -29,6 +29,7 @@ class UIWeaponChangePanel : public engine::Component {
   void HandlerChangingWeapons(Weapon::WeaponPresets& weapon);
   void HandlerCountWeaponsChanged();
   void HandlerBeginOfLevelCreation(int level);
+  static bool IsShootingLevel();
 
   engine::Ref<engine::Text> _nameWeapon;
   engine::Ref<engine::GameObject> _receiveButton;

@@ -8,6 +8,7 @@
 #include "core/Events.h"
 #include "core/LogicSettings.h"
 #include "engine/math/random.h"
+#include "engine/physics/character_controller.h"
 #include "game/CheckPointWeapons.h"
 #include "game/DamageNumberController.h"
 #include "game/Level.h"
@@ -362,6 +363,10 @@ void Enemy::Die(bool isSmooth) {
   _isAlive = false;
   _state = StateEnemyType::Dead;
   _isAttack = false;
+  // The body lies where it fell; its walking capsule must not hold back the zombies behind it.
+  if (Transform)
+    if (auto* capsule = Transform->gameObject().GetComponent<engine::CharacterController>())
+      capsule->SetEnabled(false);
   StartRoutine(StopTrackingLater());
   if (!Marionette || Marionette->state() != engine::MarionetteState::Dead) {
     PlayAnimation(AnimationType::Death);

@@ -187,7 +187,10 @@ KINDS = {
                       "Cowboy"),
     "zombie_runner": ("ZombieRunner", None, {"_behavior": "Run", "_skin": "WorkerFast"},
                       "RoadWorker"),
-    "zombie_melee": ("ZombieMelee", None, {"_behavior": "HitToRun", "_isFromMelee": True,
+    # Runs at the player as soon as the stand is reached and strikes from arm's length, where
+    # the blade held in front of the camera reaches it.
+    "zombie_melee": ("ZombieMelee", None, {"_behavior": "Run", "_isFromMelee": True,
+                                           "distanceAttack": 1.2,
                                            "_meleeData": {"damage": [0.15, 0.5]},
                                            "_skin": "MexicanFast"}, "Mexican"),
     "zombie_boss": ("ZombieBoss", 1.3, {"_behavior": "Walk", "_isBoss": True, "_hp": 120,
