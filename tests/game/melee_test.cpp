@@ -79,27 +79,56 @@ class MeleeTest : public testing::ZombieSceneTest {
   glm::vec2 pointer_{0.0f};
 };
 
-TEST_F(MeleeTest, TheFirstPressJumpsThePointsAndTheyNeverLeaveTheirCircles) {
+TEST_F(MeleeTest, APressPutsTheBladeUnderTheFingerAndItsPointsNeverLeaveTheirCircles) {
   EXPECT_TRUE(blade_->WaitForFirstInput());
-  Press({540, 960});
+  // A quarter of the screen right of the centre and a little below it: the grip lies under
+  // the finger, the tip twice as far out, and nothing moves on the next frame.
+  Press({810, 860});
   EXPECT_FALSE(blade_->WaitForFirstInput());
-  // The start: a quarter of the screen up and to the right of the centre.
+  EXPECT_NEAR(blade_->NearPoint().x, 270.0f, 1e-3f);
+  EXPECT_NEAR(blade_->NearPoint().y, -100.0f, 1e-3f);
+  EXPECT_NEAR(blade_->FarPoint().x, 540.0f, 1e-3f);
   Drag({0, 0}, 1);
-  EXPECT_GT(blade_->NearPoint().x, 200.0f);
-  EXPECT_GT(blade_->NearPoint().y, 400.0f);
+  EXPECT_NEAR(blade_->NearPoint().x, 270.0f, 1e-3f);
 
-  for (glm::vec2 step : {glm::vec2(400, 0), glm::vec2(0, -450), glm::vec2(-300, 300)}) {
-    for (int i = 0; i < 15; ++i) {
+  // Up and down the screen, then out to its right edge: both end on their circles.
+  for (glm::vec2 step : {glm::vec2(0, -60), glm::vec2(0, 60), glm::vec2(44, 0)}) {
+    for (int i = 0; i < 6; ++i) {
       Drag(step, 1);
       EXPECT_LE(glm::length(blade_->NearPoint()), 500.0f + 1e-2f);
       EXPECT_LE(glm::length(blade_->FarPoint()), 1000.0f + 1e-2f);
     }
   }
+  Drag({0, 0}, 60);
   EXPECT_NEAR(glm::length(blade_->NearPoint()), 500.0f, 1.0f);
   EXPECT_NEAR(glm::length(blade_->FarPoint()), 1000.0f, 1.0f);
   // The blade sits nearer the camera than its tip and points at it.
   const glm::vec3 forward = blade_->transform().forward();
   EXPECT_GT(forward.z, 0.0f);
+
+  // Only the first press moves it there by default; a later press leaves it where it is.
+  Release();
+  const glm::vec2 before = blade_->NearPoint();
+  Press({540, 960});
+  EXPECT_NEAR(glm::distance(blade_->NearPoint(), before), 0.0f, 1.0f);
+  Release();
+  blade_->Data().RepositionOnInputDown = true;
+  Press({540, 960});
+  EXPECT_NEAR(glm::length(blade_->NearPoint()), 0.0f, 1e-3f);
+}
+
+// A blow needs a finger speed, pixels per second, whatever the frame time: 450 pixels a second
+// never cuts, 900 does.
+TEST_F(MeleeTest, AFastSwipeIsMeasuredInPixelsPerSecond) {
+  Press({540, 960});
+  const float frame = app_.scene().clock().unscaledDeltaTime();
+  ASSERT_GT(frame, 0.0f);
+  Drag({450.0f * frame, 0.0f}, 3);
+  EXPECT_NEAR(blade_->SwipeSpeed(), 450.0f, 1.0f);
+  EXPECT_FALSE(blade_->IsFastSwipe());
+  Drag({900.0f * frame, 0.0f}, 3);
+  EXPECT_NEAR(blade_->SwipeSpeed(), 900.0f, 1.0f);
+  EXPECT_TRUE(blade_->IsFastSwipe());
 }
 
 TEST_F(MeleeTest, PointerMovementOffTheScreenIsNoMovement) {

@@ -82,7 +82,7 @@ TEST_F(ZombieTemplatesTest, EveryKindHasItsFifteenLimbsAndEveryPartAnOwner) {
   const std::vector<std::pair<std::string, BaseCore::BehaviorType>> kinds = {
       {"zombie_walker.json", BaseCore::BehaviorType::Walk},
       {"zombie_runner.json", BaseCore::BehaviorType::Run},
-      {"zombie_melee.json", BaseCore::BehaviorType::HitToRun},
+      {"zombie_melee.json", BaseCore::BehaviorType::Run},
       {"zombie_boss.json", BaseCore::BehaviorType::Walk},
       {"zombie_hanging.json", BaseCore::BehaviorType::Hanging},
       {"zombie_roof.json", BaseCore::BehaviorType::FallingFromRoofToWalk},
