@@ -136,7 +136,7 @@ def renderer(mesh, material):
 
 # How the blade is held. The grip sits just in front of the camera and a little below the finger,
 # the tip points through the finger's spot at zombie depth, so the blade crosses a zombie that
-# attacks from arm's length (1.2-1.4 m) wherever the finger is on it: its head with the finger near
+# attacks from arm's length (1.2 m) wherever the finger is on it: its head with the finger near
 # the screen's centre, its hips near the bottom. Every press puts the blade under the finger, and
 # it follows with little smoothing, so it does not lag behind a swipe.
 SWORD_DATA = {
