@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -178,7 +179,9 @@ void UIEventSystem::Move(GameObject* hit) {
   SetHovered(hit);
   GameObject* drag = data_.pointerDrag.Get();
   if (!drag) return;
-  const float threshold = DragsFromThePress(*drag) ? 0.0f : dragThreshold_;
+  const float threshold = DragsFromThePress(*drag)
+                              ? 0.0f
+                              : dragThreshold_ * scene_.GetSystem<Screen>().pixelsPerPoint();
   if (!data_.dragging && glm::distance(data_.position, data_.pressPosition) >= threshold) {
     data_.dragging = true;
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });

@@ -99,6 +99,17 @@ TEST_P(PointerTest, MovementBelowTheThresholdIsNoDrag) {
   EXPECT_EQ(Frame(), (Journal{"Panel.beginDrag", "Panel.drag"}));
 }
 
+// On a screen of three pixels per logical pixel the finger travels as far before a drag.
+TEST_P(PointerTest, TheThresholdIsCountedInLogicalPixels) {
+  screen.SetPixelsPerPoint(3.0f);
+  pointer.Down({100, 1500});
+  Frame();
+  pointer.MoveTo({100, 1524});  // 24 pixels, 8 logical pixels
+  EXPECT_EQ(Frame(), Journal{});
+  pointer.MoveTo({100, 1530});  // the default 10 logical pixels
+  EXPECT_EQ(Frame(), (Journal{"Panel.beginDrag", "Panel.drag"}));
+}
+
 TEST_P(PointerTest, AHandlerThatDoesNotWaitForTheThresholdDragsFromThePress) {
   auto& recorder = *panel.gameObject().GetComponent<PointerRecorder>();
   recorder.waitsForThreshold = false;
