@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 
 namespace BaseCore {
 
@@ -19,8 +20,9 @@ void MyInput::Update() {
     _lastPosition = position;
   }
   if (input.GetMouseButton()) {
-    _offset = glm::vec2(position) - glm::vec2(_lastPosition);
-    OnMouseOffsetX(Sensitive * (position.x - _lastPosition.x));
+    const float pixelsPerPoint = scene().GetSystem<engine::Screen>().pixelsPerPoint();
+    _offset = (glm::vec2(position) - glm::vec2(_lastPosition)) / pixelsPerPoint;
+    OnMouseOffsetX(Sensitive * _offset.x);
     _lastPosition = position;
   }
   if (input.GetMouseButtonUp()) _offset = glm::vec2(0.0f);

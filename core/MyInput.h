@@ -11,7 +11,8 @@ namespace BaseCore {
 
 // Samples the primary pointer (the mouse, or a phone's first finger) every frame: whether it
 // is held, how far it moved horizontally, and the editor-bound events of the first press of the
-// run and of every press.
+// run and of every press. Movement is the finger's travel in logical pixels (CSS pixels in the
+// browser), so a swipe measures the same on a dense screen.
 class MyInput : public engine::Component {
   ENGINE_TYPE(MyInput);
 
@@ -32,7 +33,7 @@ class MyInput : public engine::Component {
 
  private:
   glm::vec3 _lastPosition{0.0f};
-  // Pointer movement of the last frame, pixels.
+  // Pointer movement of the last frame, logical pixels.
   glm::vec2 _offset{0.0f};
   bool _hasFirstTap = false;
 };

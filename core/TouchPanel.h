@@ -12,7 +12,8 @@ namespace BaseCore {
 // bus events that aiming, shooting and the camera listen to (DownTouchPanel, UpTouchPanel,
 // DragTouchPanel). The positions come from the device input rather than the notification, so
 // on a phone only the first finger counts: a second finger lifting or standing still raises
-// nothing. Needs a raycast-target graphic on its object to receive the pointer.
+// nothing. Every movement of the press is a drag, however small: no threshold holds it back.
+// Needs a raycast-target graphic on its object to receive the pointer.
 class TouchPanel : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
@@ -22,6 +23,8 @@ class TouchPanel : public engine::Component,
   void OnPointerDown(const engine::PointerEventData& data) override;
   void OnPointerUp(const engine::PointerEventData& data) override;
   void OnDrag(const engine::PointerEventData& data) override;
+  // Aiming follows the finger's smallest correction, so the drag begins with the press.
+  bool WaitsForDragThreshold() const override { return false; }
 
  protected:
   void Start() override;

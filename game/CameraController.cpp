@@ -8,10 +8,12 @@
 #include "core/Events.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/Player.h"
+#include "helpers/EaseFraction.h"
 
 namespace Game {
 
@@ -67,7 +69,7 @@ void CameraController::TurnOff() {
 
 void CameraController::Update() {
   if (!_isLookAtForward) return;
-  const float fraction = std::clamp(_speedRotation * clock().deltaTime(), 0.0f, 1.0f);
+  const float fraction = EngineHelpers::EaseFraction(_speedRotation, clock().deltaTime());
   _root->SetLocalRotation(glm::slerp(_root->localRotation(), glm::quat(1, 0, 0, 0), fraction));
   if (DistanceFromStraightAhead(_root->localRotation()) <= kLookForwardTolerance)
     _isLookAtForward = false;
@@ -93,10 +95,12 @@ bool CameraController::CanRotate() const {
 }
 
 void CameraController::PlayerRotationControl() {
-  const glm::vec2 axis = scene().GetSystem<engine::UIEventSystem>().pointer().delta * kAxisPerPixel;
-  const float dt = clock().deltaTime();
-  _xRotCounter = std::clamp(_xRotCounter + axis.x * _xMoveThreshold * dt, _xMinLimit, _xMaxLimit);
-  _yRotCounter = std::clamp(_yRotCounter + axis.y * _yMoveThreshold * dt, _yMinLimit, _yMaxLimit);
+  const float pixelsPerPoint = scene().GetSystem<engine::Screen>().pixelsPerPoint();
+  const glm::vec2 travel =
+      scene().GetSystem<engine::UIEventSystem>().pointer().delta / pixelsPerPoint;
+  const glm::vec2 turn = travel * kAxisPerPoint * kTunedFrameSeconds;
+  _xRotCounter = std::clamp(_xRotCounter + turn.x * _xMoveThreshold, _xMinLimit, _xMaxLimit);
+  _yRotCounter = std::clamp(_yRotCounter + turn.y * _yMoveThreshold, _yMinLimit, _yMaxLimit);
   _root->SetLocalRotation(engine::FromEulerDegrees(glm::vec3(_yRotCounter, _xRotCounter, 0.0f)));
 }
 

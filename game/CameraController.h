@@ -11,13 +11,18 @@ namespace Game {
 
 // The player's first-person camera. It hangs under a root carried by the player; while the
 // player stands at a checkpoint a drag turns the root within yaw and pitch limits so the player
-// can look around and aim. It also swings the view back to straight ahead, shakes it, and
+// can look around and aim. The same finger travel turns the view the same angle on any screen
+// and at any frame rate. It also swings the view back to straight ahead, shakes it, and
 // switches the camera off while the garage shows its own.
 class CameraController : public engine::Component {
   ENGINE_TYPE(CameraController);
 
-  // Pointer axis units per screen pixel of pointer movement in a frame.
-  static constexpr float kAxisPerPixel = 0.1f;
+  // Pointer axis units per logical pixel of finger travel (CSS pixels in the browser).
+  static constexpr float kAxisPerPoint = 0.1f;
+  // The yaw and pitch factors are turn speeds tuned at 60 frames a second. A drag turns the
+  // view by the factor's turn over one such frame per axis unit, so the turn follows the
+  // finger's travel alone and does not change with the frame rate.
+  static constexpr float kTunedFrameSeconds = 1.0f / 60.0f;
   // The swing ends once the view's Euler angles lie this close to straight ahead.
   static constexpr float kLookForwardTolerance = 0.1f;
 

@@ -25,6 +25,7 @@
 #include "game/PointView.h"
 #include "game/ui/UIController.h"
 #include "game/zombie/Enemy.h"
+#include "helpers/EaseFraction.h"
 #include "helpers/TransformExtensions.h"
 #include "helpers/Utils.h"
 
@@ -260,7 +261,7 @@ void Player::Update() {
 
 void Player::Turn() {
   if (State == StatePlayerType::Dead || !_currentCheckPoint) return;
-  const float factor = _speedRotation * clock().unscaledDeltaTime();
+  const float fraction = EngineHelpers::EaseFraction(_speedRotation, clock().unscaledDeltaTime());
   engine::Transform& body = *Transform;
   if (_isLookAtEnemy && IsOfType(_currentCheckPoint, CheckPointType::Enemies)) {
     const auto& pointEnemy = static_cast<const CheckPointEnemy&>(*_currentCheckPoint);
@@ -274,13 +275,13 @@ void Player::Turn() {
     direction.y = 0.0f;
     if (glm::length(direction) == 0.0f) return;
     const glm::quat look = engine::LookRotation(direction);
-    body.SetRotation(glm::slerp(body.rotation(), look, std::min(factor, 1.0f)));
+    body.SetRotation(glm::slerp(body.rotation(), look, fraction));
     return;
   }
   if (const engine::Transform* point = _pointViewDirection.Get();
       point && State == StatePlayerType::Walk) {
     EngineHelpers::TransformExtensions::LookAtXZ(
-        body, point->position(), factor, EngineHelpers::TransformExtensions::RotateType::Slerp);
+        body, point->position(), fraction, EngineHelpers::TransformExtensions::RotateType::Slerp);
   }
 }
 

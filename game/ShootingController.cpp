@@ -318,6 +318,8 @@ void ShootingController::Raycast(int amount, float radiusRange) {
   auto& physics = scene().GetSystem<engine::PhysicsWorld>();
   const auto& screen = scene().GetSystem<engine::Screen>();
   const glm::vec2 centre(screen.width() / 2.0f, screen.height() / 2.0f);
+  // The spread is authored in logical pixels, as wide on a dense screen as on any other.
+  const float spread = radiusRange * screen.pixelsPerPoint();
   const glm::vec3 muzzle = _pointShot ? _pointShot->position() : transform().position();
   const WeaponType type = CurrentWeaponType();
   const bool isSingleBullet = type == WeaponType::Pistol || type == WeaponType::AssaultRifle;
@@ -325,7 +327,7 @@ void ShootingController::Raycast(int amount, float radiusRange) {
   std::vector<const Zombie::Enemy*> enemiesHit;
 
   for (int i = 0; i < amount; ++i) {
-    const glm::vec2 screenPoint = centre + radiusRange * random().InsideUnitCircle();
+    const glm::vec2 screenPoint = centre + spread * random().InsideUnitCircle();
     const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
     const std::optional<engine::RaycastHit> found =
         physics.Raycast(ray, _shootingSettings->maxDistance, _layerMask);

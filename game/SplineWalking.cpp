@@ -1,9 +1,8 @@
 #include "game/SplineWalking.h"
 
-#include <algorithm>
-
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
+#include "helpers/EaseFraction.h"
 
 namespace Game::SplineWalking {
 
@@ -19,7 +18,7 @@ void TurnAlong(engine::Transform& body, const engine::BezierSpline& path, float 
   } else {
     return;
   }
-  const float fraction = std::clamp(rotationLerpModifier * deltaTime, 0.0f, 1.0f);
+  const float fraction = EngineHelpers::EaseFraction(rotationLerpModifier, deltaTime);
   const glm::quat current = body.rotation();
   // Lerp along the shorter arc.
   if (glm::dot(current, target) < 0.0f) target = -target;

@@ -8,8 +8,9 @@ class Transform;
 
 namespace Game::SplineWalking {
 
-// Turns the body a fraction of the way per frame toward the path's direction at t (or the path's
-// stored rotation there); LookAtMode::None leaves it as it is.
+// Eases the body toward the path's direction at t (or the path's stored rotation there), by
+// `rotationLerpModifier` as a rate per second that takes as long at any frame rate;
+// LookAtMode::None leaves it as it is.
 void TurnAlong(engine::Transform& body, const engine::BezierSpline& path, float t, bool forward,
                engine::LookAtMode lookAt, float rotationLerpModifier, float deltaTime);
 

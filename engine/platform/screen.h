@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/scene_system.h"
 
 namespace engine {
@@ -20,6 +22,13 @@ class Screen : public SceneSystem {
     height_ = height > 0 ? height : 1;
   }
   float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+  // Screen pixels per logical pixel: a CSS pixel in the browser, a window point on a dense
+  // desktop display, 1 where the two are the same. Pointer travel divided by it measures the
+  // finger alike on every screen, whatever density the drawing buffer has.
+  float pixelsPerPoint() const { return pixelsPerPoint_; }
+  void SetPixelsPerPoint(float ratio) {
+    pixelsPerPoint_ = std::isfinite(ratio) && ratio > 0.0f ? ratio : 1.0f;
+  }
 
   int sleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
@@ -35,6 +44,7 @@ class Screen : public SceneSystem {
  private:
   int width_ = 540;
   int height_ = 960;
+  float pixelsPerPoint_ = 1.0f;
   int sleepTimeout_ = kSystemSleepSetting;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;

@@ -57,6 +57,9 @@ class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(const PointerEventData& data) = 0;
+  // False for a handler that follows the finger's smallest movement (a view turned by a drag):
+  // its drag begins with the press, so the threshold holds nothing back.
+  virtual bool WaitsForDragThreshold() const { return true; }
 };
 
 class IEndDragHandler {

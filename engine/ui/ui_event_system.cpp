@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -37,6 +38,15 @@ void Execute(GameObject* target, Call&& call) {
     if (!receiver || !Receives(*receiver)) continue;
     if (auto* handler = dynamic_cast<Handler*>(receiver)) call(*handler);
   }
+}
+
+// A drag handler of the object that does not wait for the threshold takes the drag at once.
+bool DragsFromThePress(const GameObject& target) {
+  for (const auto& component : target.components()) {
+    const auto* handler = dynamic_cast<const IDragHandler*>(component.get());
+    if (handler && Receives(*component) && !handler->WaitsForDragThreshold()) return true;
+  }
+  return false;
 }
 
 bool Lifted(TouchPhase phase) {
@@ -169,7 +179,10 @@ void UIEventSystem::Move(GameObject* hit) {
   SetHovered(hit);
   GameObject* drag = data_.pointerDrag.Get();
   if (!drag) return;
-  if (!data_.dragging && glm::distance(data_.position, data_.pressPosition) >= dragThreshold_) {
+  const float threshold = DragsFromThePress(*drag)
+                              ? 0.0f
+                              : dragThreshold_ * scene_.GetSystem<Screen>().pixelsPerPoint();
+  if (!data_.dragging && glm::distance(data_.position, data_.pressPosition) >= threshold) {
     data_.dragging = true;
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
     GameObject* press = data_.pointerPress.Get();

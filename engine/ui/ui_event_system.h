@@ -23,8 +23,10 @@ class Scene;
 //   1. the topmost raycast target under the pointer is found (see UIRaycast; a fade group that
 //      does not block raycasts lets the pointer through to what lies below);
 //   2. while pressed: exit/enter as the pointer leaves or reaches objects, then begin-drag once
-//      it has moved `dragThreshold` pixels from where it went down, then drag whenever it
-//      moves; the mouse also sends exit/enter when hovering without a press;
+//      it has moved `dragThreshold` logical pixels (see Screen::pixelsPerPoint) from where it
+//      went down (in the first frame after the press for a drag handler that does not wait for
+//      the threshold), then drag whenever it moves; the mouse also sends exit/enter when
+//      hovering without a press;
 //   3. a press: enter (for a touch), then pointer-down to the nearest handler up from the hit;
 //   4. a release: pointer-up to the object that took the down, click when released over the
 //      object whose click handler the press found, end-drag, and for a touch exit from every
@@ -43,8 +45,9 @@ class UIEventSystem : public SceneSystem {
   void OnInput() override;
   void OnEndOfFrame() override;
 
+  // Logical pixels, so a dense screen asks for the same finger travel.
   float dragThreshold() const { return dragThreshold_; }
-  void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+  void SetDragThreshold(float points) { dragThreshold_ = points; }
 
   // The primary pointer as last reported.
   const PointerEventData& pointer() const { return data_; }

@@ -190,7 +190,9 @@ void WebCanvas::PumpEvents(Application& app) {
         break;
     }
   }
-  app.scene().GetSystem<Screen>().SetSize(drawable_.x, drawable_.y);
+  Screen& screen = app.scene().GetSystem<Screen>();
+  screen.SetSize(drawable_.x, drawable_.y);
+  screen.SetPixelsPerPoint(static_cast<float>(drawable_.x / cssSize_.x));
 }
 
 void WebCanvas::Present() {

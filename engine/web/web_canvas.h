@@ -33,8 +33,9 @@ struct WebCanvasOptions {
 //   canvas->Present();
 //
 // PumpEvents hands the application what arrived since the last frame, as the desktop window
-// does: the canvas's pixel size to the Screen (the page lays the canvas out; its drawing buffer
-// follows), touches and the left mouse button to the Input (see TouchFeed). The page hidden and
+// does: the canvas's pixel size and its pixels per CSS pixel to the Screen (the page lays the
+// canvas out; its drawing buffer follows), touches and the left mouse button to the Input (see
+// TouchFeed). The page hidden and
 // shown again go to the hidden listener, which pauses and resumes the game: hidden at once (a
 // hidden page gets no more frames), shown at the next frame.
 class WebCanvas {

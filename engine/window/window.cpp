@@ -134,6 +134,8 @@ bool Window::PumpEvents(Application& app) {
   Screen& screen = app.scene().GetSystem<Screen>();
   const glm::ivec2 pixels = drawableSize();
   screen.SetSize(pixels.x, pixels.y);
+  if (const glm::ivec2 points = size(); points.x > 0)
+    screen.SetPixelsPerPoint(static_cast<float>(pixels.x) / static_cast<float>(points.x));
   screen.SetSystemMemoryMegabytes(SDL_GetSystemRAM());
   ApplyDisplaySettings(screen);
   if (overlayVisible_ && overlay_) overlay_->Build(app);

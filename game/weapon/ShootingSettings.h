@@ -16,7 +16,7 @@ struct ShootingSettings {
   int32_t amountBuckshot = 0;
   // Of one pellet.
   float damage = 0.0f;
-  // Spread radii in screen pixels around the screen centre.
+  // Spread radii around the screen centre, logical pixels (CSS pixels in the browser).
   float radiusRange = 0.0f;
   float radiusRangeBig = 0.0f;
   // World units.

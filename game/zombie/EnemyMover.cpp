@@ -7,6 +7,7 @@
 #include "game/Player.h"
 #include "game/zombie/CheckingGround.h"
 #include "game/zombie/Enemy.h"
+#include "helpers/EaseFraction.h"
 #include "helpers/TransformExtensions.h"
 
 namespace Game::Zombie {
@@ -92,7 +93,8 @@ void EnemyMover::Update() {
   if (IsFalling || !_isMove || !target || !root) return;
   if (!_owner || !_owner->IsAlive()) return;
   const float deltaTime = clock().deltaTime();
-  TransformExtensions::LookAtXZ(*root, target->position(), _speedRotation * deltaTime,
+  TransformExtensions::LookAtXZ(*root, target->position(),
+                                EngineHelpers::EaseFraction(_speedRotation, deltaTime),
                                 TransformExtensions::RotateType::Slerp);
   glm::vec3 toward = target->position() - root->position();
   toward = glm::length(toward) > kNoDirection ? glm::normalize(toward) : glm::vec3(0.0f);

@@ -53,6 +53,12 @@ struct LogLine {
   std::string text;
 };
 
+// The frame time of a test's application: 1/60 s unless the test sets another between frames.
+struct AdjustableFrameTime : engine::TimeSource {
+  float seconds = 1.0f / 60.0f;
+  float NextFrameDelta() override { return seconds; }
+};
+
 // One run of the game's persistence over a temporary data folder: the preference store, the
 // save files and the analytics SDK the static classes reach, and an application whose game
 // clock they read. Every static of the game starts and ends empty.
@@ -156,7 +162,8 @@ class GameStateTest : public ::testing::Test {
   TempFolder folder_;
   std::filesystem::path assetsRoot_ = folder_.path() / "assets";
   engine::AssetStore assets_{assetsRoot_};
-  engine::Application app_{std::make_unique<engine::FixedTimeSource>(1.0f / 60)};
+  AdjustableFrameTime* frameTime_ = new AdjustableFrameTime();  // owned by app_
+  engine::Application app_{std::unique_ptr<engine::TimeSource>(frameTime_)};
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::SaveFiles> saveFiles_;
   std::unique_ptr<engine::AnalyticsSdk> analytics_;

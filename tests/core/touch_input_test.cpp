@@ -7,6 +7,7 @@
 #include "core/MyInput.h"
 #include "core/PointerData.h"
 #include "core/TouchPanel.h"
+#include "engine/platform/screen.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace BaseCore {
@@ -48,7 +49,7 @@ TEST_P(TouchPanelTest, PressDragAndReleaseReachTheBusWithScreenPositions) {
   app.RunFrame();
   EXPECT_EQ(bus.downs, std::vector<glm::vec2>{glm::vec2(100, 200)});
 
-  pointer.MoveTo({100, 230});  // past the drag threshold
+  pointer.MoveTo({100, 230});
   app.RunFrame();
   pointer.MoveTo({120, 240});
   app.RunFrame();
@@ -62,6 +63,20 @@ TEST_P(TouchPanelTest, PressDragAndReleaseReachTheBusWithScreenPositions) {
   app.RunFrame();
   EXPECT_EQ(bus.ups, std::vector<glm::vec2>{glm::vec2(125, 245)});
   EXPECT_EQ(bus.downs.size(), 1u);
+}
+
+// A fine correction of the aim is far below the event system's drag threshold.
+TEST_P(TouchPanelTest, EveryPixelOfAPressIsADrag) {
+  pointer.Down({100, 200});
+  app.RunFrame();
+  for (int i = 1; i <= 3; ++i) {
+    pointer.MoveTo({100.0f + i, 200});
+    app.RunFrame();
+  }
+  ASSERT_EQ(bus.drags.size(), 3u);
+  for (const PointerData& drag : bus.drags)
+    EXPECT_EQ(drag.delta, glm::vec2(1, 0));
+  EXPECT_EQ(bus.drags.back().position, glm::vec2(103, 200));
 }
 
 TEST_P(TouchPanelTest, ADownWithoutAFreshPressRepeatsTheLastTap) {
@@ -195,6 +210,17 @@ TEST_P(MyInputTest, HeldPointerReportsItsHorizontalMovementEveryFrame) {
   EXPECT_FLOAT_EQ(offsets[1], 0.5f);
   EXPECT_FLOAT_EQ(offsets[2], 0.0f);
   EXPECT_FLOAT_EQ(offsets[3], -0.2f);
+}
+
+TEST_P(MyInputTest, MovementIsMeasuredInLogicalPixels) {
+  app.scene().GetSystem<engine::Screen>().SetPixelsPerPoint(3.0f);
+  pointer.Down({100, 100});
+  app.RunFrame();
+  pointer.MoveTo({250, 100});
+  app.RunFrame();
+  EXPECT_FLOAT_EQ(myInput.GetMouseOffsetX(), 0.5f);
+  ASSERT_EQ(offsets.size(), 2u);
+  EXPECT_FLOAT_EQ(offsets[1], 0.5f);
 }
 
 TEST_P(MyInputTest, FirstTouchComesOnceAndTouchAtEveryPress) {

@@ -1,5 +1,6 @@
 #include "game/ShootingController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/PointerData.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/decal_projector.h"
 #include "game/Aim.h"
 #include "game/ObjectGettingDamage.h"
@@ -488,6 +491,27 @@ TEST_F(ShootingControllerTest, ShotgunSplitsMoreThanEightPelletsOverTheWideCircl
     zombie.gameObject().SetActive(false);
     app_.RunSeconds(3.5);
   }
+}
+
+// A phone's browser draws two pixels per CSS pixel: the spread covers as much of the view.
+TEST_F(ShootingControllerTest, TheSpreadIsAuthoredInLogicalPixels) {
+  app_.scene().GetSystem<engine::Screen>().SetPixelsPerPoint(2.0f);
+  weapon_.radiusRange = 40.0f;
+  weapon_.amountBuckshot = 8;
+  UseWeapon(WeaponType::Shotgun);
+  Release();
+  const engine::Camera& camera = *app_.scene().FindObjectOfType<engine::Camera>();
+  const auto& screen = app_.scene().GetSystem<engine::Screen>();
+  const glm::vec2 centre(screen.width() / 2.0f, screen.height() / 2.0f);
+  float widest = 0.0f;
+  for (engine::Transform* root : app_.scene().roots()) {
+    if (auto* bullet = root->gameObject().GetComponent<Weapon::Bullet>()) {
+      const glm::vec3 target = camera.WorldToScreenPoint(root->position() + bullet->Vector());
+      widest = std::max(widest, glm::distance(glm::vec2(target), centre));
+    }
+  }
+  EXPECT_LE(widest, 80.0f + 0.5f);
+  EXPECT_GT(widest, 40.0f);
 }
 
 // A prop that counts what reaches it.

@@ -99,6 +99,44 @@ TEST_P(PointerTest, MovementBelowTheThresholdIsNoDrag) {
   EXPECT_EQ(Frame(), (Journal{"Panel.beginDrag", "Panel.drag"}));
 }
 
+// On a screen of three pixels per logical pixel the finger travels as far before a drag.
+TEST_P(PointerTest, TheThresholdIsCountedInLogicalPixels) {
+  screen.SetPixelsPerPoint(3.0f);
+  pointer.Down({100, 1500});
+  Frame();
+  pointer.MoveTo({100, 1524});  // 24 pixels, 8 logical pixels
+  EXPECT_EQ(Frame(), Journal{});
+  pointer.MoveTo({100, 1530});  // the default 10 logical pixels
+  EXPECT_EQ(Frame(), (Journal{"Panel.beginDrag", "Panel.drag"}));
+}
+
+TEST_P(PointerTest, AHandlerThatDoesNotWaitForTheThresholdDragsFromThePress) {
+  auto& recorder = *panel.gameObject().GetComponent<PointerRecorder>();
+  recorder.waitsForThreshold = false;
+  pointer.Down({100, 1500});
+  Frame();
+  pointer.MoveTo({101, 1500});
+  EXPECT_EQ(Frame(), (Journal{"Panel.beginDrag", "Panel.drag"}));
+  ASSERT_EQ(recorder.drags.size(), 1u);
+  EXPECT_EQ(recorder.drags[0].delta, glm::vec2(1, 0));
+  pointer.Up({101, 1500});
+  Journal release = Frame();
+  ASSERT_GE(release.size(), 3u);
+  EXPECT_EQ(Journal(release.begin(), release.begin() + 3),
+            (Journal{"Panel.up", "Panel.click", "Panel.endDrag"}));
+
+  // The button on the panel keeps its threshold: a jittery tap still clicks it.
+  Frame();
+  pointer.Down({540, 500});
+  Frame();
+  pointer.MoveTo({543, 502});
+  EXPECT_EQ(Frame(), Journal{});
+  pointer.Up({543, 502});
+  Journal tap = Frame();
+  ASSERT_GE(tap.size(), 2u);
+  EXPECT_EQ(Journal(tap.begin(), tap.begin() + 2), (Journal{"Button.up", "Button.click"}));
+}
+
 TEST_P(PointerTest, HandlersOnParentsReceiveEventsOfPlainChildren) {
   // A label over the button with its own raycast target and no handlers.
   RectTransform& label = Panel("Label", button.transform(), {540, 500}, {100, 40});

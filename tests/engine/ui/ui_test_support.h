@@ -65,7 +65,9 @@ struct PointerRecorder : Component,
   ENGINE_TYPE(PointerRecorder) {}
   std::vector<std::string>* journal = nullptr;
   std::vector<PointerEventData> drags;
+  bool waitsForThreshold = true;
 
+  bool WaitsForDragThreshold() const override { return waitsForThreshold; }
   void OnPointerDown(const PointerEventData&) override { Note("down"); }
   void OnPointerUp(const PointerEventData&) override { Note("up"); }
   void OnPointerClick(const PointerEventData&) override { Note("click"); }
