@@ -293,7 +293,9 @@ Zombie::Enemy* Player::GetNearestEnemy(
   for (const auto& ref : enemies) {
     Zombie::Enemy* enemy = ref.Get();
     if (!enemy || !enemy->CanBeTracked()) continue;
-    const float distance = glm::distance(from, enemy->transform().position());
+    // The zombie walks its Root child; the object itself stays where the level placed it.
+    const engine::Transform* root = enemy->Transform ? enemy->Transform.Get() : &enemy->transform();
+    const float distance = glm::distance(from, root->position());
     if (distance < best) {
       best = distance;
       nearest = enemy;

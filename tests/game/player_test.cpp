@@ -119,6 +119,19 @@ TEST_F(PlayerTest, NearestEnemyIsTheFirstOfEqualsAndNeverOneBeyondTheSearchRadiu
   EXPECT_EQ(player.GetNearestEnemy(both), &right);
 }
 
+TEST_F(PlayerTest, NearestEnemyIsMeasuredWhereTheZombieHasWalkedTo) {
+  Player& player = CreatePlayer();
+  player.Transform->SetPosition(glm::vec3(0.0f));
+  Zombie::Enemy& waiting = EnemyAt({0.0f, 0.0f, 5.0f});
+  Zombie::Enemy& walker = EnemyAt({0.0f, 0.0f, 8.0f});
+  engine::GameObject& root = app_.scene().CreateObject("Root");
+  root.transform().SetParent(&walker.transform(), false);
+  walker.Transform = &root.transform();
+  EXPECT_EQ(player.GetNearestEnemy({&waiting, &walker}), &waiting);
+  root.transform().SetPosition({0.0f, 0.0f, 2.0f});
+  EXPECT_EQ(player.GetNearestEnemy({&waiting, &walker}), &walker);
+}
+
 TEST_F(PlayerTest, ProgressRoundsHalvesToEven) {
   Player& player = CreatePlayer();
   const std::vector<std::pair<float, int>> cases = {
