@@ -52,6 +52,7 @@ ACCESSORIES_COMPONENT = 6
 # joint, which only the hanging kind switches on.
 HANGING_BODY = "Ragdoll/Chest"
 HANGING_JOINT_COMPONENT = 4
+CAPSULE_SKIN = 0.02
 
 
 def _ragdoll(name):
@@ -146,8 +147,11 @@ def zombie_json(parts):
     zombie_root = _find(top, "Root")
     # The capsule walks through its own ragdoll: the Enemy layer ignores EnemyRagdoll.
     zombie_root["layer"] = "Enemy"
+    # The capsule keeps its skin width off the ground; raised by that width, its bottom is the
+    # root's, so the animated feet stand on the floor instead of hovering above it.
     zombie_root["components"] = [{"type": "CharacterController", "fields": {
-        "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}}]
+        "center": [0, 0.9 + CAPSULE_SKIN, 0], "radius": 0.25, "height": 1.8,
+        "skinWidth": CAPSULE_SKIN}}]
     model = _find(zombie_root["children"], "Model")
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
         {"target": "", "component": "Enemy", "operation": "Attack"}]}})
