@@ -294,34 +294,42 @@ double TrackingCm(engine::AssetStore& assets, const Kind& kind) {
 
 struct StandUp {
   double footGapCm = -1.0;
-  double retrackSeconds = -1.0;
+  double retrackSeconds = -1.0;      // after it has stood up
+  double riseToTrackSeconds = -1.0;  // after it began to get up
 };
 
+bool Tracked(const Stage& stage) {
+  const std::vector<double> frame = stage.Errors();
+  return !frame.empty() && Median(frame) <= kTrackedWithin;
+}
+
 StandUp KnockDownAndStandUp(engine::AssetStore& assets, const Kind& kind) {
+  using Game::Zombie::StateEnemyType;
   Stage stage(assets, kind);
   const float start = stage.Now();
-  while (stage.Now() - start < kWakeAtSeconds)
-    stage.app.RunFrame();
+  auto runWhile = [&](const std::function<bool()>& holds) {
+    while (holds() && stage.Now() - start < kLifeSeconds)
+      stage.app.RunFrame();
+  };
+  runWhile([&] { return stage.Now() - start < kWakeAtSeconds; });
   stage.Wake();
-  while (stage.Now() - start < kKnockDownAtSeconds)
-    stage.app.RunFrame();
+  runWhile([&] { return stage.Now() - start < kKnockDownAtSeconds; });
   stage.zombie->TakeExplosion(glm::vec3(0.0f, 0.0f, 1.0f), 3.0f, false);
-  // Lying, then standing up: the zombie moves again when it is on its feet.
-  while (!stage.Driven() && stage.Now() - start < kLifeSeconds)
-    stage.app.RunFrame();
-  while (stage.zombie->State() == Game::Zombie::StateEnemyType::Falling &&
-         stage.Now() - start < kLifeSeconds)
-    stage.app.RunFrame();
+  // Limp on the ground until the ragdoll comes alive again to get up; on its feet when the
+  // zombie moves on.
+  runWhile([&] { return stage.zombie->Marionette->state() != engine::MarionetteState::Alive; });
   StandUp result;
+  const float rising = stage.Now();
+  runWhile([&] {
+    if (result.riseToTrackSeconds < 0.0 && Tracked(stage))
+      result.riseToTrackSeconds = stage.Now() - rising;
+    return stage.zombie->State() == StateEnemyType::Falling;
+  });
   const float stood = stage.Now();
   std::vector<double> gaps;
   while (stage.Now() - stood < kAfterStandUpSeconds) {
     if (stage.Now() - stood < kFootGapSeconds) gaps.push_back(stage.FootGap());
-    if (result.retrackSeconds < 0.0) {
-      const std::vector<double> frame = stage.Errors();
-      if (!frame.empty() && Median(frame) <= kTrackedWithin)
-        result.retrackSeconds = stage.Now() - stood;
-    }
+    if (result.retrackSeconds < 0.0 && Tracked(stage)) result.retrackSeconds = stage.Now() - stood;
     stage.app.RunFrame();
   }
   result.footGapCm = Median(gaps) * 100.0;
@@ -364,8 +372,10 @@ int main() {
   for (const Kind& kind : kKinds) {
     if (std::string(kind.file) == "zombie_hanging") continue;
     const StandUp standUp = KnockDownAndStandUp(assets, kind);
-    std::printf("stand-up %s: feet %.2f cm above the ground, tracking again after %.2f s\n",
-                kind.file, standUp.footGapCm, standUp.retrackSeconds);
+    std::printf(
+        "stand-up %s: feet %.2f cm above the ground, tracking again %.2f s after standing up "
+        "(%.2f s after it began to get up)\n",
+        kind.file, standUp.footGapCm, standUp.retrackSeconds, standUp.riseToTrackSeconds);
   }
   return 0;
 }
