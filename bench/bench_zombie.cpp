@@ -157,6 +157,7 @@ struct Lab {
 // ---- Bodies that hold together -----------------------------------------------------------------
 
 constexpr float kLifeSeconds = 30.0f;
+constexpr float kWakeAtSeconds = 1.5f;
 constexpr float kFlinchEverySeconds = 5.0f;
 constexpr float kKnockDownAtSeconds = 6.0f;
 constexpr float kAfterStandUpSeconds = 3.0f;
@@ -247,17 +248,18 @@ struct Stage {
     return gap;
   }
 
-  // The way the lab wakes the zombies that wait for a shot, and a shot's flinch without its
-  // damage, so the zombie lives on.
+  // The way the lab wakes the zombies that wait for a shot.
   void Wake() {
     zombie->FirstShot();
     if (zombie->State() == Game::Zombie::StateEnemyType::Waiting) zombie->BeginMovement();
   }
 
+  // A shot in the chest without its damage, so the zombie flinches (or is knocked down, by the
+  // settings' chances) and lives on.
   void Flinch() {
-    const auto& limbs = zombie->Ragdoll->Limbs();
-    Game::Zombie::Limb& chest = *limbs[1];
-    zombie->TakeDamage(chest, 0.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+    for (const auto& limb : zombie->Ragdoll->Limbs())
+      if (limb->Type == BaseCore::LimbType::Chest)
+        zombie->TakeDamage(*limb, 0.0f, glm::vec3(0.0f, 0.0f, 1.0f));
   }
 
   engine::Application app;
@@ -266,8 +268,6 @@ struct Stage {
   std::vector<engine::Rigidbody*> feet;
   float restFootHeight = 0.0f;
 };
-
-constexpr float kWakeAtSeconds = 1.5f;
 
 double TrackingCm(engine::AssetStore& assets, const Kind& kind) {
   Stage stage(assets, kind);
