@@ -142,7 +142,7 @@ void Enemy::FallingWithDropping(Limb* limb, glm::vec3 direction,
 
 engine::Routine Enemy::StandUp() {
   co_await engine::WaitSeconds(kLieSeconds);
-  if (_mover && _rigidbodyHips) _mover->SetPosition(_rigidbodyHips->position());
+  if (_mover && _rigidbodyHips) _mover->StandAt(_rigidbodyHips->position());
   co_await engine::WaitSeconds(kStandUpSettleSeconds);
   if (!_isAlive) co_return;
   if (Marionette) Marionette->SetState(engine::MarionetteState::Alive);

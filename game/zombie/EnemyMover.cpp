@@ -34,6 +34,8 @@ namespace {
 
 constexpr float kReachedWaypoint = 0.1f;
 constexpr float kNoDirection = 1e-5f;
+// How far below a lying body the ground is looked for.
+constexpr float kStandDrop = 2.0f;
 
 engine::Transform* PlayerTransform() {
   Player* player = BaseCore::Controllers::Player.Get();
@@ -85,6 +87,11 @@ int EnemyMover::NextPoint() {
 
 void EnemyMover::SetPosition(glm::vec3 position) {
   if (_rootZombie) _rootZombie->SetPosition(position);
+}
+
+void EnemyMover::StandAt(glm::vec3 position) {
+  SetPosition(position);
+  if (_characterController) _characterController->Move(glm::vec3(0.0f, -kStandDrop, 0.0f));
 }
 
 void EnemyMover::Update() {

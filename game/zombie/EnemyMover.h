@@ -42,6 +42,9 @@ class EnemyMover : public engine::Component {
   void ContinueMove() { _isMove = true; }
   void FallingWithDropping() { IsFalling = true; }
   void SetPosition(glm::vec3 position);
+  // The root at `position`, then let down onto the ground beneath it: where a fallen zombie gets
+  // up, with its feet on the floor however high its body lay.
+  void StandAt(glm::vec3 position);
 
  protected:
   void Update() override;

@@ -142,8 +142,20 @@ bool Limb::CheckLimbDie(bool isAttach) {
     Collider->SetEnabled(false);
     StartRoutine(SetDieMassLater());
   }
+  LeaveTheBody();
   if (Enemy* owner = _owner.Get()) owner->BodyLimbWasDestroyed(Type, isAttach);
   return true;
+}
+
+void Limb::LeaveTheBody() {
+  Enemy* owner = _owner.Get();
+  engine::Marionette* marionette = owner ? owner->Marionette.Get() : nullptr;
+  if (marionette && Rigidbody) marionette->ReleaseMuscle(marionette->MuscleIndex(*Rigidbody));
+  // The hips and the chest carry the rest of the body and what it wears; losing either ends the
+  // zombie, whose remains still hang from them.
+  if (Type == BaseCore::LimbType::Hips || Type == BaseCore::LimbType::Chest) return;
+  if (Joint) Joint->SetEnabled(false);
+  if (Rigidbody) Rigidbody->SetEnabled(false);
 }
 
 engine::Routine Limb::SetDieMassLater() {

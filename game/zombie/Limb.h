@@ -59,6 +59,9 @@ class Limb : public engine::Component {
   void AttachLimb(engine::Transform& piece);
   void DropDeadParts();
   bool CheckLimbDie(bool isAttach);
+  // The torn limb's bones stop following the animation; past the trunk its body, which nothing
+  // shows any more, is cut from the rest so it neither hangs on it nor falls on for ever.
+  void LeaveTheBody();
   engine::Routine SetDieMassLater();
   engine::Routine ClearObjectDamageLater();
 

@@ -65,7 +65,8 @@ TEST_F(ZombieLabTest, EveryKindComesForTheDummyAndHitsIt) {
   for (const auto& zombie : lab_->Zombies())
     startDistance[zombie->gameObject().name()] =
         glm::distance(zombie->Transform->position(), dummy_->transform().position());
-  app_.RunSeconds(9.0);
+  // The roof kinds land 2.2 s in and walk on at 0.3 m/s.
+  app_.RunSeconds(10.0);
   for (const auto& zombie : lab_->Zombies()) {
     const std::string name = zombie->gameObject().name();
     if (zombie->Behavior() == BaseCore::BehaviorType::Hanging) continue;

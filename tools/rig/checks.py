@@ -1,7 +1,7 @@
 """Numerical checks of the rig and its clips, run before anything is written.
 
 - Rest pose: feet on the ground, bones where the meshes expect them.
-- Every clip sample: no collider below the ground; every joint within its ragdoll limits (with a
+- Every sample of a clip played on the floor: no collider below the ground; every joint within its ragdoll limits (with a
   little slack, as the muscles are soft).
 - Clips that end lying down end on the ground, not above it.
 - Walk and run: a planted foot stays put while the mover carries the zombie at its speed, and it
@@ -155,7 +155,7 @@ def check_clip(clip, problems, report):
                 worst_joint, worst_joint_name = excess, "%s at %.2f s" % (body[0], t)
     line = "%-15s lowest point %+.3f m (%s), worst joint excess %.1f deg %s" % (
         clip.name, worst_ground, worst_ground_name, worst_joint, worst_joint_name)
-    if worst_ground < -GROUND_TOLERANCE:
+    if clip.grounded and worst_ground < -GROUND_TOLERANCE:
         problems.append("%s: %s goes %.3f m below the ground"
                         % (clip.name, worst_ground_name, -worst_ground))
     if worst_joint > LIMIT_SLACK_DEGREES:

@@ -11,7 +11,7 @@ import math
 from poses import (SIDES, STANCE_FEET, hands_on_ground, lying_on_back, lying_on_front,
                    place_foot, place_hand, planted, side_sign, stance)
 from rig_math import lerp, smoothstep
-from skeleton import ANKLE_HEIGHT, pose_lowest_point
+from skeleton import ANKLE_HEIGHT, pose_lowest_point, rest_position
 
 WALK_SPEED = 0.3
 RUN_SPEED = 0.7
@@ -19,13 +19,14 @@ CRAWL_SPEED = WALK_SPEED
 
 
 class Clip:
-    def __init__(self, name, length, loop, pose_at, events=(), gait=None):
+    def __init__(self, name, length, loop, pose_at, events=(), gait=None, grounded=True):
         self.name = name
         self.length = length
         self.loop = loop
         self.pose_at = pose_at
         self.events = list(events)
         self.gait = gait  # (speed, duty) of a cycle that plants its feet
+        self.grounded = grounded  # played standing on the floor, not held up in the air
 
 
 def _gait_foot(phase, duty, stride, lift, drag_pitch):
@@ -333,19 +334,20 @@ def _fall_down():
 
 
 def _hanging(t):
-    """Dangling from its hold: legs swinging loose, arms clawing at whoever comes near."""
+    """Dangling from its hold: legs swinging loose, arms clawing at whoever comes near. The hanging
+    zombie is held by its chest where its rest pose has it, so the hips and chest keep that pose
+    and everything moves below and around them."""
     wave = 2 * math.pi * t / 3.0
     s, c = math.sin(wave), math.cos(wave)
     return {
-        "pos": (0.0, 1.1, 0.0),
-        "Hips": (3, 10 * s, 4 * c), "Chest": (8, -5 * s, 3 * c),
+        "pos": rest_position("Hips"),
         "Neck": (20, 0, 15), "Head": (15, 10 * s, 10),
         "LeftArm": (-70 + 12 * s, 0, -15), "RightArm": (-60 - 12 * s, 0, 15),
         "LeftForeArm": (-35 + 10 * c, 0, 0), "RightForeArm": (-30 - 10 * c, 0, 0),
         "LeftHand": (30, 0, 0), "RightHand": (30, 0, 0),
         "LeftUpLeg": (-8 + 8 * s, 0, -4), "RightUpLeg": (-4 - 8 * s, 0, 4),
         "LeftLeg": (15 + 10 * c, 0, 0), "RightLeg": (10 - 8 * c, 0, 0),
-        "LeftFoot": (30, 0, 0), "RightFoot": (30, 0, 0),
+        "LeftFoot": (10, 0, 0), "RightFoot": (10, 0, 0),
     }
 
 
@@ -396,5 +398,5 @@ def all_clips():
         Clip("death_2", 1.9, False, _death_to_knees()),
         Clip("death_3", 1.8, False, _death_twisting()),
         Clip("fall_down", 1.5, False, _fall_down()),
-        Clip("hanging", 3.0, True, _hanging),
+        Clip("hanging", 3.0, True, _hanging, grounded=False),
     ]

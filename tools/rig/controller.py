@@ -141,7 +141,9 @@ def _transitions():
     return transitions
 
 
-def controller_json(clips):
+def controller_json(clips, idle_clip="idle"):
+    """The zombie's state machine; `idle_clip` is what it plays when it has nothing to do (the
+    hanging zombie's controller idles by hanging, and comes back to it after a flinch)."""
     by_name = {clip.name: clip for clip in clips}
     parameters = [{"name": name, "type": "Bool"} for name in BOOLS]
     parameters[0]["defaultBool"] = True
@@ -152,7 +154,7 @@ def controller_json(clips):
         state = {"name": name}
         if random_start:
             state["cycleOffsetParameter"] = "CycleOffset"
-        state["clip"] = clip_json(by_name[clip_name])
+        state["clip"] = clip_json(by_name[idle_clip if name == "Idle" else clip_name])
         states.append(state)
     return {"asset": "AnimatorController", "fields": {
         "parameters": parameters, "defaultState": "Idle", "states": states,

@@ -21,7 +21,8 @@ from clips import all_clips  # noqa: E402
 from controller import controller_json  # noqa: E402
 from template import template_json  # noqa: E402
 from png import write_png  # noqa: E402
-from zombie import ACCESSORIES_COMPONENT, ENEMY_COMPONENT, KINDS, kind_json, zombie_json  # noqa
+from zombie import (ACCESSORIES_COMPONENT, ENEMY_COMPONENT, HANGING_CONTROLLER, KINDS,  # noqa
+                    kind_json, zombie_json)
 from zombie_lab import lab_json, skins_json  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -139,6 +140,7 @@ def main(argv):
            TEMPLATE_LAYOUT)
     controller_bytes = _write("enemies/rig/humanoid_animator.json", controller_json(clips),
                               CONTROLLER_LAYOUT)
+    _write(HANGING_CONTROLLER, controller_json(clips, idle_clip="hanging"), CONTROLLER_LAYOUT)
     triangles = sum(len(part.mesh.indices) // 3 for part in parts)
     print("%d parts, %d triangles, meshes %.0f kB, template %.0f kB, controller %.0f kB, "
           "skins %.0f kB, textures %.0f kB"

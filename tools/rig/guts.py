@@ -1,6 +1,7 @@
-"""The gut chain coiled in the zombie's belly: a few small bodies hung from the hips body and
-from each other. The Gut component keeps them kinematic (riding along with the hips) and their
-colliders off until the zombie dies; then they drop out and dangle from the body."""
+"""The gut chain coiled in the zombie's belly: a few small bodies jointed to the hips body and to
+each other. The Gut component keeps them kinematic (riding along with the hips), their colliders
+off and their joints unconnected until the zombie dies, so the chain never holds the living body
+back; then the links turn dynamic, the joints connect and the guts drop out to dangle from it."""
 
 GUT_LAYER = "EnemyPiece"
 HIPS = "Ragdoll/Hips"
@@ -28,7 +29,7 @@ def _link(index):
         {"type": "Rigidbody", "fields": {"mass": 0.15, "angularDrag": 0.5, "isKinematic": True}},
         {"type": "CapsuleCollider", "enabled": False, "fields": {
             "radius": LINK_RADIUS, "height": LINK_SPACING + 2 * LINK_RADIUS, "direction": 0}},
-        {"type": "CharacterJoint", "fields": {
+        {"type": "CharacterJoint", "enabled": False, "fields": {
             "connectedBody": {"path": connected}, "anchor": [-LINK_SPACING / 2, 0.0, 0.0],
             "axis": [1, 0, 0], "swingAxis": [0, 1, 0], "lowTwistLimit": -40,
             "highTwistLimit": 40, "swing1Limit": 70, "swing2Limit": 70}},

@@ -47,11 +47,15 @@ DEPENDENT_LIMBS = {"Spine": ["Head", "LeftArm", "RightArm"],
                    "Hips_Bone": ["LeftUpLeg", "RightUpLeg"]}
 # Component indices on the root, which the kinds override.
 ENEMY_COMPONENT = 1  # after the Marionette
+ANIMATION_COMPONENT = 3
 ACCESSORIES_COMPONENT = 6
 # The chest body's components: Rigidbody, BoxCollider, CharacterJoint, Limb, then the hanging
 # joint, which only the hanging kind switches on.
 HANGING_BODY = "Ragdoll/Chest"
 HANGING_JOINT_COMPONENT = 4
+# The hanging zombie's animator idles by hanging from the chest where the joint holds it.
+HANGING_CONTROLLER = "enemies/rig/hanging_animator.json"
+CAPSULE_SKIN = 0.02
 
 
 def _ragdoll(name):
@@ -146,8 +150,11 @@ def zombie_json(parts):
     zombie_root = _find(top, "Root")
     # The capsule walks through its own ragdoll: the Enemy layer ignores EnemyRagdoll.
     zombie_root["layer"] = "Enemy"
+    # The capsule keeps its skin width off the ground; raised by that width, its bottom is the
+    # root's, so the animated feet stand on the floor instead of hovering above it.
     zombie_root["components"] = [{"type": "CharacterController", "fields": {
-        "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}}]
+        "center": [0, 0.9 + CAPSULE_SKIN, 0], "radius": 0.25, "height": 1.8,
+        "skinWidth": CAPSULE_SKIN}}]
     model = _find(zombie_root["children"], "Model")
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
         {"target": "", "component": "Enemy", "operation": "Attack"}]}})
@@ -197,9 +204,10 @@ KINDS = {
                                        "_canFall": False, "_skin": "Gromp"}, "Miner"),
     "zombie_hanging": ("ZombieHanging", None, {
         "_behavior": "Hanging", "_skin": "Default", "_jointHanging": {"path": HANGING_BODY},
-        # Limp: nothing pins it to the animation, so it dangles from the joint.
-        "_defaultMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0, "muscleWeight": 0.3,
-                                      "muscleSpring": 20}}, "Cleaner"),
+        # Held up by the chest, so the pins carry little: the muscles swing the legs and claw
+        # with the arms, and a shot still knocks the loose body about.
+        "_defaultMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0.2, "muscleWeight": 1,
+                                      "muscleSpring": 50}}, "Cleaner"),
     "zombie_roof": ("ZombieRoof", None, {"_behavior": "FallingFromRoofToWalk",
                                          "_durationFallFromRoof": 0.7, "_skin": "WorkerSlow"},
                     "Mechanic"),
@@ -221,6 +229,8 @@ def kind_json(name, scale, fields, package):
     if "_jointHanging" in fields:
         overrides.append({"path": HANGING_BODY, "component": HANGING_JOINT_COMPONENT,
                           "enabled": True})
+        overrides.append({"path": "", "component": ANIMATION_COMPONENT,
+                          "fields": {"_animatorController": {"asset": HANGING_CONTROLLER}}})
     template = {"instance": "enemies/zombie.json", "name": name, "overrides": overrides}
     if scale:
         template["scale"] = scale
