@@ -1,6 +1,7 @@
 #include "app/AutoplayFight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/PointerTaps.h"
@@ -26,10 +27,13 @@ namespace {
 
 using BaseCore::LimbType;
 
-// How much of the remaining offset one frame's drag takes away: a steady hand, not a snap.
-constexpr float kDragGain = 0.35f;
 // How high above the hips the chest is aimed at when the zombie has no chest bone left.
 constexpr float kHipsToChest = 0.35f;
+// The bot's feel for the view: a pixel of drag turns the view by about two pixels on screen
+// (more sideways, less up and down), so it drags half the offset it wants to take away.
+constexpr float kFingerPerScreenPixel = 0.5f;
+// A frame longer than this (a hitch) moves the finger no farther than this frame would.
+constexpr double kLongestFrameSeconds = 0.1;
 
 const Game::Zombie::Limb* LivingLimb(const Game::Zombie::Enemy& enemy, LimbType type) {
   for (const Game::Zombie::Limb* limb :
@@ -42,30 +46,8 @@ glm::vec2 ScreenSize(const engine::Camera& camera) {
   return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
 }
 
-glm::vec2 ClampStep(glm::vec2 step) {
-  const float length = glm::length(step);
-  return length > AutoplayFight::kMaxStepPixels ? step * (AutoplayFight::kMaxStepPixels / length)
-                                                : step;
-}
-
-// Where the zombie's aim point is on screen, relative to the centre. A point behind the camera
-// gets a full-width offset to the side it lies on, so the drag turns the view toward it.
-std::optional<glm::vec2> OffsetFromCentre(const engine::Camera& camera,
-                                          const Game::Zombie::Enemy& target) {
-  const std::optional<glm::vec3> aim = AimPoint(target);
-  if (!aim) return std::nullopt;
-  const glm::vec2 size = ScreenSize(camera);
-  const glm::vec3 screen = camera.WorldToScreenPoint(*aim);
-  if (screen.z > 0.0f) return glm::vec2(screen) - size * 0.5f;
-  const glm::vec3 local =
-      glm::inverse(camera.transform().rotation()) * (*aim - camera.transform().position());
-  return glm::vec2(local.x >= 0.0f ? size.x : -size.x, 0.0f);
-}
-
-}  // namespace
-
-std::optional<glm::vec3> AimPoint(const Game::Zombie::Enemy& enemy) {
-  if (const Game::Zombie::Limb* head = LivingLimb(enemy, LimbType::Head)) return head->Position();
+// The bigger target: the chest while the zombie has one, else just above the hips.
+std::optional<glm::vec3> BodyAimPoint(const Game::Zombie::Enemy& enemy) {
   if (const Game::Zombie::Limb* chest = LivingLimb(enemy, LimbType::Chest))
     return chest->Position();
   if (const engine::Transform* hips = enemy.Hips.Get())
@@ -73,14 +55,33 @@ std::optional<glm::vec3> AimPoint(const Game::Zombie::Enemy& enemy) {
   return std::nullopt;
 }
 
+// Where `point` is on screen, relative to the centre. A point behind the camera gets a
+// full-width offset to the side it lies on, so the drag turns the view toward it.
+glm::vec2 OffsetFromCentre(const engine::Camera& camera, glm::vec3 point) {
+  const glm::vec2 size = ScreenSize(camera);
+  const glm::vec3 screen = camera.WorldToScreenPoint(point);
+  if (screen.z > 0.0f) return glm::vec2(screen) - size * 0.5f;
+  const glm::vec3 local =
+      glm::inverse(camera.transform().rotation()) * (point - camera.transform().position());
+  return glm::vec2(local.x >= 0.0f ? size.x : -size.x, 0.0f);
+}
+
+}  // namespace
+
+std::optional<glm::vec3> AimPoint(const Game::Zombie::Enemy& enemy) {
+  if (const Game::Zombie::Limb* head = LivingLimb(enemy, LimbType::Head)) return head->Position();
+  return BodyAimPoint(enemy);
+}
+
 Game::Zombie::Enemy* NearestLivingZombie(const Game::Player& player,
-                                         const Game::CheckPointEnemy& stand) {
+                                         const Game::CheckPointEnemy& stand,
+                                         const Game::Zombie::Enemy* except) {
   Game::Zombie::Enemy* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   const glm::vec3 from = player.transform().position();
   for (const auto& ref : stand.ListEnemies()) {
     Game::Zombie::Enemy* enemy = ref.Get();
-    if (!enemy || !enemy->IsAlive() || !enemy->CanBeTracked() ||
+    if (!enemy || enemy == except || !enemy->IsAlive() || !enemy->CanBeTracked() ||
         !enemy->gameObject().activeInHierarchy())
       continue;
     const float distance = glm::distance(from, enemy->transform().position());
@@ -92,10 +93,21 @@ Game::Zombie::Enemy* NearestLivingZombie(const Game::Player& player,
   return nearest;
 }
 
-double AutoplayFight::CoolDown() {
+AutoplayFight::AutoplayFight(const BotSkill& skill, uint64_t seed)
+    : skill_(&skill), random_(seed) {}
+
+double AutoplayFight::DrawReaction() {
+  return skill_->reactionMinSeconds +
+         (skill_->reactionMaxSeconds - skill_->reactionMinSeconds) * random_.Value();
+}
+
+bool AutoplayFight::WeaponReady(engine::Scene& scene) const {
+  const Game::ShootingController* shooting = scene.FindObjectOfType<Game::ShootingController>();
+  if (shooting && (shooting->IsReload() || shooting->CountShots() <= 0)) return false;
   const BaseCore::PlayerState* state = BaseCore::App::PlayerState();
   const Game::Weapon::WeaponPresets* weapon = state ? state->Weapon() : nullptr;
-  return weapon ? weapon->settings.timeBetweenShots : 0.0;
+  const double coolDown = weapon ? weapon->settings.timeBetweenShots : 0.0;
+  return scene.clock().time() + engine::kTimeTolerance >= lastShotGameTime_ + coolDown;
 }
 
 void AutoplayFight::Press(engine::Input& input, glm::vec2 point, double now) {
@@ -105,11 +117,14 @@ void AutoplayFight::Press(engine::Input& input, glm::vec2 point, double now) {
   pressedAt_ = now;
 }
 
-void AutoplayFight::Release(engine::Input& input, double now) {
-  FeedPointer(input, PointerStep::Up, finger_);
+void AutoplayFight::Release(engine::Scene& scene, double now) {
+  if (WeaponReady(scene)) lastShotGameTime_ = scene.clock().time();
+  FeedPointer(scene.GetSystem<engine::Input>(), PointerStep::Up, finger_);
   pressed_ = false;
   ++releases_;
-  nextPressAt_ = now + std::max(kReactionSeconds, CoolDown());
+  if (const Game::Zombie::Enemy* target = target_.Get()) hpAtRelease_ = target->Hp();
+  nextPressAt_ = now + skill_->followUpSeconds;
+  waitsForWeapon_ = random_.Value() < skill_->waitForWeaponChance;
 }
 
 void AutoplayFight::Stop(engine::Scene& scene) {
@@ -121,49 +136,106 @@ void AutoplayFight::Stop(engine::Scene& scene) {
 
 void AutoplayFight::Feed(engine::Scene& scene, Game::Player& player, Game::CheckPointEnemy& stand) {
   const double now = scene.clock().unscaledTime();
+  const double frameSeconds =
+      lastFeedAt_ < 0.0 ? 0.0 : std::clamp(now - lastFeedAt_, 0.0, kLongestFrameSeconds);
+  lastFeedAt_ = now;
   const Game::CameraController* cameraController = BaseCore::Controllers::Camera.Get();
   const engine::Camera* camera = cameraController ? cameraController->Camera() : nullptr;
-  const Game::Zombie::Enemy* target = NearestLivingZombie(player, stand);
   if (!camera || player.State != BaseCore::StatePlayerType::Aiming) {
     Stop(scene);
     return;
   }
   const Game::Level* level = BaseCore::Controllers::Level.Get();
   if (level && level->GameType == BaseCore::GameType::MeleeCombat) {
-    Swipe(scene, *camera, target, now);
+    Swipe(scene, *camera, NearestLivingZombie(player, stand), now);
     return;
   }
   if (player.IsBlockRotations) return;
+  Game::Zombie::Enemy* target = PickTarget(player, stand, now);
   if (!pressed_ && !target) return;
   if (target) {
-    Aim(scene, *camera, *target, now);
+    Aim(scene, *camera, *target, now, frameSeconds);
   } else {
-    Release(scene.GetSystem<engine::Input>(), now);
+    Release(scene, now);
   }
 }
 
+Game::Zombie::Enemy* AutoplayFight::PickTarget(const Game::Player& player,
+                                               const Game::CheckPointEnemy& stand,
+                                               double now) const {
+  const Game::Zombie::Enemy* except = now < passOverUntil_ ? passedOver_.Get() : nullptr;
+  if (Game::Zombie::Enemy* other = NearestLivingZombie(player, stand, except)) return other;
+  return NearestLivingZombie(player, stand);
+}
+
+void AutoplayFight::Notice(Game::Zombie::Enemy& target, double now) {
+  target_ = &target;
+  reactedAt_ = now + DrawReaction();
+  hpAtRelease_ = -1.0f;
+  missesInARow_ = 0;
+}
+
+std::optional<glm::vec2> AutoplayFight::BelievedOffset(const engine::Camera& camera,
+                                                       const Game::Zombie::Enemy& target) const {
+  const glm::vec3 eye = camera.transform().position();
+  const float distance = glm::distance(eye, target.transform().position());
+  const std::optional<glm::vec3> aim =
+      distance <= skill_->headShotRangeMetres ? AimPoint(target) : BodyAimPoint(target);
+  if (!aim) return std::nullopt;
+  const float error = skill_->aimErrorMetres + skill_->aimErrorPerMetre * distance;
+  const glm::vec3 miss =
+      (camera.transform().right() * aimErrorDraw_.x + camera.transform().up() * aimErrorDraw_.y) *
+      error;
+  return OffsetFromCentre(camera, *aim + miss);
+}
+
+glm::vec2 AutoplayFight::FingerStep(glm::vec2 offset, float screenWidth,
+                                    double frameSeconds) const {
+  const float closing =
+      static_cast<float>(1.0 - std::exp(-frameSeconds / std::max(skill_->settleSeconds, 1e-3)));
+  const glm::vec2 step = offset * kFingerPerScreenPixel * closing;
+  const float longest =
+      skill_->dragWidthsPerSecond * screenWidth * static_cast<float>(frameSeconds);
+  const float length = glm::length(step);
+  return length > longest ? step * (longest / length) : step;
+}
+
 void AutoplayFight::Aim(engine::Scene& scene, const engine::Camera& camera,
-                        const Game::Zombie::Enemy& target, double now) {
+                        Game::Zombie::Enemy& target, double now, double frameSeconds) {
   engine::Input& input = scene.GetSystem<engine::Input>();
-  const Game::ShootingController* shooting = scene.FindObjectOfType<Game::ShootingController>();
-  // What the ammunition counter shows: an empty magazine waits for the reload.
-  const bool reloading = shooting && (shooting->IsReload() || shooting->CountShots() <= 0);
+  if (target_.Get() != &target) Notice(target, now);
+  const bool reacting = now < reactedAt_;
+  const bool ready = WeaponReady(scene);
   if (!pressed_) {
-    if (now < nextPressAt_ || reloading) return;
+    if (reacting || now < nextPressAt_ || (waitsForWeapon_ && !ready)) return;
+    // The last shot left the zombie as it was: a miss. After a few the bot tries another.
+    if (hpAtRelease_ >= 0.0f && target.Hp() >= hpAtRelease_) {
+      if (++missesInARow_ >= kMissesBeforeSwitch) {
+        passedOver_ = &target;
+        passOverUntil_ = now + kPassOverSeconds;
+        missesInARow_ = 0;
+        return;
+      }
+    } else if (hpAtRelease_ >= 0.0f) {
+      missesInARow_ = 0;
+    }
+    hpAtRelease_ = -1.0f;
+    aimErrorDraw_ = random_.InsideUnitCircle();
     // Down in the middle of the lower screen, where a thumb rests, clear of the HUD.
     const glm::vec2 size = ScreenSize(camera);
     Press(input, {size.x * 0.5f, size.y * 0.35f}, now);
     return;
   }
-  const std::optional<glm::vec2> offset = OffsetFromCentre(camera, target);
+  if (reacting) return;
+  const std::optional<glm::vec2> offset = BelievedOffset(camera, target);
   const bool steady = now - pressedAt_ >= kSteadySeconds;
-  const bool onTarget = offset && glm::length(*offset) <= kOnTargetPixels;
-  if ((steady && onTarget && !reloading) || now - pressedAt_ >= kGiveUpSeconds) {
-    Release(input, now);
+  const bool onTarget = offset && glm::length(*offset) <= skill_->releaseWithinPixels;
+  if ((steady && onTarget && (ready || !waitsForWeapon_)) || now - pressedAt_ >= kGiveUpSeconds) {
+    Release(scene, now);
     return;
   }
   if (!offset) return;
-  finger_ += ClampStep(*offset * kDragGain);
+  finger_ += FingerStep(*offset, ScreenSize(camera).x, frameSeconds);
   FeedPointer(input, PointerStep::Move, finger_);
 }
 

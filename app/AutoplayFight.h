@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
 
+#include "app/BotSkill.h"
 #include "engine/core/object.h"
+#include "engine/math/random.h"
 
 namespace engine {
 class Camera;
@@ -22,22 +25,30 @@ class Enemy;
 namespace app {
 
 // The bot's fight at an enemy stand, played through the pointer alone, as a person plays it.
-// With a firearm it presses, drags the view until the nearest living zombie's head (its chest
-// once the head is gone) sits under the screen centre, where the shots go, and lets go to fire;
-// then it waits out the weapon's cool-down and any reload before the next press. With the blade
-// it swipes across the nearest zombie on screen. It sees what a player sees: the zombies through
-// the game camera and the weapon's state (cool-down, reload), and reacts no faster than a person.
+// With a firearm it presses, drags the view until the zombie it picked sits under the screen
+// centre, where the shots go, and lets go to fire. It picks the nearest living zombie, and
+// passes over for a while one that its shots keep missing (behind cover, out of the view's
+// reach). With the blade it swipes across the nearest zombie on screen. It sees what a player
+// sees: the zombies through the game camera and the weapon's state (cool-down, reload).
+//
+// Its hand is the skill's: it reacts to a new zombie after a reaction time, its finger has a
+// top speed and closes on its goal over the skill's settle time, and where it believes the
+// zombie is lies off by an error that grows with the distance. Every draw comes from its own
+// random stream, seeded from the run's seed; every wait is counted in seconds of the clock, so
+// a fight goes the same at any frame rate.
 class AutoplayFight {
  public:
-  // A person's fastest press after the last shot, and how long an aim lasts at least.
-  static constexpr double kReactionSeconds = 0.15;
+  explicit AutoplayFight(const BotSkill& skill = SkillOf(BotSkillLevel::Average),
+                         uint64_t seed = 0);
+
+  // How long an aim lasts at least.
   static constexpr double kSteadySeconds = 0.1;
   // A drag gives up after this long (the zombie is out of the view's reach) and fires anyway.
   static constexpr double kGiveUpSeconds = 2.5;
-  // On target: the aim point lies this close to the screen centre, in pixels.
-  static constexpr float kOnTargetPixels = 14.0f;
-  // The fastest a finger moves in a frame, in pixels.
-  static constexpr float kMaxStepPixels = 36.0f;
+  // Shots in a row that leave the zombie untouched before the bot tries another one, and for
+  // how long it leaves that one alone.
+  static constexpr int kMissesBeforeSwitch = 4;
+  static constexpr double kPassOverSeconds = 6.0;
   // A swipe crosses the zombie over this many frames, this far either side of it.
   static constexpr int kSwipeFrames = 6;
   static constexpr float kSwipeHalfLength = 300.0f;
@@ -49,25 +60,53 @@ class AutoplayFight {
   // Lifts a finger still down, when the stand ends or the player dies.
   void Stop(engine::Scene& scene);
 
+  const BotSkill& skill() const { return *skill_; }
   bool IsPressed() const { return pressed_; }
   int releases() const { return releases_; }
   int swipes() const { return swipes_; }
 
  private:
-  void Aim(engine::Scene& scene, const engine::Camera& camera, const Game::Zombie::Enemy& target,
-           double now);
+  void Aim(engine::Scene& scene, const engine::Camera& camera, Game::Zombie::Enemy& target,
+           double now, double frameSeconds);
   // Goes on with a swipe under way even when its zombie is gone; starts one at `target`.
   void Swipe(engine::Scene& scene, const engine::Camera& camera, const Game::Zombie::Enemy* target,
              double now);
   void Press(engine::Input& input, glm::vec2 point, double now);
-  void Release(engine::Input& input, double now);
-  // Seconds the current weapon needs between shots.
-  static double CoolDown();
+  void Release(engine::Scene& scene, double now);
+  // The zombie to shoot at: the nearest, unless the bot passes over it for now.
+  Game::Zombie::Enemy* PickTarget(const Game::Player& player, const Game::CheckPointEnemy& stand,
+                                  double now) const;
+  // Notes a new zombie to aim at, which the bot reacts to before it moves the finger.
+  void Notice(Game::Zombie::Enemy& target, double now);
+  // Where the bot believes its aim point is on screen, relative to the centre.
+  std::optional<glm::vec2> BelievedOffset(const engine::Camera& camera,
+                                          const Game::Zombie::Enemy& target) const;
+  // One frame of the finger's travel toward taking away `offset`.
+  glm::vec2 FingerStep(glm::vec2 offset, float screenWidth, double frameSeconds) const;
+  // Whether the weapon would fire now, as its ammunition counter and its last shot show.
+  bool WeaponReady(engine::Scene& scene) const;
+  double DrawReaction();
 
+  const BotSkill* skill_;
+  engine::Random random_;
   bool pressed_ = false;
   glm::vec2 finger_{0.0f};
   double pressedAt_ = 0.0;
   double nextPressAt_ = 0.0;
+  double lastFeedAt_ = -1.0;
+  // The zombie aimed at, and until when the bot is still reacting to it.
+  engine::Ref<Game::Zombie::Enemy> target_;
+  double reactedAt_ = 0.0;
+  // Where in the disc of its aim error the bot's belief lies for this aim.
+  glm::vec2 aimErrorDraw_{0.0f};
+  // Whether the bot waits for the weapon before its next press, drawn after each release.
+  bool waitsForWeapon_ = true;
+  double lastShotGameTime_ = -1e9;
+  // The zombie's health at the last shot, to tell a miss.
+  float hpAtRelease_ = -1.0f;
+  int missesInARow_ = 0;
+  engine::Ref<Game::Zombie::Enemy> passedOver_;
+  double passOverUntil_ = 0.0;
   // A swipe in progress: where it goes and how many frames are left.
   glm::vec2 swipeStep_{0.0f};
   int swipeFramesLeft_ = 0;
@@ -79,8 +118,10 @@ class AutoplayFight {
 // hips. None for a zombie without any of them.
 std::optional<glm::vec3> AimPoint(const Game::Zombie::Enemy& enemy);
 
-// The living zombie of the stand nearest the player, as the player's own search finds it.
+// The living zombie of the stand nearest the player, as the player's own search finds it,
+// other than `except`.
 Game::Zombie::Enemy* NearestLivingZombie(const Game::Player& player,
-                                         const Game::CheckPointEnemy& stand);
+                                         const Game::CheckPointEnemy& stand,
+                                         const Game::Zombie::Enemy* except = nullptr);
 
 }  // namespace app
