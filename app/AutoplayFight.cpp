@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/constants.hpp>
+
 #include "app/PointerTaps.h"
 #include "core/App.h"
 #include "core/Controllers.h"
@@ -29,9 +31,14 @@ using BaseCore::LimbType;
 
 // How high above the hips the chest is aimed at when the zombie has no chest bone left.
 constexpr float kHipsToChest = 0.35f;
-// The bot's feel for the view: a pixel of drag turns the view by about two pixels on screen
-// (more sideways, less up and down), so it drags half the offset it wants to take away.
-constexpr float kFingerPerScreenPixel = 0.5f;
+// The bot's first guess of how far a pixel of drag turns the view (radians sideways and up),
+// before its drags have shown it; then it learns a little from each drag long enough to tell.
+constexpr glm::vec2 kFirstGuessTurnPerPixel(0.004f, 0.002f);
+constexpr float kShortestTellingStep = 2.0f;
+constexpr float kFeelLearningRate = 0.3f;
+// A drag that seems to turn the view far more or less than the feel says met something else
+// (the view's limit, a camera shake): it teaches nothing.
+constexpr float kBelievableFeelRatio = 5.0f;
 // A frame longer than this (a hitch) moves the finger no farther than this frame would.
 constexpr double kLongestFrameSeconds = 0.1;
 
@@ -66,6 +73,17 @@ glm::vec2 OffsetFromCentre(const engine::Camera& camera, glm::vec3 point) {
   return glm::vec2(local.x >= 0.0f ? size.x : -size.x, 0.0f);
 }
 
+// Yaw and pitch of the camera's view, in radians.
+glm::vec2 ViewAngles(const engine::Camera& camera) {
+  const glm::vec3 forward = camera.transform().forward();
+  return {std::atan2(forward.x, forward.z), std::asin(std::clamp(forward.y, -1.0f, 1.0f))};
+}
+
+// The turn of the view from a yaw of `from` to `to`, the short way round.
+float YawChange(float from, float to) {
+  return std::remainder(to - from, 2.0f * glm::pi<float>());
+}
+
 }  // namespace
 
 std::optional<glm::vec3> AimPoint(const Game::Zombie::Enemy& enemy) {
@@ -94,7 +112,7 @@ Game::Zombie::Enemy* NearestLivingZombie(const Game::Player& player,
 }
 
 AutoplayFight::AutoplayFight(const BotSkill& skill, uint64_t seed)
-    : skill_(&skill), random_(seed) {}
+    : skill_(&skill), random_(seed), turnPerPixel_(kFirstGuessTurnPerPixel) {}
 
 double AutoplayFight::DrawReaction() {
   return skill_->reactionMinSeconds +
@@ -132,6 +150,7 @@ void AutoplayFight::Stop(engine::Scene& scene) {
   FeedPointer(scene.GetSystem<engine::Input>(), PointerStep::Up, finger_);
   pressed_ = false;
   swipeFramesLeft_ = 0;
+  stepFed_ = false;
 }
 
 void AutoplayFight::Feed(engine::Scene& scene, Game::Player& player, Game::CheckPointEnemy& stand) {
@@ -175,25 +194,40 @@ void AutoplayFight::Notice(Game::Zombie::Enemy& target, double now) {
   missesInARow_ = 0;
 }
 
-std::optional<glm::vec2> AutoplayFight::BelievedOffset(const engine::Camera& camera,
-                                                       const Game::Zombie::Enemy& target) const {
-  const glm::vec3 eye = camera.transform().position();
-  const float distance = glm::distance(eye, target.transform().position());
+std::optional<AutoplayFight::Belief> AutoplayFight::Believe(
+    const engine::Camera& camera, const Game::Zombie::Enemy& target) const {
+  const engine::Transform& eye = camera.transform();
+  const float distance = glm::distance(eye.position(), target.transform().position());
   const std::optional<glm::vec3> aim =
       distance <= skill_->headShotRangeMetres ? AimPoint(target) : BodyAimPoint(target);
   if (!aim) return std::nullopt;
   const float error = skill_->aimErrorMetres + skill_->aimErrorPerMetre * distance;
-  const glm::vec3 miss =
-      (camera.transform().right() * aimErrorDraw_.x + camera.transform().up() * aimErrorDraw_.y) *
-      error;
-  return OffsetFromCentre(camera, *aim + miss);
+  const glm::vec3 believed =
+      *aim + (eye.right() * aimErrorDraw_.x + eye.up() * aimErrorDraw_.y) * error;
+  const glm::vec3 local = glm::inverse(eye.rotation()) * (believed - eye.position());
+  const glm::vec2 turn(std::atan2(local.x, local.z),
+                       std::atan2(local.y, glm::length(glm::vec2(local.x, local.z))));
+  return Belief{OffsetFromCentre(camera, believed), turn};
 }
 
-glm::vec2 AutoplayFight::FingerStep(glm::vec2 offset, float screenWidth,
-                                    double frameSeconds) const {
+void AutoplayFight::LearnFeel(const engine::Camera& camera) {
+  if (!stepFed_) return;
+  stepFed_ = false;
+  const glm::vec2 view = ViewAngles(camera);
+  const glm::vec2 turned(YawChange(viewBeforeStep_.x, view.x), view.y - viewBeforeStep_.y);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(lastStep_[axis]) < kShortestTellingStep) continue;
+    const float seen = turned[axis] / lastStep_[axis];
+    const float ratio = seen / turnPerPixel_[axis];
+    if (ratio < 1.0f / kBelievableFeelRatio || ratio > kBelievableFeelRatio) continue;
+    turnPerPixel_[axis] += kFeelLearningRate * (seen - turnPerPixel_[axis]);
+  }
+}
+
+glm::vec2 AutoplayFight::FingerStep(glm::vec2 turn, float screenWidth, double frameSeconds) const {
   const float closing =
       static_cast<float>(1.0 - std::exp(-frameSeconds / std::max(skill_->settleSeconds, 1e-3)));
-  const glm::vec2 step = offset * kFingerPerScreenPixel * closing;
+  const glm::vec2 step = turn / turnPerPixel_ * closing;
   const float longest =
       skill_->dragWidthsPerSecond * screenWidth * static_cast<float>(frameSeconds);
   const float length = glm::length(step);
@@ -226,16 +260,20 @@ void AutoplayFight::Aim(engine::Scene& scene, const engine::Camera& camera,
     Press(input, {size.x * 0.5f, size.y * 0.35f}, now);
     return;
   }
+  LearnFeel(camera);
   if (reacting) return;
-  const std::optional<glm::vec2> offset = BelievedOffset(camera, target);
+  const std::optional<Belief> belief = Believe(camera, target);
   const bool steady = now - pressedAt_ >= kSteadySeconds;
-  const bool onTarget = offset && glm::length(*offset) <= skill_->releaseWithinPixels;
+  const bool onTarget = belief && glm::length(belief->offset) <= skill_->releaseWithinPixels;
   if ((steady && onTarget && (ready || !waitsForWeapon_)) || now - pressedAt_ >= kGiveUpSeconds) {
     Release(scene, now);
     return;
   }
-  if (!offset) return;
-  finger_ += FingerStep(*offset, ScreenSize(camera).x, frameSeconds);
+  if (!belief) return;
+  lastStep_ = FingerStep(belief->turn, ScreenSize(camera).x, frameSeconds);
+  viewBeforeStep_ = ViewAngles(camera);
+  stepFed_ = true;
+  finger_ += lastStep_;
   FeedPointer(input, PointerStep::Move, finger_);
 }
 

@@ -78,11 +78,19 @@ class AutoplayFight {
                                   double now) const;
   // Notes a new zombie to aim at, which the bot reacts to before it moves the finger.
   void Notice(Game::Zombie::Enemy& target, double now);
-  // Where the bot believes its aim point is on screen, relative to the centre.
-  std::optional<glm::vec2> BelievedOffset(const engine::Camera& camera,
-                                          const Game::Zombie::Enemy& target) const;
-  // One frame of the finger's travel toward taking away `offset`.
-  glm::vec2 FingerStep(glm::vec2 offset, float screenWidth, double frameSeconds) const;
+  // Where the bot believes its aim point is: on screen relative to the centre, and as the turn
+  // of the view (yaw and pitch, in radians) that would bring it under the crosshair.
+  struct Belief {
+    glm::vec2 offset;
+    glm::vec2 turn;
+  };
+  std::optional<Belief> Believe(const engine::Camera& camera,
+                                const Game::Zombie::Enemy& target) const;
+  // A person soon learns how far the view turns for a pixel of drag: the bot learns it from
+  // what its last drag did to the view.
+  void LearnFeel(const engine::Camera& camera);
+  // One frame of the finger's travel toward making `turn`.
+  glm::vec2 FingerStep(glm::vec2 turn, float screenWidth, double frameSeconds) const;
   // Whether the weapon would fire now, as its ammunition counter and its last shot show.
   bool WeaponReady(engine::Scene& scene) const;
   double DrawReaction();
@@ -97,6 +105,11 @@ class AutoplayFight {
   // The zombie aimed at, and until when the bot is still reacting to it.
   engine::Ref<Game::Zombie::Enemy> target_;
   double reactedAt_ = 0.0;
+  // The learnt turn of the view per pixel of drag, sideways and up, and what the last drag was.
+  glm::vec2 turnPerPixel_;
+  glm::vec2 lastStep_{0.0f};
+  glm::vec2 viewBeforeStep_{0.0f};
+  bool stepFed_ = false;
   // Where in the disc of its aim error the bot's belief lies for this aim.
   glm::vec2 aimErrorDraw_{0.0f};
   // Whether the bot waits for the weapon before its next press, drawn after each release.
