@@ -33,7 +33,9 @@ namespace app {
 //
 // Its hand is the skill's: it reacts to a new zombie after a reaction time, its finger has a
 // top speed and closes on its goal over the skill's settle time, and where it believes the
-// zombie is lies off by an error that grows with the distance. Every draw comes from its own
+// zombie is lies off by an error that grows with the distance. Like a person it learns how far
+// a pixel of drag turns the view from what its drags do, so a view that turns more or less per
+// pixel (another screen, another frame rate) does not throw its aim. Every draw comes from its own
 // random stream, seeded from the run's seed; every wait is counted in seconds of the clock, so
 // a fight goes the same at any frame rate.
 class AutoplayFight {

@@ -173,6 +173,7 @@ TEST_F(GameRunTest, TheBotWinsTheFirstLevelAtEachSkillAndFrameRate) {
   };
   for (const Case& c :
        {Case{BotSkillLevel::Novice, 60.0, "novice"}, Case{BotSkillLevel::Expert, 60.0, "expert"},
+        Case{BotSkillLevel::Average, 20.0, "average"},
         Case{BotSkillLevel::Average, 30.0, "average"},
         Case{BotSkillLevel::Average, 120.0, "average"}}) {
     const nlohmann::json run = play(c.skill, c.fps);
