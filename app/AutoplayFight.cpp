@@ -53,12 +53,14 @@ glm::vec2 ScreenSize(const engine::Camera& camera) {
   return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
 }
 
-// The bigger target: the chest while the zombie has one, else just above the hips.
+// The bigger target, the middle of the body: between the chest and the hips while the zombie
+// has both, else whichever is left.
 std::optional<glm::vec3> BodyAimPoint(const Game::Zombie::Enemy& enemy) {
-  if (const Game::Zombie::Limb* chest = LivingLimb(enemy, LimbType::Chest))
-    return chest->Position();
-  if (const engine::Transform* hips = enemy.Hips.Get())
-    return hips->position() + glm::vec3(0.0f, kHipsToChest, 0.0f);
+  const Game::Zombie::Limb* chest = LivingLimb(enemy, LimbType::Chest);
+  const engine::Transform* hips = enemy.Hips.Get();
+  if (chest && hips) return (chest->Position() + hips->position()) * 0.5f;
+  if (chest) return chest->Position();
+  if (hips) return hips->position() + glm::vec3(0.0f, kHipsToChest, 0.0f);
   return std::nullopt;
 }
 
