@@ -242,6 +242,7 @@ def plot(report, campaigns, level_names, skills, out):
                 ax.hlines(target[skill] * scale, -0.5, len(level_names) - 0.5,
                           colors=colours[skill], linestyles="dashed", linewidth=1)
         ax.set_xticks(list(xs), level_names, rotation=30)
+        ax.set_ylim(bottom=0, top=max(ax.get_ylim()[1], 1.0))
         ax.set_title(title)
         ax.grid(axis="y", alpha=0.3)
 
@@ -257,17 +258,27 @@ def plot(report, campaigns, level_names, skills, out):
     bars(ax, "first_try_win_rate", "First-try win rate (%), dashed: targets", 100,
          FIRST_TRY_TARGETS)
     ax.set_ylim(0, 105)
+    for i in xs:
+        stalls = sum(levels[f"{i}/{skill}"]["stalled"] for skill in skills)
+        if stalls:
+            ax.text(i, 50, f"{stalls} stalled", ha="center", rotation=90, color="#b00020")
     ax.legend(loc="upper left", bbox_to_anchor=(1.0, 1.0))
     save(fig, "win_rate.png")
 
     fig, ax = plt.subplots(figsize=(8, 4))
     bars(ax, "level_seconds", "Time per won level (s), dashed: the expert's limit")
     ax.axhline(EXPERT_LEVEL_SECONDS, color=colours["expert"], linestyle="dashed", linewidth=1)
+    ax.set_ylim(0, max(ax.get_ylim()[1], EXPERT_LEVEL_SECONDS * 1.1))
     ax.legend()
     save(fig, "level_time.png")
 
-    stand_names = sorted({(levels[k]["index"], n) for k in levels
-                          for n in levels[k]["stand_seconds"]})
+    # In the order they are played.
+    stand_names = []
+    for i in xs:
+        for skill in skills:
+            for n in levels[f"{i}/{skill}"]["stand_seconds"]:
+                if (i, n) not in stand_names:
+                    stand_names.append((i, n))
     fig, ax = plt.subplots(figsize=(8, max(3, 0.35 * len(stand_names) + 1)))
     height = 0.8 / len(skills)
     for k, skill in enumerate(skills):
@@ -289,7 +300,7 @@ def plot(report, campaigns, level_names, skills, out):
     if any(v["limbs_torn"] is not None for v in levels.values()):
         bars(axes[1][1], "limbs_torn", "Limbs torn per first try")
     else:
-        bars(axes[1][1], "ads_shown", "Ads shown per first try (limbs torn: not counted)")
+        bars(axes[1][1], "coins_earned", "Coins earned per first try (limbs torn: not counted)")
     axes[0][0].legend()
     save(fig, "fight.png")
 
