@@ -138,11 +138,14 @@ void AutoplayFight::Press(engine::Input& input, glm::vec2 point, double now) {
 }
 
 void AutoplayFight::Release(engine::Scene& scene, double now) {
-  if (WeaponReady(scene)) lastShotGameTime_ = scene.clock().time();
+  const bool fires = WeaponReady(scene);
+  if (fires) lastShotGameTime_ = scene.clock().time();
   FeedPointer(scene.GetSystem<engine::Input>(), PointerStep::Up, finger_);
   pressed_ = false;
   ++releases_;
-  if (const Game::Zombie::Enemy* target = target_.Get()) hpAtRelease_ = target->Hp();
+  // Only a shot that went off can miss.
+  const Game::Zombie::Enemy* target = target_.Get();
+  hpAtRelease_ = fires && target ? target->Hp() : -1.0f;
   nextPressAt_ = now + skill_->followUpSeconds;
   waitsForWeapon_ = random_.Value() < skill_->waitForWeaponChance;
 }
