@@ -88,6 +88,13 @@ Want Classify(const engine::Scene& scene, const engine::RectTransform& element, 
 
 }  // namespace
 
+// The taps and the fight draw from streams of their own, so a change in one leaves the other's
+// draws as they were.
+Autoplay::Autoplay(BotSkillLevel skill, uint64_t seed)
+    : skill_(&SkillOf(skill)),
+      random_(seed ^ 0x7461707374726561ull),
+      fight_(SkillOf(skill), seed ^ 0x6669676874657273ull) {}
+
 engine::RectTransform* Autoplay::ChooseTarget(engine::Scene& scene) const {
   engine::RectTransform* best = nullptr;
   Want bestWant = Want::Nothing;
@@ -143,10 +150,12 @@ void Autoplay::Feed(engine::Scene& scene) {
   if (watched_ != &target->gameObject()) {
     watched_ = &target->gameObject();
     watchedSince_ = now;
+    reaction_ = skill_->reactionMinSeconds +
+                (skill_->reactionMaxSeconds - skill_->reactionMinSeconds) * random_.Value();
   }
   const double tolerance = engine::kTimeTolerance;
-  if (now + tolerance < watchedSince_ + kReactionSeconds) return;
-  if (now + tolerance < lastTap_ + kReactionSeconds) return;
+  if (now + tolerance < watchedSince_ + reaction_) return;
+  if (now + tolerance < lastTap_ + skill_->reactionMinSeconds) return;
   FeedTap(scene.GetSystem<engine::Input>(), TapPoint(*target));
   ++taps_;
   lastTap_ = now;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/AutoplayFight.h"
+#include "app/BotSkill.h"
 #include "engine/core/object.h"
+#include "engine/math/random.h"
 
 namespace engine {
 class GameObject;
@@ -29,16 +33,19 @@ namespace app {
 //   - the door overlay while it waits for a tap;
 //   - the start button on the main screen, once the game controller has finished start-up.
 // At an enemy stand it fights the zombies with the pointer (AutoplayFight) and taps nothing.
-// It reacts no faster than a person: a target must stay ready for kReactionSeconds of real
-// time before it is tapped, and taps are at least that far apart.
+// It reacts no faster than its skill's player: a target must stay ready for a reaction time
+// of real time (drawn from the skill's range for each target) before it is tapped, and taps
+// are at least the shortest reaction time apart. The draws come from the bot's own random
+// stream, seeded from the run's seed.
 //
 // Call Feed from the application's input hook.
 class Autoplay {
  public:
-  static constexpr double kReactionSeconds = 0.3;
+  explicit Autoplay(BotSkillLevel skill = BotSkillLevel::Average, uint64_t seed = 0);
 
   void Feed(engine::Scene& scene);
 
+  const BotSkill& skill() const { return *skill_; }
   int taps() const { return taps_; }
   int offersSeen() const { return offersSeen_; }
   const AutoplayFight& fight() const { return fight_; }
@@ -51,9 +58,12 @@ class Autoplay {
   // The stand where living enemies hold the player: where the bot fights.
   Game::CheckPointEnemy* EnemyStandHoldingPlayer() const;
 
+  const BotSkill* skill_;
+  engine::Random random_;
   engine::Ref<engine::GameObject> watched_;
   double watchedSince_ = 0.0;
-  double lastTap_ = -kReactionSeconds;
+  double reaction_ = 0.0;
+  double lastTap_ = -1e9;
   int taps_ = 0;
   AutoplayFight fight_;
   engine::Ref<Game::UI::WeaponRreceivingScreen> offer_;

@@ -85,6 +85,15 @@ const std::map<std::string, FlagRule, std::less<>>& Flags() {
           o.autoplay = true;
           return std::string();
         }}},
+      {"--bot-skill",
+       {true, false,
+        [](std::string_view v, Options& o) {
+          const std::optional<BotSkillLevel> skill = ParseBotSkill(v);
+          if (!skill)
+            return "--bot-skill: " + Quoted(v) + " is not a skill (novice, average or expert)";
+          o.botSkill = *skill;
+          return std::string();
+        }}},
       {"--scene",
        {true, false,
         [](std::string_view v, Options& o) {
@@ -290,6 +299,8 @@ std::string UsageText(std::string_view program) {
          "                         component type name)\n"
          "                       each fires at the first frame whose game time reaches t\n"
          "  --autoplay           a bot plays with taps as a person would\n"
+         "  --bot-skill SKILL    how well the bot plays: novice, average (default) or\n"
+         "                       expert (its reaction time, aim, finger speed, patience)\n"
          "  --scene NAME         start assets/scenes/NAME.json instead of the game, such as\n"
          "                       zombie_lab (click a zombie's limb to shoot it)\n"
          "  --summary FILE       write the run's results as JSON at exit\n"

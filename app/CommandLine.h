@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "engine/core/result.h"
 
 namespace app {
@@ -32,6 +33,7 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> script;
   bool autoplay = false;
+  BotSkillLevel botSkill = BotSkillLevel::Average;
   // A scene of assets/scenes/ by name (no extension) instead of the game's own.
   std::optional<std::string> scene;
   std::optional<std::filesystem::path> summary;

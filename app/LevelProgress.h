@@ -3,10 +3,18 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/LevelRecord.h"
+#include "engine/services/ad_mediation.h"
 
 namespace engine {
 class Clock;
 }
+namespace Game {
+class CheckPoint;
+class CheckPointEnemy;
+}  // namespace Game
 namespace Game::Zombie {
 class Enemy;
 }
@@ -39,6 +47,18 @@ class LevelProgress {
   int shotsFired() const { return shotsFired_; }
   int criticalHits() const { return criticalHits_; }
 
+  // Per level and stand figures, for tuning the levels.
+  // Also counts the ads shown, from the given ad service (which must outlive this counter).
+  void WatchAds(engine::AdMediationSdk& ads);
+  // Every level started, the one being played last, its times brought up to now.
+  std::vector<LevelRecord> levelRecords() const;
+  // The enemy stand the player is at now, if its zombies are not all down yet.
+  const StandRecord* currentStand() const;
+  int damageTaken() const { return damageTaken_; }
+  int adsShown() const { return adsShown_; }
+  int coinsSpent() const { return coinsSpent_; }
+  int purchases() const { return purchases_; }
+
  private:
   void HandlerGameStarted();
   void HandlerPointFinish();
@@ -47,6 +67,15 @@ class LevelProgress {
   void HandlerPlayerShot();
   void HandlerAchievement(std::string_view message);
   void Finished(bool won);
+
+  // The per level and stand figures.
+  void HandlerCheckPointAchieved(Game::CheckPoint& checkPoint);
+  void HandlerCheckPointEnemyIsCleared(Game::CheckPointEnemy& stand);
+  void HandlerHpChanged(int hp);
+  void HandlerAmountCoinsChanged();
+  void HandlerAdDisplayed();
+  void CloseStand(bool cleared);
+  LevelRecord* CurrentLevel();
 
   const engine::Clock& clock_;
   std::ostream* out_;
@@ -59,6 +88,19 @@ class LevelProgress {
   int levelKills_ = 0;
   int shotsFired_ = 0;
   int criticalHits_ = 0;
+
+  // The per level and stand figures.
+  std::vector<LevelRecord> records_;
+  bool standOpen_ = false;
+  int lastHp_ = -1;
+  int lastCoins_ = 0;
+  int damageTaken_ = 0;
+  int adsShown_ = 0;
+  int coinsSpent_ = 0;
+  int purchases_ = 0;
+  engine::AdMediationSdk* ads_ = nullptr;
+  engine::Signal<const engine::AdInfo&>::ListenerId interstitialListener_ = 0;
+  engine::Signal<const engine::AdInfo&>::ListenerId rewardedListener_ = 0;
 };
 
 }  // namespace app

@@ -52,6 +52,7 @@ std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream&
   setup.width = options.width;
   setup.height = options.height;
   setup.autoplay = options.autoplay;
+  setup.botSkill = options.botSkill;
   return setup;
 }
 

@@ -37,8 +37,47 @@ RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelPr
     summary.coins = static_cast<int>(std::nearbyint(state->AmountCoins()));
   if (const Game::Player* player = BaseCore::Controllers::Player.Get())
     summary.player = RunSummary::PlayerState{player->Hp(), player->ProgressInt()};
+
+  summary.levels = levels.levelRecords();
+  summary.damageTaken = levels.damageTaken();
+  summary.adsShown = levels.adsShown();
+  summary.coinsSpent = levels.coinsSpent();
+  summary.purchases = levels.purchases();
   return summary;
 }
+
+namespace {
+
+nlohmann::json StandJson(const StandRecord& stand) {
+  return {{"name", stand.name},
+          {"seconds", stand.seconds},
+          {"kills", stand.kills},
+          {"damage_taken", stand.damageTaken},
+          {"cleared", stand.cleared}};
+}
+
+nlohmann::json LevelJson(const LevelRecord& level) {
+  nlohmann::json stands = nlohmann::json::array();
+  for (const StandRecord& stand : level.stands)
+    stands.push_back(StandJson(stand));
+  return {{"name", level.name},
+          {"number", level.number},
+          {"catalogue_index", level.catalogueIndex},
+          {"bonus", level.bonus},
+          {"result", level.result},
+          {"seconds", level.seconds},
+          {"damage_taken", level.damageTaken},
+          {"kills", level.kills},
+          {"shots_fired", level.shotsFired},
+          {"critical_hits", level.criticalHits},
+          {"coins_earned", level.coinsEarned},
+          {"coins_spent", level.coinsSpent},
+          {"purchases", level.purchases},
+          {"ads_shown", level.adsShown},
+          {"stands", std::move(stands)}};
+}
+
+}  // namespace
 
 nlohmann::json SummaryJson(const RunSummary& summary) {
   nlohmann::json out = nlohmann::json::object();
@@ -62,6 +101,16 @@ nlohmann::json SummaryJson(const RunSummary& summary) {
   const auto& player = summary.player;
   out["player_health"] = player ? nlohmann::json(player->health) : nlohmann::json();
   out["path_progress"] = player ? nlohmann::json(player->pathProgress) : nlohmann::json();
+
+  nlohmann::json levels = nlohmann::json::array();
+  for (const LevelRecord& level : summary.levels)
+    levels.push_back(LevelJson(level));
+  out["levels"] = std::move(levels);
+  out["damage_taken"] = summary.damageTaken;
+  out["ads_shown"] = summary.adsShown;
+  out["coins_spent"] = summary.coinsSpent;
+  out["purchases"] = summary.purchases;
+  out["bot_skill"] = summary.botSkill ? nlohmann::json(*summary.botSkill) : nlohmann::json();
   return out;
 }
 

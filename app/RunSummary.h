@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LevelRecord.h"
 #include "engine/core/result.h"
 
 namespace engine {
@@ -45,6 +46,15 @@ struct RunSummary {
     int pathProgress = 0;
   };
   std::optional<PlayerState> player;
+
+  // For tuning the levels: each level and stand as played, and the run's totals.
+  std::vector<LevelRecord> levels;
+  int damageTaken = 0;
+  int adsShown = 0;
+  int coinsSpent = 0;
+  int purchases = 0;
+  // The bot's skill when the bot played.
+  std::optional<std::string> botSkill;
 };
 
 // Reads the run's state from the application and the game's registry.

@@ -14,7 +14,7 @@ Session::Session(SessionSetup& setup)
       app_(std::make_unique<engine::Application>(std::move(setup.timeSource), setup.seed)),
       seed_(setup.seed) {
   if (setup.script) script_.emplace(std::move(*setup.script));
-  if (setup.autoplay) bot_.emplace();
+  if (setup.autoplay) bot_.emplace(setup.botSkill, setup.seed);
 }
 
 Session::~Session() {
@@ -37,6 +37,7 @@ engine::Result<std::unique_ptr<Session>> Session::Start(SessionSetup setup) {
     app.scene().GetSystem<engine::AdMediationSdk>().SetAutoClose(false);
   // After the start-up, which clears the bus.
   session->progress_ = std::make_unique<LevelProgress>(app.clock(), setup.progressOut);
+  session->progress_->WatchAds(app.scene().GetSystem<engine::AdMediationSdk>());
   app.SetInputHook([raw = session.get()] { raw->FeedInput(); });
   return session;
 }
@@ -49,6 +50,7 @@ void Session::FeedInput() {
 RunSummary Session::Finish() {
   app_->Quit();
   RunSummary summary = CollectSummary(*app_, seed_, *progress_);
+  if (bot_) summary.botSkill = std::string(BotSkillName(bot_->skill().level));
   app_->SetInputHook({});
   boot_.reset();
   return summary;

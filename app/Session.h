@@ -37,6 +37,7 @@ struct SessionSetup {
   std::ostream* progressOut = nullptr;
   std::optional<InputScript> script;
   bool autoplay = false;
+  BotSkillLevel botSkill = BotSkillLevel::Average;
   // A person (or the bot) closes ads with the card's close button; otherwise an ad closes by
   // itself once watched.
   bool adsClosedByPlayer = false;

@@ -8,11 +8,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
   libgl1-mesa-dri libegl1
+  python3-matplotlib
 )
 # --web adds the browser build (scripts/web.sh) and the browser it is tested in.
 if [ "${1:-}" = --web ]; then
   packages+=(emscripten chromium)
 fi
+# python3-matplotlib draws the balance report's plots (tools/balance.py), which a test checks.
 # Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base
 # and espeak-ng; the browser build's cut fallback font (tools/web_fallback_font.py) takes
 # python3-fonttools.

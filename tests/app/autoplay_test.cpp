@@ -47,17 +47,19 @@ TEST_F(AutoplayTest, TapsAScreenButtonNoSoonerThanAPersonWould) {
   RunFor(1.0);
   const double shown = app_.clock().time();
   AddClickTimedButton("ButtonContinue", {540, 400});
-  RunFor(Autoplay::kReactionSeconds - 0.05);
+  const BotSkill& skill = bot_.skill();
+  RunFor(skill.reactionMinSeconds - 0.05);
   EXPECT_TRUE(clickTimes_.empty()) << "tapped at once";
-  RunFor(0.1);
+  RunFor(skill.reactionMaxSeconds - skill.reactionMinSeconds + 0.1);
   ASSERT_EQ(clickTimes_.size(), 1u);
-  EXPECT_GE(clickTimes_[0].time - shown, Autoplay::kReactionSeconds - 1e-6);
+  EXPECT_GE(clickTimes_[0].time - shown, skill.reactionMinSeconds - 1e-6);
+  EXPECT_LE(clickTimes_[0].time - shown, skill.reactionMaxSeconds + 0.05);
 
   // A button that stays up is tapped again, each tap a reaction apart.
   RunFor(2.0);
   ASSERT_GE(clickTimes_.size(), 3u);
   for (size_t i = 1; i < clickTimes_.size(); ++i)
-    EXPECT_GE(clickTimes_[i].time - clickTimes_[i - 1].time, Autoplay::kReactionSeconds - 1e-6);
+    EXPECT_GE(clickTimes_[i].time - clickTimes_[i - 1].time, skill.reactionMinSeconds - 1e-6);
   EXPECT_EQ(bot_.taps(), static_cast<int>(clickTimes_.size()));
 }
 
@@ -107,7 +109,7 @@ TEST_F(AutoplayTest, TapsTheDoorOverlayOnceItIsShown) {
     if (downs++ == 0) firstDown = app_.clock().time();
   }
   EXPECT_GE(downs, 1);
-  EXPECT_GE(firstDown - shown, Autoplay::kReactionSeconds);
+  EXPECT_GE(firstDown - shown, bot_.skill().reactionMinSeconds);
 
   door->Hide();
   RunFor(1.0);

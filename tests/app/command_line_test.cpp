@@ -34,6 +34,7 @@ TEST(CommandLineTest, DefaultsWithoutFlags) {
   EXPECT_EQ(options.height, 960);
   EXPECT_FALSE(options.frames || options.seconds || options.seed || options.dataDir);
   EXPECT_FALSE(FrameBudget(options)) << "a run without frames or seconds has no end";
+  EXPECT_EQ(options.botSkill, BotSkillLevel::Average);
 }
 
 TEST(CommandLineTest, GoodCommandLines) {
@@ -78,6 +79,12 @@ TEST(CommandLineTest, GoodCommandLines) {
          EXPECT_EQ(o.screenshots[1].at, 0.5);
        }},
       {"--help --frames 5", [](const Options& o) { EXPECT_TRUE(o.help); }},
+      {"--autoplay --bot-skill novice",
+       [](const Options& o) { EXPECT_EQ(o.botSkill, BotSkillLevel::Novice); }},
+      {"--bot-skill=expert",
+       [](const Options& o) { EXPECT_EQ(o.botSkill, BotSkillLevel::Expert); }},
+      {"--bot-skill average",
+       [](const Options& o) { EXPECT_EQ(o.botSkill, BotSkillLevel::Average); }},
       {"--headless", [](const Options& o) { EXPECT_EQ(SceneFile(o), "scenes/game.json"); }},
       {"--scene zombie_lab",
        [](const Options& o) {
@@ -130,6 +137,10 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlag) {
       {"--scene=", "--scene: '' is not a scene name"},
       {"--scene ../settings/settings", "--scene: '../settings/settings' is not a scene name"},
       {"--scene a --scene b", "--scene is given more than once"},
+      {"--bot-skill pro", "--bot-skill: 'pro' is not a skill (novice, average or expert)"},
+      {"--bot-skill Expert", "--bot-skill: 'Expert' is not a skill"},
+      {"--bot-skill", "--bot-skill needs a value"},
+      {"--bot-skill novice --bot-skill expert", "--bot-skill is given more than once"},
       // The frame time is a float step of the game clock and the frame count 64 bits.
       {"--fps 1e300", "--fps: '1e+300' gives a frame time of 0"},
       {"--fps 1e-300", "--fps: '1e-300' gives a frame time of infinity"},

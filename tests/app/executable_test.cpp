@@ -41,6 +41,9 @@ TEST(ExecutableTest, BadFlagsGiveTheUsageAndCode2HelpGivesCode0) {
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_TRUE(Contains(bad.output, "unknown flag --teleport")) << bad.output;
   EXPECT_TRUE(Contains(bad.output, "usage:")) << bad.output;
+  const ProcessResult skill = RunGraverun("", "--headless --autoplay --frames 10 --bot-skill pro");
+  EXPECT_EQ(skill.exitCode, 2);
+  EXPECT_TRUE(Contains(skill.output, "--bot-skill: 'pro' is not a skill")) << skill.output;
 
   const ProcessResult help = RunGraverun("", "--help");
   EXPECT_EQ(help.exitCode, 0);

@@ -152,6 +152,44 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
   EXPECT_EQ(events.find(R"("result": "canceled")"), std::string::npos);
 }
 
+// The bot plays at each skill and wins the first level, whatever the frame rate: it counts
+// time, not frames. The summary tells which skill played and how each stand went.
+TEST_F(GameRunTest, TheBotWinsTheFirstLevelAtEachSkillAndFrameRate) {
+  auto play = [&](BotSkillLevel skill, double fps) {
+    Options options = Headless(75.0);
+    options.autoplay = true;
+    options.botSkill = skill;
+    options.fps = fps;
+    options.dataDir = (folder_ / ("data" + std::to_string(static_cast<int>(skill)) + "_" +
+                                  std::to_string(static_cast<int>(fps))))
+                          .string();
+    EXPECT_EQ(Run(options), kExitOk) << err_.str();
+    return Summary();
+  };
+  struct Case {
+    BotSkillLevel skill;
+    double fps;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{BotSkillLevel::Novice, 60.0, "novice"}, Case{BotSkillLevel::Expert, 60.0, "expert"},
+        Case{BotSkillLevel::Average, 20.0, "average"},
+        Case{BotSkillLevel::Average, 30.0, "average"},
+        Case{BotSkillLevel::Average, 120.0, "average"}}) {
+    const nlohmann::json run = play(c.skill, c.fps);
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.fps) + " fps");
+    EXPECT_EQ(run["bot_skill"], c.name);
+    ASSERT_GE(run["levels"].size(), 1u) << run.dump(2);
+    const nlohmann::json& first = run["levels"][0];
+    EXPECT_EQ(first["result"], "won") << first.dump(2);
+    ASSERT_GE(first["stands"].size(), 1u) << first.dump(2);
+    EXPECT_TRUE(first["stands"][0]["cleared"].get<bool>());
+    // A winnable stand is never held as long as a player would give up on.
+    EXPECT_LT(first["stands"][0]["seconds"].get<double>(), 45.0);
+    EXPECT_GE(first["stands"][0]["kills"].get<int>(), 1);
+  }
+}
+
 // The same flags over a fresh data folder give the same game, event for event.
 TEST_F(GameRunTest, TwoRunsWithTheSameSeedWriteTheSameSummaryAndAnalytics) {
   auto play = [&](const std::string& folder) {

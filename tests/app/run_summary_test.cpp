@@ -14,7 +14,9 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/services/ad_mediation.h"
 #include "engine/storage/atomic_file.h"
+#include "game/CheckPointEnemy.h"
 #include "game/zombie/Enemy.h"
 #include "support/temp_folder.h"
 
@@ -106,6 +108,64 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   EXPECT_EQ(json["enemies_killed"], 5);
   EXPECT_EQ(json["shots_fired"], 5);
   EXPECT_EQ(json["critical_hits"], 2);
+}
+
+// Each level and stand as played: kills, damage (drops of health only), ads, and the stand's
+// time from reaching it to its last zombie down; what is still going at the end is unfinished.
+TEST_F(LevelProgressTest, RecordsEachLevelAndStand) {
+  LevelProgress progress(app_.clock(), nullptr);
+  engine::AdMediationSdk& ads = app_.scene().GetSystem<engine::AdMediationSdk>();
+  progress.WatchAds(ads);
+  auto& zombie = app_.scene().CreateObject("Zombie").AddComponent<Game::Zombie::Enemy>();
+  auto& alley = app_.scene().CreateObject("Stand_Alley").AddComponent<Game::CheckPointEnemy>();
+  auto& gate = app_.scene().CreateObject("Stand_Gate").AddComponent<Game::CheckPointEnemy>();
+
+  Events::HpChanged(10);
+  Events::GameStarted();
+  app_.RunFrames(4);
+  Events::CheckPointAchieved(alley);
+  app_.RunFrames(8);
+  Events::HpChanged(8);
+  Events::EnemyDead(zombie);
+  Events::HpChanged(7);
+  Events::CheckPointEnemyIsCleared(alley);
+  Events::EnemyDead(zombie);  // after the stand: the level's, not the stand's
+  Events::PointFinish();
+  ads.interstitialCallbacks().displayed.Invoke(engine::AdInfo{});
+  Events::HpChanged(10);  // the next level fills the bar again
+  Events::GameStarted();
+  Events::CheckPointAchieved(gate);
+  app_.RunFrames(20);
+  EXPECT_EQ(progress.currentStand()->name, "Stand_Gate");
+
+  const std::vector<LevelRecord> levels = progress.levelRecords();
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].result, "won");
+  EXPECT_DOUBLE_EQ(levels[0].seconds, 3.0);
+  EXPECT_EQ(levels[0].kills, 2);
+  EXPECT_EQ(levels[0].damageTaken, 3);
+  EXPECT_EQ(levels[0].adsShown, 1);
+  ASSERT_EQ(levels[0].stands.size(), 1u);
+  EXPECT_EQ(levels[0].stands[0].name, "Stand_Alley");
+  EXPECT_TRUE(levels[0].stands[0].cleared);
+  EXPECT_DOUBLE_EQ(levels[0].stands[0].seconds, 2.0);
+  EXPECT_EQ(levels[0].stands[0].kills, 1);
+  EXPECT_EQ(levels[0].stands[0].damageTaken, 3);
+  EXPECT_EQ(levels[1].result, "unfinished");
+  EXPECT_DOUBLE_EQ(levels[1].seconds, 5.0);
+  ASSERT_EQ(levels[1].stands.size(), 1u);
+  EXPECT_FALSE(levels[1].stands[0].cleared);
+  EXPECT_DOUBLE_EQ(levels[1].stands[0].seconds, 5.0);
+  EXPECT_EQ(progress.damageTaken(), 3);
+
+  const nlohmann::json json = SummaryJson(CollectSummary(app_, 1, progress));
+  ASSERT_EQ(json["levels"].size(), 2u);
+  EXPECT_EQ(json["levels"][0]["stands"][0]["name"], "Stand_Alley");
+  EXPECT_EQ(json["levels"][0]["damage_taken"], 3);
+  EXPECT_EQ(json["levels"][1]["result"], "unfinished");
+  EXPECT_EQ(json["damage_taken"], 3);
+  EXPECT_EQ(json["ads_shown"], 1);
+  EXPECT_TRUE(json["bot_skill"].is_null()) << "no bot played";
 }
 
 TEST_F(LevelProgressTest, CountsWithoutAStream) {
