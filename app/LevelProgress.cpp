@@ -48,6 +48,9 @@ LevelProgress::LevelProgress(const engine::Clock& gameClock, std::ostream* out)
   BaseCore::Events::EnemyDead.Subscribe(this, &LevelProgress::HandlerEnemyDead);
   BaseCore::Events::PlayerShot.Subscribe(this, &LevelProgress::HandlerPlayerShot);
   BaseCore::Events::Achievement.Subscribe(this, &LevelProgress::HandlerAchievement);
+  BaseCore::Events::EnemyLostLimb.Subscribe(this, &LevelProgress::HandlerEnemyLostLimb);
+  BaseCore::Events::EnemyStartedCrawling.Subscribe(this,
+                                                   &LevelProgress::HandlerEnemyStartedCrawling);
 }
 
 LevelProgress::~LevelProgress() {
@@ -57,6 +60,9 @@ LevelProgress::~LevelProgress() {
   BaseCore::Events::EnemyDead.Unsubscribe(this, &LevelProgress::HandlerEnemyDead);
   BaseCore::Events::PlayerShot.Unsubscribe(this, &LevelProgress::HandlerPlayerShot);
   BaseCore::Events::Achievement.Unsubscribe(this, &LevelProgress::HandlerAchievement);
+  BaseCore::Events::EnemyLostLimb.Unsubscribe(this, &LevelProgress::HandlerEnemyLostLimb);
+  BaseCore::Events::EnemyStartedCrawling.Unsubscribe(this,
+                                                     &LevelProgress::HandlerEnemyStartedCrawling);
 }
 
 void LevelProgress::HandlerGameStarted() {
@@ -91,6 +97,14 @@ void LevelProgress::HandlerPlayerShot() {
 // Every message of this event is a critical hit: head, body, arm or leg.
 void LevelProgress::HandlerAchievement(std::string_view) {
   ++criticalHits_;
+}
+
+void LevelProgress::HandlerEnemyLostLimb(Game::Zombie::Enemy&, BaseCore::LimbType) {
+  ++limbsTorn_;
+}
+
+void LevelProgress::HandlerEnemyStartedCrawling(Game::Zombie::Enemy&) {
+  ++crawlers_;
 }
 
 void LevelProgress::Finished(bool won) {

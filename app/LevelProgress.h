@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Enums.h"
+
 namespace engine {
 class Clock;
 }
@@ -23,7 +25,8 @@ std::string FormatLevelFinished(double gameTime, std::string_view levelName, boo
 // Listens to the game's bus for levels starting and ending (won at the finish point, lost at
 // the player's death), counts them and, given a stream, writes one progress line for each. It
 // also counts the fight: zombies killed (in the run and in the level being played), trigger
-// releases that fired and critical hits.
+// releases that fired, critical hits, limbs torn off living zombies and zombies that began to
+// crawl.
 // Subscribe it once the game's start-up has run: the start-up clears the bus.
 class LevelProgress {
  public:
@@ -38,6 +41,8 @@ class LevelProgress {
   int enemiesKilled() const { return enemiesKilled_; }
   int shotsFired() const { return shotsFired_; }
   int criticalHits() const { return criticalHits_; }
+  int limbsTorn() const { return limbsTorn_; }
+  int crawlers() const { return crawlers_; }
 
  private:
   void HandlerGameStarted();
@@ -46,6 +51,8 @@ class LevelProgress {
   void HandlerEnemyDead(Game::Zombie::Enemy& enemy);
   void HandlerPlayerShot();
   void HandlerAchievement(std::string_view message);
+  void HandlerEnemyLostLimb(Game::Zombie::Enemy& enemy, BaseCore::LimbType limb);
+  void HandlerEnemyStartedCrawling(Game::Zombie::Enemy& enemy);
   void Finished(bool won);
 
   const engine::Clock& clock_;
@@ -59,6 +66,8 @@ class LevelProgress {
   int levelKills_ = 0;
   int shotsFired_ = 0;
   int criticalHits_ = 0;
+  int limbsTorn_ = 0;
+  int crawlers_ = 0;
 };
 
 }  // namespace app

@@ -421,7 +421,8 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
     return engine::Ref<Bomb>(zombie.GetComponentInChildren<Bomb>());
   };
 
-  // Shot while its carrier lives.
+  // Shot while its carrier lives: the flesh that holds its arms and legs on is torn away, so
+  // they drop off and it dies of that.
   Enemy& shot = Zombie("zombie_bomber.json", glm::vec3(0.0f, 0.0f, 6.0f));
   engine::Ref<Bomb> bomb = bombOf(shot);
   ASSERT_TRUE(bomb);
@@ -429,8 +430,12 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
   ASSERT_GT(skins(shot), 0);
   bomb->TakeDamage(5.0f, glm::vec3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(skins(shot), 0);
-  EXPECT_FLOAT_EQ(shot.Hp(), 1.0f);
-  EXPECT_TRUE(shot.IsAlive());
+  int limbsOn = 0;
+  for (const auto& limb : shot.Ragdoll->Limbs())
+    if (limb->IsAlive()) ++limbsOn;
+  EXPECT_EQ(limbsOn, 3) << "the hips, the chest and the head";
+  EXPECT_FALSE(shot.IsAlive());
+  EXPECT_FLOAT_EQ(shot.Hp(), 0.0f);
   // The deeper slow motion replaces the first.
   EXPECT_TRUE(game_->SlowmotionTween.IsActive());
   app_.RunFrame();
