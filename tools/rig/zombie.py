@@ -44,17 +44,22 @@ SUPPORT_PARTS = {"Hips_Bone", "Spine", "Skull", "LeftHand_Skin", "RightHand_Skin
                  "LeftFoot_Skin", "RightFoot_Skin"}
 # Limbs fastened to a part: they go when it goes. The flesh of an arm's or a leg's segment holds
 # the segment on: torn away (by shots, or by a blast, which tears flesh) the segment drops off
-# on its bone with its skin, and what hangs below it goes too, while the flesh shrinks away.
+# on its bone with its skin, and what hangs below it goes too, while the flesh shrinks away. A
+# leg's trousers hold it too, so any hit that tears a leg's part drops the leg and the zombie
+# crawls; an arm's sleeve or skin may come off alone and bare the flesh.
 DEPENDENT_LIMBS = {"Spine": ["Head", "LeftArm", "RightArm"],
                    "Hips_Bone": ["LeftUpLeg", "RightUpLeg"]}
 for _side in ("Left", "Right"):
     for _segment in ("Arm", "ForeArm", "UpLeg", "Leg"):
         DEPENDENT_LIMBS[_side + _segment + "_Flesh"] = [_side + _segment]
+    for _segment in ("UpLeg", "Leg"):
+        DEPENDENT_LIMBS[_side + _segment + "_Skin"] = [_side + _segment]
 # Hits a part takes before it tears. One for the arms', legs' and head's parts, so a hit there
-# shows at once (skin off, a limb off, the head burst); the torso holds longer, so a zombie is
-# not cut in half by the first shots at its chest.
-PART_HITS = {"Chest_Skin": 1, "Ribs": 2, "Spine": 3, "Hips_Skin": 1, "Hips_Flesh": 2,
-             "Hips_Bone": 3}
+# shows at once (skin off, a limb off, the head burst); the torso holds longer. The spine and
+# the pelvis take the whole body with them, so they outlast a shotgun blast's six pellets: no
+# single shot at the body cuts a zombie in half.
+PART_HITS = {"Chest_Skin": 1, "Ribs": 2, "Spine": 7, "Hips_Skin": 1, "Hips_Flesh": 2,
+             "Hips_Bone": 7}
 LIMB_PART_HITS = 1
 # Hit points of a zombie: two pistol shots, three rifle bullets, two shotgun blasts.
 ZOMBIE_HP = 60
