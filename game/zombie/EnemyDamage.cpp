@@ -283,12 +283,23 @@ void Enemy::Kill() {
   Die(true);
 }
 
+bool Enemy::IsComingOff(LimbType type) const {
+  if (Has(_destroyedLimbs, type)) return true;
+  if (!Ragdoll) return false;
+  for (const auto& limb : Ragdoll->Limbs()) {
+    if (!limb || limb->Type != type) continue;
+    for (const auto& part : limb->PartsFull())
+      if (part && part->IsSupportPart && !part->IsAlive()) return true;
+  }
+  return false;
+}
+
 void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
   if (_state == StateEnemyType::Dead || _isDie) return;
   // A limb can be reported twice (carried away, then found empty), and what an arm or a leg
-  // carries away with it is lost right after it: one limb torn either way.
+  // carries away with it goes with it, reported before or after it: one limb torn either way.
   const std::optional<LimbType> inner = InnerLimb(type);
-  if (!Has(_destroyedLimbs, type) && !(inner && Has(_destroyedLimbs, *inner)))
+  if (!Has(_destroyedLimbs, type) && !(inner && IsComingOff(*inner)))
     BaseCore::Events::EnemyLostLimb(*this, type);
   const bool wasCrawling =
       Has(_destroyedLimbs, LimbType::R_LowerLeg) || Has(_destroyedLimbs, LimbType::L_LowerLeg);

@@ -73,8 +73,9 @@ TEST_F(LevelProgressTest, CountsLevelsFromTheBusAndWritesALineForEach) {
   EXPECT_EQ(lines[3], "[   1.5s] level finished: (no level) lost, coins 0, kills 0");
 }
 
-// Kills count for the run and for the level being played; every shot event is one release and
-// every achievement message one critical hit.
+// Kills count for the run and for the level being played; every shot event is one release,
+// every achievement message one critical hit, every limb lost one limb torn and every zombie
+// that starts to crawl one crawler.
 TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   std::ostringstream out;
   LevelProgress progress(app_.clock(), &out);
@@ -89,6 +90,9 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
     Events::PlayerShot();
   Events::Achievement(BaseCore::Const::CriticalHitInHead);
   Events::Achievement(BaseCore::Const::CriticalHitInLeg);
+  Events::EnemyLostLimb(zombie, BaseCore::LimbType::R_LowerLeg);
+  Events::EnemyStartedCrawling(zombie);
+  Events::EnemyLostLimb(zombie, BaseCore::LimbType::Head);
   Events::PointFinish();
   Events::GameStarted();
   kill(1);
@@ -99,6 +103,8 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   EXPECT_EQ(progress.enemiesKilled(), 5);
   EXPECT_EQ(progress.shotsFired(), 5);
   EXPECT_EQ(progress.criticalHits(), 2);
+  EXPECT_EQ(progress.limbsTorn(), 2);
+  EXPECT_EQ(progress.crawlers(), 1);
   EXPECT_NE(out.str().find("won, coins 0, kills 3\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("lost, coins 0, kills 1\n"), std::string::npos) << out.str();
 
@@ -106,6 +112,8 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   EXPECT_EQ(json["enemies_killed"], 5);
   EXPECT_EQ(json["shots_fired"], 5);
   EXPECT_EQ(json["critical_hits"], 2);
+  EXPECT_EQ(json["limbs_torn"], 2);
+  EXPECT_EQ(json["crawlers"], 1);
 }
 
 TEST_F(LevelProgressTest, CountsWithoutAStream) {
@@ -141,6 +149,8 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   summary.enemiesKilled = 61;
   summary.shotsFired = 140;
   summary.criticalHits = 17;
+  summary.limbsTorn = 23;
+  summary.crawlers = 4;
   summary.game = RunSummary::GameState{"Garage", 3, 4, 5, 1};
   summary.levelName = "Level 04";
   summary.coins = 280;
@@ -166,6 +176,8 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   EXPECT_EQ(json["enemies_killed"], 61);
   EXPECT_EQ(json["shots_fired"], 140);
   EXPECT_EQ(json["critical_hits"], 17);
+  EXPECT_EQ(json["limbs_torn"], 23);
+  EXPECT_EQ(json["crawlers"], 4);
 
   const engine::Status failed = WriteSummary(summary, folder / "missing" / "summary.json");
   ASSERT_FALSE(failed.ok());
