@@ -59,6 +59,9 @@ LevelProgress::LevelProgress(const engine::Clock& gameClock, std::ostream* out)
   BaseCore::Events::AmountCoinsChanged.Subscribe(this, &LevelProgress::HandlerAmountCoinsChanged);
   lastCoins_ = Coins();
   if (const Game::Player* player = BaseCore::Controllers::Player.Get()) lastHp_ = player->Hp();
+  BaseCore::Events::EnemyLostLimb.Subscribe(this, &LevelProgress::HandlerEnemyLostLimb);
+  BaseCore::Events::EnemyStartedCrawling.Subscribe(this,
+                                                   &LevelProgress::HandlerEnemyStartedCrawling);
 }
 
 LevelProgress::~LevelProgress() {
@@ -78,6 +81,9 @@ LevelProgress::~LevelProgress() {
     ads_->interstitialCallbacks().displayed.RemoveListener(interstitialListener_);
     ads_->rewardedCallbacks().displayed.RemoveListener(rewardedListener_);
   }
+  BaseCore::Events::EnemyLostLimb.Unsubscribe(this, &LevelProgress::HandlerEnemyLostLimb);
+  BaseCore::Events::EnemyStartedCrawling.Unsubscribe(this,
+                                                     &LevelProgress::HandlerEnemyStartedCrawling);
 }
 
 void LevelProgress::HandlerGameStarted() {
@@ -127,6 +133,16 @@ void LevelProgress::HandlerPlayerShot() {
 void LevelProgress::HandlerAchievement(std::string_view) {
   ++criticalHits_;
   if (LevelRecord* record = CurrentLevel()) ++record->criticalHits;
+}
+
+void LevelProgress::HandlerEnemyLostLimb(Game::Zombie::Enemy&, BaseCore::LimbType) {
+  ++limbsTorn_;
+  if (LevelRecord* record = CurrentLevel()) ++record->limbsTorn;
+}
+
+void LevelProgress::HandlerEnemyStartedCrawling(Game::Zombie::Enemy&) {
+  ++crawlers_;
+  if (LevelRecord* record = CurrentLevel()) ++record->crawlers;
 }
 
 void LevelProgress::Finished(bool won) {

@@ -8,6 +8,8 @@
 #include "app/LevelRecord.h"
 #include "engine/services/ad_mediation.h"
 
+#include "core/Enums.h"
+
 namespace engine {
 class Clock;
 }
@@ -31,7 +33,8 @@ std::string FormatLevelFinished(double gameTime, std::string_view levelName, boo
 // Listens to the game's bus for levels starting and ending (won at the finish point, lost at
 // the player's death), counts them and, given a stream, writes one progress line for each. It
 // also counts the fight: zombies killed (in the run and in the level being played), trigger
-// releases that fired and critical hits.
+// releases that fired, critical hits, limbs torn off living zombies and zombies that began to
+// crawl.
 // Subscribe it once the game's start-up has run: the start-up clears the bus.
 class LevelProgress {
  public:
@@ -46,6 +49,8 @@ class LevelProgress {
   int enemiesKilled() const { return enemiesKilled_; }
   int shotsFired() const { return shotsFired_; }
   int criticalHits() const { return criticalHits_; }
+  int limbsTorn() const { return limbsTorn_; }
+  int crawlers() const { return crawlers_; }
 
   // Per level and stand figures, for tuning the levels.
   // Also counts the ads shown, from the given ad service (which must outlive this counter).
@@ -66,6 +71,8 @@ class LevelProgress {
   void HandlerEnemyDead(Game::Zombie::Enemy& enemy);
   void HandlerPlayerShot();
   void HandlerAchievement(std::string_view message);
+  void HandlerEnemyLostLimb(Game::Zombie::Enemy& enemy, BaseCore::LimbType limb);
+  void HandlerEnemyStartedCrawling(Game::Zombie::Enemy& enemy);
   void Finished(bool won);
 
   // The per level and stand figures.
@@ -101,6 +108,8 @@ class LevelProgress {
   engine::AdMediationSdk* ads_ = nullptr;
   engine::Signal<const engine::AdInfo&>::ListenerId interstitialListener_ = 0;
   engine::Signal<const engine::AdInfo&>::ListenerId rewardedListener_ = 0;
+  int limbsTorn_ = 0;
+  int crawlers_ = 0;
 };
 
 }  // namespace app

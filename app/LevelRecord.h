@@ -31,6 +31,8 @@ struct LevelRecord {
   int kills = 0;
   int shotsFired = 0;
   int criticalHits = 0;
+  int limbsTorn = 0;
+  int crawlers = 0;
   int coinsEarned = 0;
   int coinsSpent = 0;
   int purchases = 0;

@@ -26,6 +26,8 @@ RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelPr
   summary.enemiesKilled = levels.enemiesKilled();
   summary.shotsFired = levels.shotsFired();
   summary.criticalHits = levels.criticalHits();
+  summary.limbsTorn = levels.limbsTorn();
+  summary.crawlers = levels.crawlers();
   if (const Game::GameController* game = BaseCore::Controllers::Game.Get()) {
     summary.game =
         RunSummary::GameState{std::string(engine::EnumName(game->State)), game->CurrentLevel(),
@@ -70,6 +72,8 @@ nlohmann::json LevelJson(const LevelRecord& level) {
           {"kills", level.kills},
           {"shots_fired", level.shotsFired},
           {"critical_hits", level.criticalHits},
+          {"limbs_torn", level.limbsTorn},
+          {"crawlers", level.crawlers},
           {"coins_earned", level.coinsEarned},
           {"coins_spent", level.coinsSpent},
           {"purchases", level.purchases},
@@ -90,6 +94,8 @@ nlohmann::json SummaryJson(const RunSummary& summary) {
   out["enemies_killed"] = summary.enemiesKilled;
   out["shots_fired"] = summary.shotsFired;
   out["critical_hits"] = summary.criticalHits;
+  out["limbs_torn"] = summary.limbsTorn;
+  out["crawlers"] = summary.crawlers;
   const auto& game = summary.game;
   out["state"] = game ? nlohmann::json(game->state) : nlohmann::json();
   out["catalogue_index"] = game ? nlohmann::json(game->catalogueIndex) : nlohmann::json();

@@ -30,6 +30,8 @@ struct RunSummary {
   int enemiesKilled = 0;
   int shotsFired = 0;
   int criticalHits = 0;
+  int limbsTorn = 0;
+  int crawlers = 0;
 
   struct GameState {
     std::string state;

@@ -1,11 +1,13 @@
 // A chain of ten explosive barrels among five zombies in a furnished room, headless, through
 // the application loop at 60 frames a second: the frame times before the chain, the frame it
 // goes off in and the frames after it (pieces flying, zombies falling apart, the slow motion).
-// Prints what the chain's frame is made of, the median and maximum frame times around it, and
-// as its last line the worst frame.
+// Prints what the chain's frame is made of, the median and maximum frame times around it, what
+// the chain left of the zombies (limbs torn off, pieces lying on the floor), how high a barrel
+// throws a zombie standing 1 m from it, and as its last line the worst frame.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,12 +21,16 @@
 #include "engine/core/result.h"
 #include "engine/data/asset_store.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/free_piece.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/project_settings.h"
+#include "engine/physics/rigidbody.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/props/ExplosionBarrel.h"
 #include "game/zombie/Enemy.h"
+#include "game/zombie/Limb.h"
+#include "game/zombie/RagdollController.h"
 
 namespace {
 
@@ -55,6 +61,60 @@ T& Loaded(engine::Result<T*> result, const std::string& what) {
     std::exit(1);
   }
   return *result.value();
+}
+
+// How high the hips of walkers standing 1 m from a barrel fly when it goes off, in a scene of
+// their own: a floor, and six barrels far apart, each with a zombie on a different side of it
+// (each blast draws its own lift): the lowest and the highest of their peaks.
+constexpr int kLoneBarrels = 6;
+
+struct Peaks {
+  float lowest = 0.0f;
+  float highest = 0.0f;
+};
+
+Peaks LoneBarrelThrow(engine::AssetStore& assets) {
+  engine::Application app(std::make_unique<engine::FixedTimeSource>(1.0f / 60.0f));
+  engine::Scene& scene = app.scene();
+  // The chain's game and level are done with; this scene has neither slow motion nor a game.
+  BaseCore::Controllers::Game = nullptr;
+  if (!Loaded(assets.Load<engine::ProjectSettings>("project_settings.json"), "project settings")
+           .Apply(scene.GetSystem<engine::PhysicsWorld>())
+           .ok())
+    std::exit(1);
+  auto& level = scene.CreateObject("Level").AddComponent<Game::Level>();
+  level.Runtime = &scene.CreateObject("Runtime", &level.transform()).transform();
+  BaseCore::Controllers::Level = &level;
+  engine::GameObject& floor = scene.CreateObject("Floor");
+  floor.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  floor.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(200.0f, 1.0f, 30.0f));
+  std::vector<Game::ExplosionBarrel*> barrels;
+  std::vector<engine::Transform*> hips;
+  for (int i = 0; i < kLoneBarrels; ++i) {
+    const glm::vec3 at(-75.0f + 30.0f * i, 0.0f, 0.0f);
+    engine::GameObject& barrel =
+        scene.Instantiate(Loaded(assets.Template("props/barrel.json"), "props/barrel.json"));
+    barrel.transform().SetPosition(at);
+    barrels.push_back(barrel.GetComponent<Game::ExplosionBarrel>());
+    engine::GameObject& zombie = scene.Instantiate(
+        Loaded(assets.Template("enemies/zombie_walker.json"), "enemies/zombie_walker.json"));
+    const float side = 1.05f * static_cast<float>(i);
+    zombie.transform().SetPosition(at + glm::vec3(std::sin(side), 0.0f, std::cos(side)));
+    hips.push_back(zombie.transform().Find("Ragdoll/Hips"));
+    if (!hips.back()) std::exit(1);
+  }
+  app.RunFrames(60);
+  for (Game::ExplosionBarrel* barrel : barrels)
+    barrel->TakeDamage(10.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+  std::vector<float> peaks(hips.size(), 0.0f);
+  for (int frame = 0; frame < 180; ++frame) {
+    app.RunFrame();
+    for (size_t i = 0; i < hips.size(); ++i)
+      peaks[i] = std::max(peaks[i], hips[i]->position().y);
+  }
+  BaseCore::Controllers::Level = nullptr;
+  return {*std::min_element(peaks.begin(), peaks.end()),
+          *std::max_element(peaks.begin(), peaks.end())};
 }
 
 }  // namespace
@@ -138,6 +198,19 @@ int main() {
   }
   const int standing =
       static_cast<int>(scene.FindObjectsOfType<Game::ExplosionBarrel>(true).size());
+  int limbsTorn = 0;
+  int limbs = 0;
+  for (Game::Zombie::Enemy* zombie : scene.FindObjectsOfType<Game::Zombie::Enemy>(true)) {
+    if (!zombie->Ragdoll) continue;
+    for (const auto& limb : zombie->Ragdoll->Limbs()) {
+      ++limbs;
+      if (limb && !limb->IsAlive()) ++limbsTorn;
+    }
+  }
+  // Torn skin shrinks away within a second and a half: what still lies about is flesh on bone.
+  int piecesLying = 0;
+  for (engine::FreePiece* piece : scene.FindObjectsOfType<engine::FreePiece>(true))
+    if (piece->cameOff() && piece->rigidbody()) ++piecesLying;
 
   std::vector<double> around = before;
   around.push_back(chainFrame);
@@ -153,6 +226,11 @@ int main() {
   std::printf("30 frames after:   median %.2f ms, max %.2f ms\n", Median(first), Max(first));
   std::printf("around the chain:  median %.2f ms, max %.2f ms (%zu frames)\n", Median(around),
               Max(around), around.size());
+  std::printf("the chain tore off %d of the %d zombies' %d limbs; %d pieces lie about\n", limbsTorn,
+              kZombies, limbs, piecesLying);
+  const Peaks peaks = LoneBarrelThrow(assets);
+  std::printf("%d zombies 1 m from a barrel: hips peak %.2f to %.2f m\n", kLoneBarrels,
+              peaks.lowest, peaks.highest);
   std::printf("explosion frame: %.2f ms (max)\n", Max(around));
   return 0;
 }

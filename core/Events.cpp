@@ -32,6 +32,8 @@ Event<> Events::PointFinish;
 Event<> Events::PointWeapon;
 Event<Game::CheckPoint&> Events::CheckPointAchieved;
 Event<Game::Zombie::Enemy&> Events::EnemyDead;
+Event<Game::Zombie::Enemy&, LimbType> Events::EnemyLostLimb;
+Event<Game::Zombie::Enemy&> Events::EnemyStartedCrawling;
 Event<Game::CheckPointEnemy&> Events::CheckPointEnemyIsCleared;
 Event<std::string_view> Events::Achievement;
 Event<bool> Events::ProgressLevelSkinChanged;
@@ -72,6 +74,8 @@ void Events::ResetAll() {
   PointWeapon.Reset();
   CheckPointAchieved.Reset();
   EnemyDead.Reset();
+  EnemyLostLimb.Reset();
+  EnemyStartedCrawling.Reset();
   CheckPointEnemyIsCleared.Reset();
   Achievement.Reset();
   ProgressLevelSkinChanged.Reset();

@@ -53,6 +53,10 @@ class Events {
   static Event<> PointWeapon;
   static Event<Game::CheckPoint&> CheckPointAchieved;
   static Event<Game::Zombie::Enemy&> EnemyDead;
+  // A living zombie lost a limb (a whole arm or leg counts once, with what it carried away).
+  static Event<Game::Zombie::Enemy&, LimbType> EnemyLostLimb;
+  // A zombie that lost a leg goes on crawling.
+  static Event<Game::Zombie::Enemy&> EnemyStartedCrawling;
   static Event<Game::CheckPointEnemy&> CheckPointEnemyIsCleared;
   // One of the achievement messages of Const.
   static Event<std::string_view> Achievement;

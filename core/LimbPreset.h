@@ -2,6 +2,7 @@
 
 #include "core/Enums.h"
 #include "engine/core/asset.h"
+#include "engine/core/reflection.h"
 #include "engine/core/type_registry.h"
 
 namespace BaseCore {
@@ -14,6 +15,9 @@ class LimbPreset : public engine::Asset {
   float ForcePush = 0.0f;
   // Added to the vertical part of the hit direction before the push.
   float DropTop = 0.0f;
+
+  // A push that is not a positive number is refused.
+  void CheckValues(engine::LoadContext& context) const;
 };
 ENGINE_REGISTER(LimbPreset)
 

@@ -25,6 +25,8 @@ struct LogicSettings : public ISettings {
 
   // The first preset of the type in list order; null when none matches.
   BaseCore::LimbPreset* GetLimbPresetByType(LimbType type) const;
+  // Every limb of a zombie is pushed by its preset: each limb type needs exactly one.
+  void CheckLimbPresets(engine::LoadContext& context) const;
 
   void Save() override {}
   void Load() override {}

@@ -15,27 +15,63 @@
 
 namespace Game {
 
+namespace {
+
+// One thing the blast reaches, through the first of its colliders found: an object that
+// answers explosions, or else a body to push.
+struct Reached {
+  engine::Ref<engine::Collider> collider;
+  engine::Ref<engine::GameObject> answering;
+  engine::Ref<engine::Rigidbody> body;
+};
+
+template <class T>
+bool Holds(const std::vector<Reached>& reached, engine::Ref<T> Reached::*member, const T* target) {
+  return std::any_of(reached.begin(), reached.end(),
+                     [&](const Reached& entry) { return (entry.*member).Get() == target; });
+}
+
+// Decided before anyone answers, while every collider found still exists.
+std::vector<Reached> WhatIsReached(const std::vector<engine::Collider*>& found) {
+  std::vector<Reached> reached;
+  reached.reserve(found.size());
+  for (engine::Collider* collider : found) {
+    engine::GameObject& object = collider->gameObject();
+    engine::GameObject* answering = nullptr;
+    if (auto* receiver = object.GetComponent<ExplosionReceiver>()) {
+      answering = receiver->Owner();
+      // A receiver with no owner takes the blast for nothing.
+      if (!answering) continue;
+    } else if (FindDamageable(object)) {
+      answering = &object;
+    }
+    if (answering) {
+      if (!Holds(reached, &Reached::answering, answering))
+        reached.push_back({collider, answering, {}});
+      continue;
+    }
+    engine::Rigidbody* body = collider->attachedRigidbody();
+    if (body && !Holds(reached, &Reached::body, body)) reached.push_back({collider, {}, body});
+  }
+  return reached;
+}
+
+}  // namespace
+
 void Blast(engine::Scene& scene, glm::vec3 center, float radius, float force, uint32_t layerMask,
            bool isDamaging) {
-  std::vector<engine::Collider*> found =
-      scene.GetSystem<engine::PhysicsWorld>().OverlapSphere(center, radius, layerMask);
-  // The reactions below set off other explosions, tear limbs and destroy objects: hold what
-  // was found by references that read as empty once their target is gone.
-  std::vector<engine::Ref<engine::Collider>> caught;
-  caught.reserve(found.size());
-  for (engine::Collider* collider : found)
-    if (std::find(caught.begin(), caught.end(), collider) == caught.end())
-      caught.emplace_back(collider);
-  for (const auto& ref : caught) {
-    engine::Collider* collider = ref.Get();
+  // The answers below set off other explosions, tear limbs and destroy objects: what was
+  // found is held by references that read as empty once their target is gone.
+  const std::vector<Reached> reached = WhatIsReached(
+      scene.GetSystem<engine::PhysicsWorld>().OverlapSphere(center, radius, layerMask));
+  for (const Reached& entry : reached) {
+    engine::Collider* collider = entry.collider.Get();
     if (!collider) continue;
-    engine::GameObject& object = collider->gameObject();
     const glm::vec3 direction = DirectionBetween(center, collider->transform().position());
-    if (auto* receiver = object.GetComponent<ExplosionReceiver>()) {
-      receiver->TakeExplosionDamage(direction, force, isDamaging);
-    } else if (IDamageable* damageable = FindDamageable(object)) {
-      damageable->TakeExplosion(direction, force, isDamaging);
-    } else if (engine::Rigidbody* body = collider->attachedRigidbody()) {
+    if (const engine::GameObject* answering = entry.answering.Get()) {
+      if (IDamageable* damageable = FindDamageable(*answering))
+        damageable->TakeExplosion(direction, force, isDamaging);
+    } else if (engine::Rigidbody* body = entry.body.Get()) {
       body->AddForce(direction * force, engine::ForceMode::VelocityChange);
     }
   }

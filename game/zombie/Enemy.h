@@ -120,8 +120,11 @@ class Enemy : public engine::Component, public IDamageable {
   void FallingWithDropping(Limb* limb, glm::vec3 direction,
                            const BaseCore::DistanceParameters* parameters);
   void Die(bool isSmooth);
-  // A damaging blast's chance of tearing off each skin part.
-  void TearSkinInBlast();
+  // A damaging blast's chance of tearing off each skin part of the zombie it has just killed;
+  // one it found dead already loses nothing more.
+  void TearSkinInBlast(bool wasAlive);
+  // Lost already, or its carrying part has come off and takes it away.
+  bool IsComingOff(BaseCore::LimbType type) const;
   void HeadExploded();
   void WakeFace();
   void PlayAnimation(BaseCore::AnimationType type);

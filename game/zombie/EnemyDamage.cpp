@@ -1,6 +1,7 @@
 // The zombie's damage entry points, knock-downs, stand-up, limb-loss rules, critical hits and
 // death.
 #include <algorithm>
+#include <optional>
 
 #include "core/App.h"
 #include "core/Const.h"
@@ -57,6 +58,30 @@ glm::vec3 PlayerPosition() {
 
 bool Has(const std::vector<LimbType>& limbs, LimbType type) {
   return std::find(limbs.begin(), limbs.end(), type) != limbs.end();
+}
+
+// The limb an arm's or a leg's segment hangs from; the torso's limbs hang from nothing.
+std::optional<LimbType> InnerLimb(LimbType type) {
+  switch (type) {
+    case LimbType::R_LowerArm:
+      return LimbType::R_UpperArm;
+    case LimbType::R_Hand:
+      return LimbType::R_LowerArm;
+    case LimbType::L_LowerArm:
+      return LimbType::L_UpperArm;
+    case LimbType::L_Hand:
+      return LimbType::L_LowerArm;
+    case LimbType::R_LowerLeg:
+      return LimbType::R_UpperLeg;
+    case LimbType::R_Foot:
+      return LimbType::R_LowerLeg;
+    case LimbType::L_LowerLeg:
+      return LimbType::L_UpperLeg;
+    case LimbType::L_Foot:
+      return LimbType::L_LowerLeg;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -206,8 +231,11 @@ engine::Routine Enemy::RecoverFromMeleeHit() {
 
 void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDamaging) {
   if (isDamaging) {
-    if (Ragdoll) TearSkinInBlast();
+    // Limp at once, before anything comes off: a death from a torn limb would blend the body
+    // down slowly and hold it against the blast's push.
+    const bool wasAlive = _isAlive;
     Die(false);
+    if (Ragdoll) TearSkinInBlast(wasAlive);
   } else {
     FallingWithDropping(nullptr, direction, nullptr);
   }
@@ -221,20 +249,13 @@ void Enemy::TakeExplosion(glm::vec3 direction, float explosionForce, bool isDama
           engine::ForceMode::VelocityChange);
 }
 
-void Enemy::TearSkinInBlast() {
-  const std::vector<engine::Ref<EnemyPart>>& parts = Ragdoll->EnemyParts();
-  if (!_isAlive) {
-    // Nothing more comes off, but every part still throws its chance, so the draws that follow
-    // stay the same. A blast reaches a dead zombie once per collider in reach: the list is not
-    // copied each time.
-    for (size_t i = 0; i < parts.size(); ++i)
-      Utils::RandomThrow(kExplosionTearChance, random());
-    return;
-  }
-  // A copy: tearing a part may end in the death, which walks the parts again.
-  const std::vector<engine::Ref<EnemyPart>> tearable = parts;
-  for (const auto& part : tearable)
-    if (Utils::RandomThrow(kExplosionTearChance, random()) && _isAlive && part &&
+void Enemy::TearSkinInBlast(bool wasAlive) {
+  // A copy: a torn part takes the limbs it holds, which changes the ragdoll's lists.
+  const std::vector<engine::Ref<EnemyPart>> parts = Ragdoll->EnemyParts();
+  // Every part throws its chance even when nothing more comes off, so the draws that follow
+  // stay the same.
+  for (const auto& part : parts)
+    if (Utils::RandomThrow(kExplosionTearChance, random()) && wasAlive && part &&
         part->Type == BaseCore::PartType::Skin)
       part->TearOffPart(true, false);
 }
@@ -250,7 +271,8 @@ void Enemy::TakeBombDamage() {
         if (Limb* owner = still->Owner()) owner->RemovePart(*still);
     }
   }
-  _hp = 1.0f;
+  // What is left of it dies of the next hit; stripped of its arms and legs it is dead already.
+  if (_isAlive) _hp = 1.0f;
 }
 
 void Enemy::TakeDieDamage() {
@@ -262,8 +284,26 @@ void Enemy::Kill() {
   Die(true);
 }
 
+bool Enemy::IsComingOff(LimbType type) const {
+  if (Has(_destroyedLimbs, type)) return true;
+  if (!Ragdoll) return false;
+  for (const auto& limb : Ragdoll->Limbs()) {
+    if (!limb || limb->Type != type) continue;
+    for (const auto& part : limb->PartsFull())
+      if (part && part->IsSupportPart && !part->IsAlive()) return true;
+  }
+  return false;
+}
+
 void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
   if (_state == StateEnemyType::Dead || _isDie) return;
+  // A limb can be reported twice (carried away, then found empty), and what an arm or a leg
+  // carries away with it goes with it, reported before or after it: one limb torn either way.
+  const std::optional<LimbType> inner = InnerLimb(type);
+  if (!Has(_destroyedLimbs, type) && !(inner && IsComingOff(*inner)))
+    BaseCore::Events::EnemyLostLimb(*this, type);
+  const bool wasCrawling =
+      Has(_destroyedLimbs, LimbType::R_LowerLeg) || Has(_destroyedLimbs, LimbType::L_LowerLeg);
   _destroyedLimbs.push_back(type);
   const auto& lost = _destroyedLimbs;
   const bool bothArms = Has(lost, LimbType::R_LowerArm) && Has(lost, LimbType::L_LowerArm);
@@ -277,6 +317,7 @@ void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
     Die(true);
   } else if (aLeg) {
     PlayAnimation(AnimationType::Crawl);
+    if (!wasCrawling) BaseCore::Events::EnemyStartedCrawling(*this);
   }
 }
 

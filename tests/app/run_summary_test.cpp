@@ -75,8 +75,9 @@ TEST_F(LevelProgressTest, CountsLevelsFromTheBusAndWritesALineForEach) {
   EXPECT_EQ(lines[3], "[   1.5s] level finished: (no level) lost, coins 0, kills 0");
 }
 
-// Kills count for the run and for the level being played; every shot event is one release and
-// every achievement message one critical hit.
+// Kills count for the run and for the level being played; every shot event is one release,
+// every achievement message one critical hit, every limb lost one limb torn and every zombie
+// that starts to crawl one crawler.
 TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   std::ostringstream out;
   LevelProgress progress(app_.clock(), &out);
@@ -91,6 +92,9 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
     Events::PlayerShot();
   Events::Achievement(BaseCore::Const::CriticalHitInHead);
   Events::Achievement(BaseCore::Const::CriticalHitInLeg);
+  Events::EnemyLostLimb(zombie, BaseCore::LimbType::R_LowerLeg);
+  Events::EnemyStartedCrawling(zombie);
+  Events::EnemyLostLimb(zombie, BaseCore::LimbType::Head);
   Events::PointFinish();
   Events::GameStarted();
   kill(1);
@@ -101,6 +105,8 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   EXPECT_EQ(progress.enemiesKilled(), 5);
   EXPECT_EQ(progress.shotsFired(), 5);
   EXPECT_EQ(progress.criticalHits(), 2);
+  EXPECT_EQ(progress.limbsTorn(), 2);
+  EXPECT_EQ(progress.crawlers(), 1);
   EXPECT_NE(out.str().find("won, coins 0, kills 3\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("lost, coins 0, kills 1\n"), std::string::npos) << out.str();
 
@@ -108,6 +114,8 @@ TEST_F(LevelProgressTest, CountsTheFightAndShowsEachLevelsKills) {
   EXPECT_EQ(json["enemies_killed"], 5);
   EXPECT_EQ(json["shots_fired"], 5);
   EXPECT_EQ(json["critical_hits"], 2);
+  EXPECT_EQ(json["limbs_torn"], 2);
+  EXPECT_EQ(json["crawlers"], 1);
 }
 
 // Each level and stand as played: kills, damage (drops of health only), ads, and the stand's
@@ -201,6 +209,8 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   summary.enemiesKilled = 61;
   summary.shotsFired = 140;
   summary.criticalHits = 17;
+  summary.limbsTorn = 23;
+  summary.crawlers = 4;
   summary.game = RunSummary::GameState{"Garage", 3, 4, 5, 1};
   summary.levelName = "Level 04";
   summary.coins = 280;
@@ -226,6 +236,8 @@ TEST(RunSummaryTest, WritesEveryFieldAndReplacesTheFileWhole) {
   EXPECT_EQ(json["enemies_killed"], 61);
   EXPECT_EQ(json["shots_fired"], 140);
   EXPECT_EQ(json["critical_hits"], 17);
+  EXPECT_EQ(json["limbs_torn"], 23);
+  EXPECT_EQ(json["crawlers"], 4);
 
   const engine::Status failed = WriteSummary(summary, folder / "missing" / "summary.json");
   ASSERT_FALSE(failed.ok());

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
+#include "engine/data/asset_store.h"
 #include "engine/data/record_json.h"
 #include "game/LevelsData.h"
+#include "support/temp_folder.h"
 #include "tests/core/game_test_support.h"
 
 namespace BaseCore {
@@ -226,6 +228,71 @@ TEST(LogicSettingsTest, LimbPresetByTypeIsTheFirstOfItsTypeOrNone) {
   EXPECT_EQ(logic.GetLimbPresetByType(LimbType::Head), &firstHead);
   EXPECT_EQ(logic.GetLimbPresetByType(LimbType::Chest), &chest);
   EXPECT_EQ(logic.GetLimbPresetByType(LimbType::L_Foot), nullptr);
+}
+
+// The zombies' part of the settings, alone in a file of its own.
+class LogicFile : public engine::Asset {
+  ENGINE_TYPE(LogicFile) { type.Field("Logic", &LogicFile::Logic); }
+  LogicSettings Logic;
+};
+ENGINE_REGISTER(LogicFile)
+
+// Each case writes a preset file per limb type, the logic file listing them, then spoils one
+// thing and expects the load refused naming the file and the field.
+TEST(LogicSettingsTest, EveryLimbTypeNeedsOnePresetWithAPositivePush) {
+  struct Case {
+    const char* spoiled;
+    std::string head;  // the head's preset file; empty leaves it out of the list
+    bool listHeadTwice;
+    std::string error;  // empty: it loads
+  };
+  const std::string headFile = "limbs/Head.json";
+  const auto preset = [](const std::string& type, const std::string& push) {
+    return R"({"asset": "LimbPreset", "fields": {"Type": ")" + type + R"(", "ForcePush": )" + push +
+           R"(, "DropTop": 0.1}})";
+  };
+  const std::vector<Case> cases = {
+      {"nothing", preset("Head", "9"), false, ""},
+      {"the head left out", "", false,
+       "logic.json: /fields/Logic/LimbPreset: no preset for the limb type Head"},
+      {"the head twice", preset("Head", "9"), true,
+       "logic.json: /fields/Logic/LimbPreset/15: limbs/Head.json is a second preset for Head"},
+      {"no push", preset("Head", "0"), false,
+       "limbs/Head.json: /fields/ForcePush: a limb's push must be a positive number"},
+      {"a pull", preset("Head", "-2.5"), false,
+       "limbs/Head.json: /fields/ForcePush: a limb's push must be a positive number"},
+      {"an endless push", preset("Head", "1e39"), false, "limbs/Head.json: /fields/ForcePush"},
+      {"a push in words", preset("Head", "\"hard\""), false, "limbs/Head.json: /fields/ForcePush"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spoiled);
+    testsupport::TempFolder folder;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, type] : EnumTableOf(LimbType{}).entries()) {
+      const std::string file = "limbs/" + name + ".json";
+      if (type == LimbType::Head) {
+        if (c.head.empty()) continue;
+        testing::WriteText(folder.path() / file, c.head);
+      } else {
+        testing::WriteText(folder.path() / file, preset(name, "3"));
+      }
+      list.push_back({{"asset", file}});
+    }
+    if (c.listHeadTwice) list.push_back({{"asset", headFile}});
+    testing::WriteText(
+        folder.path() / "logic.json",
+        nlohmann::json{{"asset", "LogicFile"}, {"fields", {{"Logic", {{"LimbPreset", list}}}}}}
+            .dump());
+    engine::AssetStore store(folder.path());
+    engine::Result<LogicFile*> loaded = store.Load<LogicFile>("logic.json");
+    if (c.error.empty()) {
+      ASSERT_TRUE(loaded.ok()) << loaded.error();
+      EXPECT_FLOAT_EQ(loaded.value()->Logic.GetLimbPresetByType(LimbType::Head)->ForcePush, 9.0f);
+      continue;
+    }
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.error().find(c.error), std::string::npos) << loaded.error();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The breakable props and explosives, on their authored templates in assets/props/ and small
 // fixtures where a template would hide the fault.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 
 #include "core/analytics/VibrationsController.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/free_piece.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/services/haptics.h"
 #include "game/DestructibleDoor.h"
@@ -363,6 +366,103 @@ TEST_F(PropsTest, ABlastReachesAReceiverFirstThenADamageableThenABody) {
   (void)post;  // a static collider with nothing to tell: unaffected, and no crash
 }
 
+// However many of their colliders are in reach: a zombie's limbs hand the blast to it once, an
+// object answers once, and a body of several colliders is pushed once.
+TEST_F(PropsTest, ABlastAnswersOncePerOwnerAndPushesEachBodyOnce) {
+  engine::Scene& scene = app_.scene();
+  const auto sphere = [&](const char* name, glm::vec3 at,
+                          engine::Transform* parent = nullptr) -> engine::GameObject& {
+    engine::GameObject& object = scene.CreateObject(name, parent);
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+    return object;
+  };
+  engine::GameObject& owner = scene.CreateObject("Owner");
+  auto& ownerCounter = owner.AddComponent<ExplosionCounter>();
+  for (float y : {0.5f, 1.0f, 1.5f})
+    sphere("Limb", glm::vec3(2.0f, y, 0.0f)).AddComponent<ExplosionReceiver>().SetOwner(&owner);
+  engine::GameObject& prop = sphere("Prop", glm::vec3(0.0f, 1.0f, 2.0f));
+  sphere("PropHandle", glm::vec3(0.0f, 1.5f, 2.0f), &prop.transform());
+  prop.AddComponent<engine::SphereCollider>().SetRadius(0.4f);
+  auto& propCounter = prop.AddComponent<ExplosionCounter>();
+  engine::GameObject& crate = scene.CreateObject("Crate");
+  crate.transform().SetPosition(glm::vec3(-2.0f, 1.0f, 0.0f));
+  auto& crateBody = crate.AddComponent<engine::Rigidbody>();
+  crateBody.SetUseGravity(false);
+  for (float z : {-0.3f, 0.0f, 0.3f})
+    sphere("Slat", glm::vec3(-2.0f, 1.0f, z), &crate.transform());
+  app_.RunFrame();
+
+  Blast(scene, glm::vec3(0.0f, 1.0f, 0.0f), 4.0f, 6.0f, kExplosionLayers, true);
+  EXPECT_EQ(ownerCounter.count, 1);
+  EXPECT_EQ(propCounter.count, 1);
+  EXPECT_NEAR(glm::length(crateBody.velocity()), 6.0f, 1e-3f);
+  EXPECT_LT(crateBody.velocity().x, -5.0f);
+}
+
+// A barrel throws the walker standing a metre from it a few metres, in one piece, and what the
+// blast tore off lies on the floor: legs and arms on their bones, not only skin that shrinks.
+TEST_F(PropsTest, ABarrelThrowsAZombieBesideItAFewMetresAndLeavesItsLimbsOnTheFloor) {
+  std::vector<Enemy*> zombies;
+  std::vector<ExplosionBarrel*> barrels;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 at(-24.0f + 16.0f * i, 0.0f, 0.0f);
+    barrels.push_back(Prop("barrel.json", at).GetComponent<ExplosionBarrel>());
+    const float side = 1.6f * static_cast<float>(i);
+    zombies.push_back(
+        &Zombie("zombie_walker.json", at + glm::vec3(std::sin(side), 0.0f, std::cos(side))));
+  }
+  app_.RunSeconds(0.5);
+  for (ExplosionBarrel* barrel : barrels)
+    barrel->TakeDamage(10.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+  std::vector<float> peaks(zombies.size(), 0.0f);
+  for (int frame = 0; frame < 180; ++frame) {
+    app_.RunFrame();
+    for (size_t i = 0; i < zombies.size(); ++i)
+      peaks[i] = std::max(peaks[i], LimbOf(*zombies[i], "Hips").Position().y);
+  }
+  int torn = 0;
+  for (size_t i = 0; i < zombies.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(zombies[i]->IsAlive());
+    EXPECT_GT(peaks[i], 1.6f);
+    EXPECT_LT(peaks[i], 4.0f);
+    for (const auto& limb : zombies[i]->Ragdoll->Limbs())
+      if (!limb->IsAlive()) ++torn;
+  }
+  EXPECT_GT(torn, 0);
+  // Torn skin is gone by now; flesh on bone stays where it fell.
+  int lying = 0;
+  for (engine::FreePiece* piece : app_.scene().FindObjectsOfType<engine::FreePiece>())
+    if (piece->cameOff() && piece->rigidbody() && piece->transform().position().y < 0.5f) ++lying;
+  EXPECT_GT(lying, 0);
+}
+
+// A hundred zombies torn apart by one blast at once, then cleared away: nothing breaks.
+TEST_F(PropsTest, AHundredZombiesTornApartAtOnce) {
+  std::vector<engine::Ref<Enemy>> zombies;
+  for (int i = 0; i < 100; ++i)
+    zombies.emplace_back(&Zombie("zombie_walker.json",
+                                 glm::vec3(-5.4f + 1.2f * (i % 10), 0.0f, 3.0f + 1.2f * (i / 10))));
+  Blast(app_.scene(), glm::vec3(0.0f, 0.5f, 8.4f), 10.0f, 9.0f, kExplosionLayers, true);
+  app_.RunSeconds(2.0);
+  int torn = 0;
+  for (const auto& zombie : zombies) {
+    ASSERT_TRUE(zombie);
+    EXPECT_FALSE(zombie->IsAlive());
+    for (const auto& limb : zombie->Ragdoll->Limbs())
+      if (!limb->IsAlive()) ++torn;
+  }
+  EXPECT_GT(torn, 100);
+  for (const auto& zombie : zombies)
+    app_.scene().Destroy(zombie->gameObject());
+  for (engine::Transform* piece : std::vector<engine::Transform*>(runtime_->children()))
+    app_.scene().Destroy(piece->gameObject());
+  app_.RunFrame();
+  app_.RunFrame();
+  EXPECT_TRUE(app_.scene().FindObjectsOfType<engine::FreePiece>().empty());
+}
+
 TEST_F(PropsTest, BarrelsSetEachOtherOffAndEachGoesOffOnce) {
   engine::Haptics& haptics = app_.scene().GetSystem<engine::Haptics>();
   BaseCore::VibrationsController::SetHaptics(&haptics);
@@ -421,7 +521,8 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
     return engine::Ref<Bomb>(zombie.GetComponentInChildren<Bomb>());
   };
 
-  // Shot while its carrier lives.
+  // Shot while its carrier lives: the flesh that holds its arms and legs on is torn away, so
+  // they drop off and it dies of that.
   Enemy& shot = Zombie("zombie_bomber.json", glm::vec3(0.0f, 0.0f, 6.0f));
   engine::Ref<Bomb> bomb = bombOf(shot);
   ASSERT_TRUE(bomb);
@@ -429,8 +530,12 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
   ASSERT_GT(skins(shot), 0);
   bomb->TakeDamage(5.0f, glm::vec3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(skins(shot), 0);
-  EXPECT_FLOAT_EQ(shot.Hp(), 1.0f);
-  EXPECT_TRUE(shot.IsAlive());
+  int limbsOn = 0;
+  for (const auto& limb : shot.Ragdoll->Limbs())
+    if (limb->IsAlive()) ++limbsOn;
+  EXPECT_EQ(limbsOn, 3) << "the hips, the chest and the head";
+  EXPECT_FALSE(shot.IsAlive());
+  EXPECT_FLOAT_EQ(shot.Hp(), 0.0f);
   // The deeper slow motion replaces the first.
   EXPECT_TRUE(game_->SlowmotionTween.IsActive());
   app_.RunFrame();

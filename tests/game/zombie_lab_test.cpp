@@ -1,4 +1,5 @@
 // The zombie lab scene (assets/scenes/zombie_lab.json) with its authored zombies and dummy.
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -80,15 +81,20 @@ TEST_F(ZombieLabTest, EveryKindComesForTheDummyAndHitsIt) {
 
 TEST_F(ZombieLabTest, AClickOnALimbIsOneShotgunHitAndAClickBesideItNothing) {
   app_.RunSeconds(1.0);
-  EXPECT_FLOAT_EQ(lab_->HitDamage(), 12.0f);
+  // One pellet of the shotgun as the game ships it.
+  const float pellet = lab_->HitDamage();
+  EXPECT_FLOAT_EQ(pellet, 7.0f);
   Enemy& walker = Zombie("ZombieWalker");
   const float full = walker.Hp();
   ClickOn(LimbOf(walker, BaseCore::LimbType::Chest).transform().position());
-  EXPECT_FLOAT_EQ(walker.Hp(), full - 12.0f);
+  EXPECT_FLOAT_EQ(walker.Hp(), full - pellet);
   // The sky above it.
   ClickOn(walker.Transform->position() + glm::vec3(0.0f, 6.0f, 0.0f));
-  EXPECT_FLOAT_EQ(walker.Hp(), full - 12.0f);
-  ClickOn(LimbOf(walker, BaseCore::LimbType::Chest).transform().position());
+  EXPECT_FLOAT_EQ(walker.Hp(), full - pellet);
+  // Its hit points run out, unless the chest comes apart first.
+  const int clicksLeft = static_cast<int>(std::ceil((full - pellet) / pellet));
+  for (int click = 0; click < clicksLeft && walker.IsAlive(); ++click)
+    ClickOn(LimbOf(walker, BaseCore::LimbType::Chest).transform().position());
   EXPECT_FALSE(walker.IsAlive());
 }
 

@@ -11,12 +11,14 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/Resources.h"
+#include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
+#include "game/weapon/WeaponPresets.h"
 #include "game/zombie/AccessoriesController.h"
 #include "game/zombie/AccessoryEnemy.h"
 #include "game/zombie/EmotionController.h"
@@ -180,6 +182,123 @@ TEST_F(ZombieTemplatesTest, ShootingABoneApartIsACriticalHitOfItsRegion) {
     app_.scene().Destroy(zombie.gameObject());
     app_.RunFrame();
   }
+}
+
+// Every weapon before its second upgrade: one shot at the body (all of a shotgun's pellets on
+// the chest, or all on the hips) leaves a fresh walker alive, whichever parts the hits tear.
+TEST_F(ZombieTemplatesTest, NoWeaponKillsAFreshWalkerWithOneBodyShotBeforeItsSecondUpgrade) {
+  UseAuthoredLooks();
+  for (const char* file :
+       {"weapons/pistol.json", "weapons/assault_rifle.json", "weapons/shotgun.json"}) {
+    engine::Result<Weapon::WeaponPresets*> loaded = assets_.Load<Weapon::WeaponPresets>(file);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    const Weapon::WeaponPresets& weapon = *loaded.value();
+    const auto damage =
+        std::find_if(weapon.weaponParams.begin(), weapon.weaponParams.end(),
+                     [](const auto& param) { return param.type == BaseCore::ParamType::DAMAGE; });
+    ASSERT_NE(damage, weapon.weaponParams.end()) << file;
+    for (size_t level = 0; level < 2; ++level) {
+      const float hit = weapon.SettingsBase().damage + damage->shootingParam[level].damage;
+      for (const char* body : {"Chest", "Hips"}) {
+        for (int trial = 0; trial < 6; ++trial) {
+          SCOPED_TRACE(std::string(file) + " upgrade " + std::to_string(level) + " " + body);
+          Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+          for (int pellet = 0; pellet < weapon.SettingsBase().amountBuckshot; ++pellet)
+            LimbOf(zombie, body).TakeDamage(hit, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
+          EXPECT_TRUE(zombie.IsAlive());
+          app_.scene().Destroy(zombie.gameObject());
+          app_.RunFrame();
+        }
+      }
+    }
+  }
+}
+
+// Whichever of a leg's parts a hit tears (its trousers, its flesh or its bone), the leg drops
+// off below that joint and the zombie goes on crawling. The run counts one limb torn for the
+// leg and what it carried, and one crawler however many legs it loses.
+TEST_F(ZombieTemplatesTest, AHitThatTearsAPartOfALegDropsTheLegAndTheZombieCrawls) {
+  UseAuthoredLooks();
+  struct Case {
+    const char* segment;
+    const char* part;
+    std::vector<const char*> dropped;
+  };
+  const Case cases[] = {
+      {"RightUpLeg", "RightUpLeg_Skin", {"RightUpLeg", "RightLeg", "RightFoot"}},
+      {"RightUpLeg", "RightUpLeg_Flesh", {"RightUpLeg", "RightLeg", "RightFoot"}},
+      {"LeftLeg", "LeftLeg_Bone", {"LeftLeg", "LeftFoot"}},
+      {"LeftLeg", "LeftLeg_Skin", {"LeftLeg", "LeftFoot"}},
+  };
+  for (const Case& hit : cases) {
+    SCOPED_TRACE(hit.part);
+    Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+    zombie.ActivateBehavior(*player_);
+    std::vector<BaseCore::LimbType> lost;
+    int crawlers = 0;
+    BaseCore::Events::EnemyLostLimb.Subscribe(
+        this, [&](Enemy&, BaseCore::LimbType type) { lost.push_back(type); });
+    BaseCore::Events::EnemyStartedCrawling.Subscribe(this, [&](Enemy&) { ++crawlers; });
+    auto* part = zombie.transform()
+                     .Find(std::string("Root/Model/Body/") + hit.part)
+                     ->gameObject()
+                     .GetComponent<Zombie::EnemyPart>();
+    ASSERT_NE(part, nullptr);
+    Limb& segment = LimbOf(zombie, hit.segment);
+    segment.TakeDamage(1.0f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, part);
+    for (const char* limb : hit.dropped)
+      EXPECT_FALSE(LimbOf(zombie, limb).IsAlive()) << limb;
+    EXPECT_TRUE(LimbOf(zombie, "Hips").IsAlive());
+    EXPECT_TRUE(zombie.IsAlive());
+    EXPECT_EQ(lost, std::vector<BaseCore::LimbType>{segment.Type});
+    EXPECT_EQ(crawlers, 1);
+    // The other leg too: a second limb, still the same crawler.
+    const char* otherLeg = hit.segment[0] == 'R' ? "LeftLeg" : "RightLeg";
+    LimbOf(zombie, otherLeg).TakeDamage(1.0f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
+    EXPECT_EQ(lost.size(), LimbOf(zombie, otherLeg).IsAlive() ? 1u : 2u);
+    EXPECT_EQ(crawlers, 1);
+    BaseCore::Events::EnemyLostLimb.Unsubscribe(this);
+    BaseCore::Events::EnemyStartedCrawling.Unsubscribe(this);
+    app_.scene().Destroy(zombie.gameObject());
+    app_.RunFrame();
+  }
+}
+
+// Shots that land anywhere on the body, not only where a perfect aim puts them (each one on a
+// limb drawn at random from those still on): with the pistol as it starts, well over a quarter
+// of the zombies lose a limb while still alive, and it takes more than one shot to kill them.
+TEST_F(ZombieTemplatesTest, PistolShotsAllOverTheBodyTearLimbsOffLivingZombies) {
+  UseAuthoredLooks();
+  engine::Result<Weapon::WeaponPresets*> pistol =
+      assets_.Load<Weapon::WeaponPresets>("weapons/pistol.json");
+  ASSERT_TRUE(pistol.ok()) << pistol.error();
+  const float damage = pistol.value()->SettingsBase().damage;
+  engine::Random aim(7);
+  constexpr int kZombies = 24;
+  int torn = 0;
+  int shots = 0;
+  for (int i = 0; i < kZombies; ++i) {
+    Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 10.0f));
+    zombie.ActivateBehavior(*player_);
+    bool lostALimb = false;
+    BaseCore::Events::EnemyLostLimb.Subscribe(
+        this, [&](Enemy&, BaseCore::LimbType) { lostALimb = true; });
+    for (int shot = 0; shot < 20 && zombie.IsAlive(); ++shot) {
+      std::vector<Limb*> on;
+      for (const auto& limb : zombie.Ragdoll->Limbs())
+        if (limb->IsAlive()) on.push_back(limb.Get());
+      on[static_cast<size_t>(aim.Range(0, static_cast<int>(on.size())))]->TakeDamage(
+          damage, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
+      ++shots;
+    }
+    BaseCore::Events::EnemyLostLimb.Unsubscribe(this);
+    EXPECT_FALSE(zombie.IsAlive());
+    if (lostALimb) ++torn;
+    app_.scene().Destroy(zombie.gameObject());
+    app_.RunFrame();
+  }
+  EXPECT_GE(torn * 4, kZombies) << torn << " of " << kZombies;
+  EXPECT_GT(shots, kZombies) << "some zombies need a second shot";
 }
 
 TEST_F(ZombieTemplatesTest, SkinsChangeTheClothesAndTheSkinToneOfTheirParts) {

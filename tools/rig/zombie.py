@@ -42,9 +42,29 @@ ORGAN_KINDS = {"Heart": "Heart", "Lungs": "Lungs", "Liver": "Liver", "Brain": "B
 # chest, the pelvis the hips; a hand or foot is carried by its only part.
 SUPPORT_PARTS = {"Hips_Bone", "Spine", "Skull", "LeftHand_Skin", "RightHand_Skin",
                  "LeftFoot_Skin", "RightFoot_Skin"}
-# Limbs fastened to a part: they go when it goes.
+# Limbs fastened to a part: they go when it goes. The flesh of an arm's or a leg's segment holds
+# the segment on: torn away (by shots, or by a blast, which tears flesh) the segment drops off
+# on its bone with its skin, and what hangs below it goes too, while the flesh shrinks away. A
+# leg's trousers hold it too, so any hit that tears a leg's part drops the leg and the zombie
+# crawls; an arm's sleeve or skin may come off alone and bare the flesh.
 DEPENDENT_LIMBS = {"Spine": ["Head", "LeftArm", "RightArm"],
                    "Hips_Bone": ["LeftUpLeg", "RightUpLeg"]}
+for _side in ("Left", "Right"):
+    for _segment in ("Arm", "ForeArm", "UpLeg", "Leg"):
+        DEPENDENT_LIMBS[_side + _segment + "_Flesh"] = [_side + _segment]
+    for _segment in ("UpLeg", "Leg"):
+        DEPENDENT_LIMBS[_side + _segment + "_Skin"] = [_side + _segment]
+# Hits a part takes before it tears. One for the arms', legs' and head's parts, so a hit there
+# shows at once (skin off, a limb off, the head burst); the torso holds longer. The spine and
+# the pelvis take the whole body with them, so they outlast a shotgun blast's six pellets: no
+# single shot at the body cuts a zombie in half.
+PART_HITS = {"Chest_Skin": 1, "Ribs": 2, "Spine": 7, "Hips_Skin": 1, "Hips_Flesh": 2,
+             "Hips_Bone": 7}
+LIMB_PART_HITS = 1
+# Hit points of a zombie: two pistol shots, three rifle bullets, two shotgun blasts.
+ZOMBIE_HP = 60
+# The bodies a blast throws: the heavy middle of the body, so the zombie flies as one piece.
+EXPLOSION_BODIES = ["Hips", "Chest", "Head", "LeftUpLeg", "RightUpLeg"]
 # Component indices on the root, which the kinds override.
 ENEMY_COMPONENT = 1  # after the Marionette
 ANIMATION_COMPONENT = 3
@@ -88,6 +108,8 @@ def _part_components(part, parts):
               "Transform": _part_path(name), "SkinnedMesh": _part_path(name)}
     if name in SUPPORT_PARTS or name.endswith("_Bone"):
         fields["IsSupportPart"] = True
+    if name not in ORGANS:
+        fields["_maxHits"] = PART_HITS.get(name, LIMB_PART_HITS)
     if part.kind == "Ribs":
         fields["IsRibs"] = True
         fields["NotRigidlyAttachedParts"] = [_part_path(o) for o, h in ORGANS.items() if h == name]
@@ -129,7 +151,8 @@ def zombie_json(parts):
             "_emotionController": {"path": ""}, "_mover": {"path": ""}, "Ragdoll": {"path": ""},
             "Marionette": {"path": ""}, "_rigidbodyChest": _ragdoll("Chest"),
             "_rigidbodyHips": _ragdoll("Hips"),
-            "_rbExplosionDamage": [_ragdoll("Hips"), _ragdoll("Chest"), _ragdoll("Head")],
+            "_hp": ZOMBIE_HP,
+            "_rbExplosionDamage": [_ragdoll(body) for body in EXPLOSION_BODIES],
             "_deadMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0, "muscleWeight": 0.2,
                                        "muscleSpring": 10},
             "_hitMarionetteSetting": {"mappingWeight": 1, "pinWeight": 0.2, "muscleWeight": 0.6,
