@@ -521,8 +521,8 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
     return engine::Ref<Bomb>(zombie.GetComponentInChildren<Bomb>());
   };
 
-  // Shot while its carrier lives: the flesh that holds its arms and legs on is torn away, so
-  // they drop off and it dies of that.
+  // Shot while its carrier lives: stripped of its skin, with all its limbs still on and 1 hit
+  // point left.
   Enemy& shot = Zombie("zombie_bomber.json", glm::vec3(0.0f, 0.0f, 6.0f));
   engine::Ref<Bomb> bomb = bombOf(shot);
   ASSERT_TRUE(bomb);
@@ -530,12 +530,10 @@ TEST_F(PropsTest, ABombGoesOffWhenItsCarrierDiesOrItIsHitAndStripsItsCarrier) {
   ASSERT_GT(skins(shot), 0);
   bomb->TakeDamage(5.0f, glm::vec3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(skins(shot), 0);
-  int limbsOn = 0;
   for (const auto& limb : shot.Ragdoll->Limbs())
-    if (limb->IsAlive()) ++limbsOn;
-  EXPECT_EQ(limbsOn, 3) << "the hips, the chest and the head";
-  EXPECT_FALSE(shot.IsAlive());
-  EXPECT_FLOAT_EQ(shot.Hp(), 0.0f);
+    EXPECT_TRUE(limb->IsAlive()) << limb->gameObject().name();
+  EXPECT_FLOAT_EQ(shot.Hp(), 1.0f);
+  EXPECT_TRUE(shot.IsAlive());
   // The deeper slow motion replaces the first.
   EXPECT_TRUE(game_->SlowmotionTween.IsActive());
   app_.RunFrame();

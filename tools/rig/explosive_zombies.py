@@ -22,10 +22,29 @@ def _enemy(root):
     return root["components"][ENEMY_COMPONENT]
 
 
+def _walk(node):
+    yield node
+    for child in node.get("children", []):
+        yield from _walk(child)
+
+
+def _skin_holds_no_limbs(root):
+    """The bomb strips its carrier's skin and leaves it standing on 1 hit point: on the bomber
+    the skin and flesh of the arms and legs hold no segment on, so stripping them drops no limb
+    (the spine and pelvis still carry theirs)."""
+    for node in _walk(root):
+        if not node["name"].endswith(("_Skin", "_Flesh")):
+            continue
+        for component in node.get("components", []):
+            if component["type"] == "EnemyPart":
+                component["fields"].pop("_dependentLimbs", None)
+
+
 def bomber_json(parts):
     data = zombie_json(parts)
     root = data["template"]
     root["name"] = "ZombieBomber"
+    _skin_holds_no_limbs(root)
     chest = _find(_find(root["children"], "Ragdoll")["children"], "Chest")
     bomb = bomb_object()
     bomb["components"][1]["fields"]["_enemy"] = {"path": ""}
