@@ -8,6 +8,8 @@
 #include "core/PlayerState.h"
 #include "engine/core/application.h"
 #include "engine/core/enum_table.h"
+#include "engine/core/scene.h"
+#include "engine/render/audio_system.h"
 #include "engine/storage/atomic_file.h"
 #include "game/GameController.h"
 #include "game/Level.h"
@@ -37,6 +39,8 @@ RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelPr
     summary.coins = static_cast<int>(std::nearbyint(state->AmountCoins()));
   if (const Game::Player* player = BaseCore::Controllers::Player.Get())
     summary.player = RunSummary::PlayerState{player->Hp(), player->ProgressInt()};
+  if (const engine::AudioSystem* audio = app.scene().FindSystem<engine::AudioSystem>())
+    summary.soundsPlayed = audio->playCounts();
   return summary;
 }
 
@@ -62,6 +66,9 @@ nlohmann::json SummaryJson(const RunSummary& summary) {
   const auto& player = summary.player;
   out["player_health"] = player ? nlohmann::json(player->health) : nlohmann::json();
   out["path_progress"] = player ? nlohmann::json(player->pathProgress) : nlohmann::json();
+  out["sounds_played"] = nlohmann::json::object();
+  for (const auto& [clip, count] : summary.soundsPlayed)
+    out["sounds_played"][clip] = count;
   return out;
 }
 

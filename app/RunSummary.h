@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,8 @@ struct RunSummary {
     int pathProgress = 0;
   };
   std::optional<PlayerState> player;
+  // How many times each sound clip was played, heard or not.
+  std::map<std::string, int, std::less<>> soundsPlayed;
 };
 
 // Reads the run's state from the application and the game's registry.
