@@ -111,7 +111,7 @@ def _piece(name, position, scale, material, primitive="Box", extra=None, collide
     return {"name": name, "position": position, "scale": scale, "components": components}
 
 
-def _break_sound(clip, source_path="", volume=0.7, near=4, far=40):
+def _break_sound(clip, source_path="", volume=0.6, near=4, far=40):
     """The spatial source and the sound of a prop breaking, by its material."""
     return [{"type": "AudioSource", "fields": {
                 "volume": volume, "spatial": True, "nearDistance": near, "farDistance": far}},
@@ -120,7 +120,7 @@ def _break_sound(clip, source_path="", volume=0.7, near=4, far=40):
 
 def _blast_sound(source_path=""):
     """Explosions carry further and louder than breaking furniture."""
-    return _break_sound("barrel_explosion", source_path, volume=1, near=6, far=60)
+    return _break_sound("barrel_explosion", source_path, volume=0.6, near=6, far=60)
 
 
 def _piece_object(push=1.5):

@@ -52,7 +52,7 @@ ACCESSORIES_COMPONENT = 6
 VOICE_BODY = "Chest"
 SOUND_BODY = "Hips"
 # Heard at full loudness up to NEAR metres, fading by near / distance out to FAR.
-ZOMBIE_SOUND_NEAR = 4
+ZOMBIE_SOUND_NEAR = 5
 ZOMBIE_SOUND_FAR = 40
 # The chest body's components: Rigidbody, BoxCollider, CharacterJoint, Limb, then the hanging
 # joint, which only the hanging kind switches on.
@@ -130,7 +130,7 @@ def _sounds_component():
         "_groans": ["zombie_groan_1", "zombie_groan_2", "zombie_groan_3"],
         "_attack": "zombie_attack", "_hit": "zombie_hit", "_death": "zombie_death",
         "_limbTear": "limb_tear", "_bodyFall": "body_fall",
-        "_groanInterval": [3, 8], "_groanVolume": 0.6}}
+        "_groanInterval": [3, 8], "_groanVolume": 0.8}}
 
 
 def _find(children, name):
@@ -192,9 +192,9 @@ def zombie_json(parts):
         ragdoll_body["components"].append({"type": "ExplosionReceiver",
                                            "fields": {"_owner": {"path": ""}}})
         if ragdoll_body["name"] == VOICE_BODY:
-            ragdoll_body["components"].append(zombie_source(0.9))
+            ragdoll_body["components"].append(zombie_source(0.5))
         if ragdoll_body["name"] == SOUND_BODY:
-            ragdoll_body["components"].append(zombie_source(0.8))
+            ragdoll_body["components"].append(zombie_source(0.55))
     return data
 
 
