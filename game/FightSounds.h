@@ -18,6 +18,8 @@ namespace Game {
 class FightSounds : public engine::SceneSystem {
  public:
   static constexpr int kMostGroansAtOnce = 3;
+  // Each play is up to this much louder or quieter, so repeats do not grate.
+  static constexpr float kVolumeVariation = 0.1f;
 
   explicit FightSounds(engine::Scene& scene);
 

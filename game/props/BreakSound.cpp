@@ -42,8 +42,10 @@ void BreakSound::Play() {
   const double now = clock().unscaledTime();
   if (now - _lastPlayed < _secondsApart) return;
   _lastPlayed = now;
-  const float pitch = _pitch * scene().GetSystem<FightSounds>().Jitter(_pitchVariation);
-  source->PlayOneShotDetached(_clip.name, 1.0f, pitch);
+  FightSounds& sounds = scene().GetSystem<FightSounds>();
+  const float volume = sounds.Jitter(FightSounds::kVolumeVariation);
+  const float pitch = _pitch * sounds.Jitter(_pitchVariation);
+  source->PlayOneShotDetached(_clip.name, volume, pitch);
 }
 
 }  // namespace Game

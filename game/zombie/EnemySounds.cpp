@@ -84,7 +84,6 @@ EnemySounds* EnemySounds::Of(const Enemy& enemy) {
 }
 
 void EnemySounds::Start() {
-  _started = true;
   if (Enemy* enemy = _enemy.Get()) {
     _wasAlive = enemy->IsAlive();
     _lastHp = enemy->Hp();
@@ -100,16 +99,14 @@ void EnemySounds::OnDisable() {
   _groanEnd = 0.0;
 }
 
-void EnemySounds::PlayVoice(const engine::AudioClipRef& clip, float volume) {
-  engine::AudioSource* voice = _voice.Get();
-  if (!voice || !voice->isActiveAndEnabled() || clip.empty()) return;
-  voice->PlayOneShot(clip.name, volume, scene().GetSystem<FightSounds>().Jitter(_pitchVariation));
-}
-
-void EnemySounds::PlayBody(const engine::AudioClipRef& clip, float volume) {
-  engine::AudioSource* body = _body.Get();
-  if (!body || !body->isActiveAndEnabled() || clip.empty()) return;
-  body->PlayOneShot(clip.name, volume, scene().GetSystem<FightSounds>().Jitter(_pitchVariation));
+void EnemySounds::Play(engine::AudioSource* source, const engine::AudioClipRef& clip,
+                       float volume) {
+  if (!source || !source->isActiveAndEnabled() || clip.empty()) return;
+  FightSounds& sounds = scene().GetSystem<FightSounds>();
+  // Drawn one after the other: the order of a call's arguments is the compiler's choice.
+  const float loudness = volume * sounds.Jitter(FightSounds::kVolumeVariation);
+  const float pitch = sounds.Jitter(_pitchVariation);
+  source->PlayOneShot(clip.name, loudness, pitch);
 }
 
 // The mouth makes one sound at a time: a snarl or the death cry cuts the groan short.
@@ -123,14 +120,14 @@ void EnemySounds::Attack() {
   const Enemy* enemy = _enemy.Get();
   if (!enemy || !enemy->IsAlive() || enemy->State() != StateEnemyType::Attacking) return;
   SilenceVoice();
-  PlayVoice(_attack, 1.0f);
+  Play(_voice.Get(), _attack, 1.0f);
 }
 
 void EnemySounds::PartTornOff() {
   const double now = clock().unscaledTime();
   if (now - _lastTearSound < kTearSecondsApart) return;
   _lastTearSound = now;
-  PlayBody(_limbTear, 1.0f);
+  Play(_body.Get(), _limbTear, 1.0f);
 }
 
 void EnemySounds::ScheduleGroan(double from) {
@@ -139,7 +136,8 @@ void EnemySounds::ScheduleGroan(double from) {
 }
 
 void EnemySounds::TryGroan(double now) {
-  if (_groans.empty()) return;
+  engine::AudioSource* voice = _voice.Get();
+  if (_groans.empty() || !voice || !voice->isActiveAndEnabled()) return;
   FightSounds& sounds = scene().GetSystem<FightSounds>();
   const engine::AudioClipRef& groan =
       _groans[static_cast<size_t>(sounds.dice().Range(0, static_cast<int>(_groans.size())))];
@@ -150,8 +148,8 @@ void EnemySounds::TryGroan(double now) {
     _nextGroan = now + sounds.dice().Range(kGroanRetryShortest, kGroanRetryLongest);
     return;
   }
-  engine::AudioSource* voice = _voice.Get();
-  if (voice && voice->isActiveAndEnabled()) voice->PlayOneShot(groan.name, _groanVolume, pitch);
+  voice->PlayOneShot(groan.name, _groanVolume * sounds.Jitter(FightSounds::kVolumeVariation),
+                     pitch);
   _groanEnd = realNow + seconds;
   ScheduleGroan(now + seconds);
 }
@@ -163,17 +161,17 @@ void EnemySounds::WatchLanding(double now) {
   _fallSpeed = std::max(_fallSpeed, down);
   if (_fallSpeed < kFallingSpeed || down > _fallSpeed * kLandedShare) return;
   _watchFallUntil = -1e9;
-  PlayBody(_bodyFall, std::clamp(_fallSpeed / kLoudFallSpeed, kQuietestFall, 1.0f));
+  Play(_body.Get(), _bodyFall, std::clamp(_fallSpeed / kLoudFallSpeed, kQuietestFall, 1.0f));
 }
 
 void EnemySounds::LateUpdate() {
   const Enemy* enemy = _enemy.Get();
-  if (!_started || !enemy) return;
+  if (!enemy) return;
   const double now = clock().time();
   const double realNow = clock().unscaledTime();
   if (enemy->Hp() < _lastHp && realNow - _lastHitSound >= kHitSecondsApart) {
     _lastHitSound = realNow;
-    PlayBody(_hit, 1.0f);
+    Play(_body.Get(), _hit, 1.0f);
   }
   _lastHp = enemy->Hp();
 
@@ -182,7 +180,7 @@ void EnemySounds::LateUpdate() {
   const bool knockedDown = state == StateEnemyType::Falling && _lastState != state;
   if (died) {
     SilenceVoice();
-    PlayVoice(_death, 1.0f);
+    Play(_voice.Get(), _death, 1.0f);
   }
   if (died || knockedDown) {
     _watchFallUntil = now + kFallWatchSeconds;

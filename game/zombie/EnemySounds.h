@@ -41,8 +41,7 @@ class EnemySounds : public engine::Component {
 
  private:
   void CheckSounds(engine::LoadContext& context) const;
-  void PlayVoice(const engine::AudioClipRef& clip, float volume);
-  void PlayBody(const engine::AudioClipRef& clip, float volume);
+  void Play(engine::AudioSource* source, const engine::AudioClipRef& clip, float volume);
   void SilenceVoice();
   void TryGroan(double now);
   void ScheduleGroan(double from);
@@ -64,7 +63,6 @@ class EnemySounds : public engine::Component {
   float _groanVolume = 0.7f;
   float _pitchVariation = 0.08f;
 
-  bool _started = false;
   bool _wasAlive = true;
   float _lastHp = 0.0f;
   StateEnemyType _lastState = StateEnemyType::Default;

@@ -129,6 +129,25 @@ TEST_F(EnemySoundsTest, AZombieGroansAttacksIsHitLosesPartsDiesAndLandsAudibly) 
   EXPECT_LE(voice.playHistory().back().attenuation, 1.0f);
 }
 
+// A knocked-down zombie thuds once when it lands and lives on. The gut chain is taken out: its
+// anchor holds a knocked-down body up in the air, which is another fix's business.
+TEST_F(EnemySoundsTest, AKnockDownLandsWithAThudAndTheZombieLivesOn) {
+  AddGround();
+  UseFallChance(100);
+  Enemy& zombie = Spawn("zombie_walker.json", glm::vec3(0.0f, 0.0f, 8.0f));
+  if (engine::Transform* guts = zombie.transform().Find("Ragdoll/Hips/Guts"))
+    app_.scene().Destroy(guts->gameObject());
+  zombie.ActivateBehavior(*player_);
+  app_.RunSeconds(1.0);
+  EXPECT_EQ(Played("body_fall"), 0) << "walking";
+  LimbOfType(zombie, BaseCore::LimbType::Chest)
+      .TakeDamage(0.5f, glm::vec3(0.0f, 0.0f, 1.0f), nullptr, nullptr);
+  ASSERT_EQ(zombie.State(), Zombie::StateEnemyType::Falling);
+  app_.RunSeconds(0.9);
+  EXPECT_EQ(Played("body_fall"), 1);
+  EXPECT_TRUE(zombie.IsAlive());
+}
+
 // The groans of a crowd, read back from each voice's record: never more than the cap sound at
 // once, and the cap is reached.
 TEST_F(EnemySoundsTest, NoMoreThanThreeZombiesGroanAtOnce) {
