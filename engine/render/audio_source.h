@@ -81,9 +81,6 @@ class AudioSource : public Component {
   // Distances as a file may give them: a near one of zero or less, or a far one below it, is
   // refused with an error and the source keeps its distances.
   void SetDistances(float nearDistance, float farDistance);
-  // How the listener hears the source now; 1 and 0 when it is not spatial or there is no
-  // listener.
-  SpatialMix spatialMix() const { return mix_; }
 
   const std::deque<AudioPlay>& playHistory() const { return history_; }
   int playCount() const { return playCount_; }
@@ -136,6 +133,8 @@ class AudioSource : public Component {
   float nearDistance_ = 1.0f;
   float farDistance_ = 50.0f;
 
+  // How the listener hears the source now: gain 1 and centred when it is not spatial or
+  // there is no listener.
   SpatialMix mix_;
   bool playing_ = false;
   VoiceId voice_ = 0;

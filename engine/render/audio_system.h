@@ -56,8 +56,8 @@ class AudioSystem : public SceneSystem {
   const std::map<std::string, int, std::less<>>& playCounts() const { return playCounts_; }
   int PlayCount(std::string_view clip) const;
 
-  // A one-shot that outlived its source's say: it stays at `position`, heard at `volume`
-  // through the distance attenuation when it has distances, until its voice ends.
+  // A one-shot left where its source was: heard at `volume` (through the distance attenuation
+  // when it has distances) from `position` until its voice ends.
   struct DetachedVoice {
     VoiceId voice = 0;
     float volume = 1.0f;
