@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/analytics/VibrationsController.h"
 #include "engine/audio/audio_file.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/audio_clips.h"
@@ -42,6 +43,12 @@ class EnemySoundsTest : public testing::ZombieSceneTest {
     engine::GameObject& eye = app_.scene().CreateObject("Eye");
     eye.SetTag(engine::Camera::kMainCameraTag);
     eye.AddComponent<engine::Camera>();
+  }
+
+  // The blasts here buzz the phone, and the buzz's throttle outlives the scene.
+  void TearDown() override {
+    BaseCore::VibrationsController::Reset();
+    ZombieSceneTest::TearDown();
   }
 
   void AddGround() {
