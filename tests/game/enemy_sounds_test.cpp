@@ -286,18 +286,20 @@ TEST_F(EnemySoundsTest, AHundredZombiesTornApartAtOnceKeepTheMixerWithinItsVoice
   EXPECT_LE(loudest, engine::AudioMixer::kLimiterCeiling + 1e-4f);
 }
 
-// A variant of the walker with one sound field spoiled is refused at load, naming the file and
-// the field.
-TEST_F(EnemySoundsTest, AZombieWithAMissingOrWrongSoundIsRefusedWithTheFileAndField) {
+// A variant of the zombie or of a prop with one sound field spoiled is refused at load, naming
+// the file and the field.
+TEST_F(EnemySoundsTest, ATemplateWithAMissingOrWrongSoundIsRefusedWithTheFileAndField) {
   testsupport::TempFolder folder;
   for (const auto& entry : std::filesystem::directory_iterator(kAssets))
     std::filesystem::create_directory_symlink(entry.path(),
                                               folder.path() / entry.path().filename());
-  std::ifstream in(kAssets / "enemies/zombie.json");
-  const nlohmann::json zombie = nlohmann::json::parse(in);
-  // The index of the first component of `type` on the object at `path` (child names).
-  const auto indexOf = [&zombie](const std::string& path, const std::string& type) {
-    const nlohmann::json* object = &zombie["template"];
+  // The index of the first component of `type` on the object at `path` (child names) of the
+  // template `file`.
+  const auto indexOf = [](const std::string& file, const std::string& path,
+                          const std::string& type) {
+    std::ifstream in(kAssets / file);
+    const nlohmann::json whole = nlohmann::json::parse(in);
+    const nlohmann::json* object = &whole["template"];
     for (size_t at = 0; at < path.size();) {
       const size_t end = std::min(path.find('/', at), path.size());
       const std::string name = path.substr(at, end - at);
@@ -308,38 +310,48 @@ TEST_F(EnemySoundsTest, AZombieWithAMissingOrWrongSoundIsRefusedWithTheFileAndFi
     const nlohmann::json& components = (*object)["components"];
     for (size_t i = 0; i < components.size(); ++i)
       if (components[i]["type"] == type) return static_cast<int>(i);
-    ADD_FAILURE() << "no " << type << " at " << path;
+    ADD_FAILURE() << "no " << type << " at " << path << " of " << file;
     return -1;
   };
   struct Case {
+    std::string file;
     std::string path;
     std::string type;
     const char* fields;
     const char* expected;  // in the error, after the file
   };
+  const std::string zombie = "enemies/zombie.json";
   const Case cases[] = {
-      {"", "EnemySounds", R"({"_attack": ""})", "_attack: is required but empty"},
-      {"", "EnemySounds", R"({"_hit": "zombie_hiss"})", "_hit: no sound clip \"zombie_hiss\""},
-      {"", "EnemySounds", R"({"_groans": []})", "_groans: is required but empty"},
-      {"", "EnemySounds", R"({"_groans": ["zombie_groan_1", ""]})",
+      {zombie, "", "EnemySounds", R"({"_attack": ""})", "_attack: is required but empty"},
+      {zombie, "", "EnemySounds", R"({"_hit": "zombie_hiss"})",
+       "_hit: no sound clip \"zombie_hiss\""},
+      {zombie, "", "EnemySounds", R"({"_groans": []})", "_groans: is required but empty"},
+      {zombie, "", "EnemySounds", R"({"_groans": ["zombie_groan_1", ""]})",
        "_groans/1: a groan needs a sound clip"},
-      {"", "EnemySounds", R"({"_groanInterval": [-1, 4]})",
+      {zombie, "", "EnemySounds", R"({"_groanInterval": [-1, 4]})",
        "_groanInterval: the seconds between groans"},
-      {"", "EnemySounds", R"({"_groanVolume": -0.5})", "_groanVolume: the groans' volume cannot"},
-      {"Ragdoll/Chest", "AudioSource", R"({"nearDistance": 50, "farDistance": 10})",
+      {zombie, "", "EnemySounds", R"({"_groanVolume": -0.5})",
+       "_groanVolume: the groans' volume cannot"},
+      {zombie, "Ragdoll/Chest", "AudioSource", R"({"nearDistance": 50, "farDistance": 10})",
        "farDistance: the far distance 10.000000 is nearer than the near distance 50.000000"},
-      {"Ragdoll/Hips", "AudioSource", R"({"nearDistance": -3})",
+      {zombie, "Ragdoll/Hips", "AudioSource", R"({"nearDistance": -3})",
        "nearDistance: the near distance must be above zero"},
+      {"props/television.json", "", "BreakSound", R"({"_clip": ""})",
+       "_clip: a breaking prop needs the sound of its material"},
+      {"props/barrel.json", "", "BreakSound", R"({"_clip": "barrel_pop"})",
+       "_clip: no sound clip \"barrel_pop\""},
+      {"props/fridge.json", "", "BreakSound", R"({"_pitch": -1})",
+       "_pitch: the pitch must be above zero"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "bad_" + std::to_string(++n) + ".json";
     nlohmann::json variant = {{"template",
-                               {{"instance", "enemies/zombie.json"},
+                               {{"instance", c.file},
                                 {"name", "Bad"},
                                 {"overrides",
                                  {{{"path", c.path},
-                                   {"component", indexOf(c.path, c.type)},
+                                   {"component", indexOf(c.file, c.path, c.type)},
                                    {"fields", nlohmann::json::parse(c.fields)}}}}}}};
     std::ofstream(folder.path() / name) << variant.dump();
     engine::AssetStore store(folder.path());
