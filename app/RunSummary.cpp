@@ -8,6 +8,8 @@
 #include "core/PlayerState.h"
 #include "engine/core/application.h"
 #include "engine/core/enum_table.h"
+#include "engine/core/scene.h"
+#include "engine/render/audio_system.h"
 #include "engine/storage/atomic_file.h"
 #include "game/GameController.h"
 #include "game/Level.h"
@@ -45,6 +47,8 @@ RunSummary CollectSummary(engine::Application& app, uint64_t seed, const LevelPr
   summary.adsShown = levels.adsShown();
   summary.coinsSpent = levels.coinsSpent();
   summary.purchases = levels.purchases();
+  if (const engine::AudioSystem* audio = app.scene().FindSystem<engine::AudioSystem>())
+    summary.soundsPlayed = audio->playCounts();
   return summary;
 }
 
@@ -117,6 +121,9 @@ nlohmann::json SummaryJson(const RunSummary& summary) {
   out["coins_spent"] = summary.coinsSpent;
   out["purchases"] = summary.purchases;
   out["bot_skill"] = summary.botSkill ? nlohmann::json(*summary.botSkill) : nlohmann::json();
+  out["sounds_played"] = nlohmann::json::object();
+  for (const auto& [clip, count] : summary.soundsPlayed)
+    out["sounds_played"][clip] = count;
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,8 @@ struct RunSummary {
   int purchases = 0;
   // The bot's skill when the bot played.
   std::optional<std::string> botSkill;
+  // How many times each sound clip was played, heard or not.
+  std::map<std::string, int, std::less<>> soundsPlayed;
 };
 
 // Reads the run's state from the application and the game's registry.

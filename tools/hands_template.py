@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import garage_template as garage  # noqa: E402
 
 OUT = "assets/weapons"
+SHOT_VOLUME = 0.7
 PARAMS = ["IsWalk", "IsAiming", "IsDeath"]
 TRIGGERS = ["Investigate", "Fire", "Reload", "LegKick"]
 
@@ -287,8 +288,9 @@ def muzzle_point(w):
             "colorOverLifetime": True, "endColor": [1, 0.35, 0.05, 0], "simulationSpace": "Local",
             "maxParticles": 40, "emissionRate": 0, "bursts": [{"time": 0, "count": 14}],
             "shape": "Cone", "shapeAngle": 18, "shapeRadius": 0.03}},
-        {"type": "AudioSource", "fields": {"clip": w["clip"], "playOnAwake": False,
-                                           "group": "Effects"}}]}
+        # Shots are the loudest sound of the fight, with headroom left for what sounds with them.
+        {"type": "AudioSource", "fields": {"clip": w["clip"], "volume": SHOT_VOLUME,
+                                           "playOnAwake": False, "group": "Effects"}}]}
 
 
 def model(w):

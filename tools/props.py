@@ -111,6 +111,18 @@ def _piece(name, position, scale, material, primitive="Box", extra=None, collide
     return {"name": name, "position": position, "scale": scale, "components": components}
 
 
+def _break_sound(clip, source_path="", volume=0.6, near=4, far=40):
+    """The spatial source and the sound of a prop breaking, by its material."""
+    return [{"type": "AudioSource", "fields": {
+                "volume": volume, "spatial": True, "nearDistance": near, "farDistance": far}},
+            {"type": "BreakSound", "fields": {"_source": {"path": source_path}, "_clip": clip}}]
+
+
+def _blast_sound(source_path=""):
+    """Explosions carry further and louder than breaking furniture."""
+    return _break_sound("barrel_explosion", source_path, volume=0.6, near=6, far=60)
+
+
 def _piece_object(push=1.5):
     return {"type": "PieceObject", "fields": {"Type": "Props", "_forcePush": push}}
 
@@ -153,10 +165,11 @@ EXPLOSION = {"asset": "props/explosion.json"}
 # --- props -----------------------------------------------------------------------------------
 
 
-def box_json(name, size, material, mass, push):
+def box_json(name, size, material, mass, push, volume):
     return {"template": {"name": name, "components": [
         _mesh("Box", material), _box_collider(), _body(mass),
-        {"type": "Box", "fields": {"Type": "Box", "_forcePush": push}}]}}
+        {"type": "Box", "fields": {"Type": "Box", "_forcePush": push}}] +
+        _break_sound("wood_break", volume=volume)}}
 
 
 def barrel_json():
@@ -166,7 +179,7 @@ def barrel_json():
                                                "center": [0, 0.45, 0]}},
         {"type": "ExplosionBarrel", "fields": {
             "Type": "Props", "_explosionEff": EXPLOSION, "_positionOffsetEff": [0, 0.6, 0],
-            "_explosionRadius": 4, "_explosionForce": 9}}], "children": [
+            "_explosionRadius": 4, "_explosionForce": 8}}] + _blast_sound(), "children": [
         {"name": "Drum", "position": [0, 0.45, 0], "scale": [0.6, 0.45, 0.6],
          "components": [_mesh("Cylinder", "barrel_red")]},
         {"name": "Band_Top", "position": [0, 0.72, 0], "scale": [0.62, 0.04, 0.62],
@@ -199,7 +212,8 @@ def fridge_json():
         _body(60), _box_collider([w, h, d + 0.1], [0, h / 2, 0.03]),
         {"type": "FridgeDestroy", "fields": {
             "Type": "Props", "_collider": {"path": ""},
-            "_pieces": [{"path": p["name"]} for p in pieces]}}], "children": pieces}}
+            "_pieces": [{"path": p["name"]} for p in pieces]}}] + _break_sound("metal_break"),
+        "children": pieces}}
 
 
 def tv_json():
@@ -226,7 +240,8 @@ def tv_json():
             "_pieces": [{"path": p["name"]} for p in pieces],
             "_piecesScreen": [{"path": "Screen"}],
             "_textureScreenOff": "tv_screen_off", "_textureScreenOn": "tv_screen_on",
-            "_textureScreenBroken": "tv_screen_broken"}}], "children": pieces}}
+            "_textureScreenBroken": "tv_screen_broken"}}] + _break_sound("glass_break"),
+        "children": pieces}}
 
 
 def washing_machine_json():
@@ -251,7 +266,9 @@ def washing_machine_json():
         _box_collider([0.36, 0.36, 0.05]),
         {"type": "PartWashingMachine", "fields": {
             "Type": "Props", "_serviceable": {"path": "Hatch/Whole"},
-            "_notFunctional": {"path": "Hatch/Broken"}}}], "children": [
+            "_notFunctional": {"path": "Hatch/Broken"}}}] + _break_sound("glass_break", "Hatch",
+                                                                          volume=0.5),
+        "children": [
         {"name": "Whole", "rotation": [90, 0, 0], "scale": [0.34, 0.02, 0.34],
          "components": [_mesh("Cylinder", "drum_glass")]},
         {"name": "Broken", "active": False, "position": [0.05, -0.1, 0.03],
@@ -261,7 +278,8 @@ def washing_machine_json():
         _body(40), _box_collider([w, h, d], [0, h / 2, 0]),
         {"type": "WashingMachineDestroy", "fields": {
             "Type": "Props", "_collider": {"path": ""},
-            "_pieces": [{"path": p["name"]} for p in pieces]}}], "children": pieces + [hatch]}}
+            "_pieces": [{"path": p["name"]} for p in pieces]}}] + _break_sound("metal_break"),
+        "children": pieces + [hatch]}}
 
 
 def closet_json():
@@ -304,7 +322,8 @@ def closet_json():
             "Type": "Props", "_animOpenDoors": {"path": ""},
             "_piecesDoorLeft": plank_paths("Left"), "_piecesDoorRight": plank_paths("Right"),
             "_isDestroyWhenOpening": True, "OnDestroyPieceDoor": [
-                {"target": "", "component": "WoodClosetDestroy", "operation": "OpenDoors"}]}}],
+                {"target": "", "component": "WoodClosetDestroy", "operation": "OpenDoors"}]}}] +
+        _break_sound("wood_break"),
         "children": body + [door("Left", 1), door("Right", -1)]}}
 
 
@@ -335,7 +354,8 @@ def table_json():
             "Type": "DestroyObject", "_collider": {"path": ""},
             "_baseObject": {"path": "Whole"}, "_destroyObject": {"path": "Broken"},
             "_rbDestroyPieces": [{"path": "Broken/" + p["name"]} for p in broken_parts],
-            "_powerScatter": 2.5, "_forceUp": [0.5, 1.2]}}], "children": [whole, broken]}}
+            "_powerScatter": 2.5, "_forceUp": [0.5, 1.2]}}] + _break_sound("wood_break"),
+        "children": [whole, broken]}}
 
 
 def shelter_json():
@@ -359,14 +379,15 @@ def shelter_json():
             "_baseObject": {"path": "Post/Whole"}, "_destroyObject": {"path": "Post/Broken"},
             "_rbDestroyPieces": [{"path": "Post/Broken/Stump"}, {"path": "Post/Broken/Shaft"}],
             "_powerScatter": 1.5, "OnDestroyObject": [
-                {"target": "Roof", "component": "RoofDestroy", "operation": "DestroyRoof"}]}}],
+                {"target": "Roof", "component": "RoofDestroy", "operation": "DestroyRoof"}]}}] +
+        _break_sound("wood_break", "Post", volume=0.5),
         "children": [{"name": "Whole", "children": [
             {"name": "Shaft", "position": [0, 1.3, 0], "scale": [0.14, 2.6, 0.14],
              "components": [_mesh("Box", "crate_wood")]}]}, post_broken]}
     roof = {"name": "Roof", "components": [{"type": "RoofDestroy", "fields": {
         "_rigidbodies": [{"path": "Roof/" + s["name"]} for s in sheets],
         "_colliders": [{"path": "Roof/" + s["name"]} for s in sheets],
-        "delayEffect": 3}}], "children": sheets}
+        "delayEffect": 3}}] + _break_sound("metal_break", "Roof", volume=0.8), "children": sheets}
     back_posts = [{"name": "Wall_Post_%d" % (i + 1), "position": [-1.95, 1.3, z],
                    "scale": [0.14, 2.6, 0.14],
                    "components": [_mesh("Box", "crate_wood"), _box_collider()]}
@@ -417,13 +438,14 @@ def _to_local(position, rotation, point):
             round(dx * math.sin(yaw) + dz * math.cos(yaw), 3)]
 
 
-def bomb_object():
-    """The bomb a zombie carries on its chest; its carrier and effect are set by the caller."""
+def bomb_object(path=""):
+    """The bomb a zombie carries on its chest, at `path` in its file; its carrier is set by the
+    caller."""
     return {"name": "Bomb", "position": [0, 0.05, 0.17], "components": [
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.34, 0.26, 0.14]}},
         {"type": "Bomb", "fields": {"Type": "Bomb", "_isTakingDamageFromZombies": False,
                                     "_explosionEff": EXPLOSION,
-                                    "_positionOffsetEff": [0, 0.1, 0.1]}}],
+                                    "_positionOffsetEff": [0, 0.1, 0.1]}}] + _blast_sound(path),
         "children": [
             {"name": "Stick_%d" % (i + 1), "position": [-0.1 + i * 0.1, 0, 0],
              "scale": [0.08, 0.24, 0.08], "components": [_mesh("Cylinder", "barrel_red")]}
@@ -437,8 +459,8 @@ def bomb_object():
 
 
 PROPS = {
-    "box_small": lambda: box_json("BoxSmall", 0.55, "cardboard", 4, 3),
-    "box_crate": lambda: box_json("Crate", 0.8, "crate_wood", 12, 2),
+    "box_small": lambda: box_json("BoxSmall", 0.55, "cardboard", 4, 3, 0.4),
+    "box_crate": lambda: box_json("Crate", 0.8, "crate_wood", 12, 2, 0.6),
     "barrel": barrel_json,
     "fridge": fridge_json,
     "television": tv_json,

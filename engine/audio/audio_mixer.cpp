@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/spatial_audio.h"
+
 namespace engine {
 namespace {
 
@@ -32,16 +34,20 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
   return const_cast<AudioMixer*>(this)->Find(voice);
 }
 
-float AudioMixer::TargetGain(const Voice& voice) const {
-  if (voice.stopping || groupMuted(voice.settings.group)) return 0.0f;
-  return std::max(voice.settings.gain, 0.0f);
+std::array<float, AudioMixer::kChannels> AudioMixer::TargetGains(const Voice& voice) const {
+  if (voice.stopping || groupMuted(voice.settings.group)) return {0.0f, 0.0f};
+  const float gain = std::max(voice.settings.gain, 0.0f);
+  const StereoGains sides = EqualPowerPan(voice.settings.pan);
+  return {gain * sides.left, gain * sides.right};
 }
 
 void AudioMixer::Retarget(Voice& voice) {
-  const float target = TargetGain(voice);
-  if (target == voice.rampTarget) return;
-  voice.rampTarget = target;
-  voice.rampStep = (target - voice.gain) / kRampFrames;
+  const std::array<float, kChannels> target = TargetGains(voice);
+  for (int side = 0; side < kChannels; ++side) {
+    if (target[side] == voice.rampTarget[side]) continue;
+    voice.rampTarget[side] = target[side];
+    voice.rampStep[side] = (target[side] - voice.gain[side]) / kRampFrames;
+  }
 }
 
 VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
@@ -59,7 +65,7 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSetti
   voice.settings = settings;
   voice.position = std::clamp(std::round(settings.start * voice.clip->sampleRate), 0.0,
                               static_cast<double>(voice.clip->frames() - 1));
-  voice.gain = TargetGain(voice);
+  voice.gain = TargetGains(voice);
   voice.rampTarget = voice.gain;
   voices_.push_back(std::move(voice));
   return voices_.back().id;
@@ -75,6 +81,10 @@ void AudioMixer::SetPitch(VoiceId voice, float pitch) {
 
 void AudioMixer::SetLoop(VoiceId voice, bool loop) {
   if (Voice* v = Find(voice)) v->settings.loop = loop;
+}
+
+void AudioMixer::SetPan(VoiceId voice, float pan) {
+  if (Voice* v = Find(voice)) v->settings.pan = std::clamp(pan, -1.0f, 1.0f);
 }
 
 void AudioMixer::Stop(VoiceId voice) {
@@ -100,16 +110,17 @@ bool AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
       std::fabs(static_cast<double>(voice.settings.pitch)) * clip.sampleRate / sampleRate_;
   const bool loop = voice.settings.loop;
   for (int i = 0; i < frames; ++i) {
-    if (voice.rampStep != 0.0f) {
-      voice.gain += voice.rampStep;
-      const bool reached =
-          voice.rampStep > 0.0f ? voice.gain >= voice.rampTarget : voice.gain <= voice.rampTarget;
-      if (reached) {
-        voice.gain = voice.rampTarget;
-        voice.rampStep = 0.0f;
+    for (int side = 0; side < kChannels; ++side) {
+      float& step = voice.rampStep[side];
+      if (step == 0.0f) continue;
+      float& gain = voice.gain[side];
+      gain += step;
+      if (step > 0.0f ? gain >= voice.rampTarget[side] : gain <= voice.rampTarget[side]) {
+        gain = voice.rampTarget[side];
+        step = 0.0f;
       }
     }
-    if (voice.stopping && voice.gain <= 0.0f) return false;
+    if (voice.stopping && voice.gain[0] <= 0.0f && voice.gain[1] <= 0.0f) return false;
 
     const int64_t at = static_cast<int64_t>(voice.position);
     const float fraction = static_cast<float>(voice.position - static_cast<double>(at));
@@ -128,8 +139,8 @@ bool AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
       const float b = next >= 0 ? samples[next] : 0.0f;
       left = right = a + (b - a) * fraction;
     }
-    out[2 * i] += left * voice.gain;
-    out[2 * i + 1] += right * voice.gain;
+    out[2 * i] += left * voice.gain[0];
+    out[2 * i + 1] += right * voice.gain[1];
 
     voice.position += step;
     if (voice.position >= static_cast<double>(length)) {
@@ -143,7 +154,7 @@ bool AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
 void AudioMixer::Limit(float* out, int frames) {
   for (int i = 0; i < frames; ++i) {
     const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
-    if (peak * limiterGain_ > 1.0f) limiterGain_ = 1.0f / peak;
+    if (peak * limiterGain_ > kLimiterCeiling) limiterGain_ = kLimiterCeiling / peak;
     if (limiterGain_ != 1.0f) {
       out[2 * i] *= limiterGain_;
       out[2 * i + 1] *= limiterGain_;

@@ -22,6 +22,8 @@ struct VoiceSettings {
   AudioGroup group = AudioGroup::Effects;
   // Seconds into the clip to start from.
   double start = 0.0;
+  // From -1 (left) to 1 (right) by an equal-power law; 0 leaves both sides at the gain.
+  float pan = 0.0f;
 };
 
 // Our software mixer: any number of voices (up to kMaxVoices) of decoded clips, each with its
@@ -29,15 +31,18 @@ struct VoiceSettings {
 // It runs on the caller's thread and only when asked for samples, so the same calls give the
 // same samples, whether they go to a sound card or a file.
 //
-// A voice starts at its gain at once, so a clip played at gain 1 and pitch 1 comes out sample
-// for sample. Later gain changes, stops and the group switches ramp over kRampFrames to avoid
-// clicks. A limiter on the sum keeps loud moments (many voices at once) from clipping; it
-// does nothing while the sum stays within full scale.
+// A voice starts at its gain and pan at once, so a clip played at gain 1 and pitch 1 comes out
+// sample for sample. Later gain and pan changes, stops and the group switches ramp over
+// kRampFrames to avoid clicks. A limiter on the sum keeps loud moments (many voices at once)
+// below kLimiterCeiling, a little under full scale so no sample clips; it does nothing while
+// the sum stays below the ceiling.
 class AudioMixer {
  public:
   static constexpr int kChannels = 2;
   static constexpr int kMaxVoices = 64;
   static constexpr int kRampFrames = 128;
+  // -1 dBFS.
+  static constexpr float kLimiterCeiling = 0.891f;
 
   explicit AudioMixer(int sampleRate);
 
@@ -49,6 +54,7 @@ class AudioMixer {
   void SetGain(VoiceId voice, float gain);
   void SetPitch(VoiceId voice, float pitch);
   void SetLoop(VoiceId voice, bool loop);
+  void SetPan(VoiceId voice, float pan);
   // Fades the voice out over kRampFrames, then frees it.
   void Stop(VoiceId voice);
   bool IsPlaying(VoiceId voice) const;
@@ -67,16 +73,17 @@ class AudioMixer {
     std::shared_ptr<const AudioClip> clip;
     VoiceSettings settings;
     double position = 0.0;  // in the clip's frames
-    float gain = 0.0f;      // applied now; ramps toward the target
-    float rampStep = 0.0f;
-    float rampTarget = 0.0f;
+    // Left and right: applied now, each ramping toward its target.
+    std::array<float, kChannels> gain{};
+    std::array<float, kChannels> rampStep{};
+    std::array<float, kChannels> rampTarget{};
     bool stopping = false;
     bool ended = false;
   };
 
   Voice* Find(VoiceId voice);
   const Voice* Find(VoiceId voice) const;
-  float TargetGain(const Voice& voice) const;
+  std::array<float, kChannels> TargetGains(const Voice& voice) const;
   void Retarget(Voice& voice);
   // Adds the voice into `out`; false once it has ended.
   bool MixVoice(Voice& voice, float* out, int frames);

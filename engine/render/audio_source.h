@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/audio/audio_group.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/spatial_audio.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 
@@ -19,6 +20,9 @@ struct AudioPlay {
   float pitch = 1.0f;
   bool oneShot = false;
   double realTime = 0.0;  // the clock's unscaled time when it started
+  // Where it was heard from when it started: 1 and 0 for a source that is not spatial.
+  float attenuation = 1.0f;
+  float pan = 0.0f;
 };
 
 // A sound emitter. It keeps time as a player would, ending a clip after its length (from the
@@ -30,7 +34,15 @@ struct AudioPlay {
 //
 // `clip` is the clip Play starts; PlayOneShot layers other clips on top without touching it.
 // isPlaying holds while the clip or any one-shot still sounds. Stop silences all of them, and
-// so does disabling the source or deactivating its object.
+// so does disabling the source or deactivating its object. PlayOneShotDetached leaves the
+// sound where the source is and lets it play out even when the source goes (a barrel that
+// blows itself up).
+//
+// A `spatial` source is heard from its object's position by the scene's listener, the main
+// camera: panned by its direction from the camera's view and attenuated with the distance,
+// fully loud up to `nearDistance`, then by near / distance down to near / far at
+// `farDistance` and beyond. A file with a near distance that is not above zero or a far one
+// below the near is refused at load.
 class AudioSource : public Component {
   ENGINE_TYPE(AudioSource);
 
@@ -40,7 +52,9 @@ class AudioSource : public Component {
   // Starts `clip` from its beginning, restarting it if it plays. A source without a clip, or on
   // an inactive object, plays nothing (the latter with a warning).
   void Play();
-  void PlayOneShot(std::string clip, float volumeScale = 1.0f);
+  // `pitchScale` multiplies the source's pitch for this one-shot only.
+  void PlayOneShot(std::string clip, float volumeScale = 1.0f, float pitchScale = 1.0f);
+  void PlayOneShotDetached(std::string clip, float volumeScale = 1.0f, float pitchScale = 1.0f);
   void Stop();
   bool isPlaying() const { return playing_ || !oneShots_.empty(); }
   // Seconds into `clip`.
@@ -60,6 +74,13 @@ class AudioSource : public Component {
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
   AudioGroup group() const { return group_; }
   void SetGroup(AudioGroup group) { group_ = group; }
+  bool spatial() const { return spatial_; }
+  void SetSpatial(bool spatial) { spatial_ = spatial; }
+  float nearDistance() const { return nearDistance_; }
+  float farDistance() const { return farDistance_; }
+  // Distances as a file may give them: a near one of zero or less, or a far one below it, is
+  // refused with an error and the source keeps its distances.
+  void SetDistances(float nearDistance, float farDistance);
 
   const std::deque<AudioPlay>& playHistory() const { return history_; }
   int playCount() const { return playCount_; }
@@ -81,15 +102,22 @@ class AudioSource : public Component {
   struct OneShot {
     float left;  // clip seconds still to play
     float volumeScale;
+    float pitchScale;
     VoiceId voice;
   };
 
+  void CheckDistances(LoadContext& context) const;
+  void RefreshMix();
+
   bool CanPlay(const std::string& clip, const char* call);
   float ClipLength(const std::string& clip);
-  void Record(const std::string& clip, float volume, bool oneShot);
+  void Record(const std::string& clip, float volume, float pitch, bool oneShot);
   // The voice of the clip in the scene's mixer; 0 while nothing is heard.
-  VoiceId StartVoice(const std::string& clip, float volumeScale, bool loop, float from = 0.0f);
-  float Gain(float volumeScale) const { return mute_ ? 0.0f : volume_ * volumeScale; }
+  VoiceId StartVoice(const std::string& clip, float volumeScale, float pitchScale, bool loop,
+                     float from = 0.0f);
+  float Gain(float volumeScale) const {
+    return mute_ ? 0.0f : volume_ * volumeScale * mix_.attenuation;
+  }
   void UpdateVoices();
   void StopVoices();
   AudioMixer* Mixer();
@@ -101,7 +129,13 @@ class AudioSource : public Component {
   bool mute_ = false;
   bool playOnAwake_ = false;
   AudioGroup group_ = AudioGroup::Effects;
+  bool spatial_ = false;
+  float nearDistance_ = 1.0f;
+  float farDistance_ = 50.0f;
 
+  // How the listener hears the source now: gain 1 and centred when it is not spatial or
+  // there is no listener.
+  SpatialMix mix_;
   bool playing_ = false;
   VoiceId voice_ = 0;
   float time_ = 0.0f;

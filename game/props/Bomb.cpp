@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "game/GameController.h"
+#include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 #include "game/zombie/Enemy.h"
 
@@ -47,6 +48,7 @@ void Bomb::Explode() {
   if (isExplosion) return;
   isExplosion = true;
   ExplosionBuzz();
+  BreakSound::PlayOn(*this);
   _check.Stop();
   if (Zombie::Enemy* carrier = _enemy.Get()) carrier->TakeBombDamage();
   ExplosionShake();

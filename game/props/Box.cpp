@@ -1,6 +1,7 @@
 #include "game/props/Box.h"
 
 #include "engine/math/random.h"
+#include "game/props/BreakSound.h"
 
 namespace Game {
 
@@ -10,6 +11,7 @@ constexpr float kBoxMostLift = 0.8f;
 }  // namespace
 
 void Box::TakeDamage(float /*damage*/, glm::vec3 direction) {
+  BreakSound::PlayOn(*this);
   engine::Rigidbody* body = OwnBody();
   if (!body) return;
   const float lift = random().Range(kBoxLeastLift, kBoxMostLift);
@@ -19,6 +21,7 @@ void Box::TakeDamage(float /*damage*/, glm::vec3 direction) {
 }
 
 void Box::TakeExplosion(glm::vec3 direction, float explosionForce, bool /*isDamaging*/) {
+  BreakSound::PlayOn(*this);
   if (engine::Rigidbody* body = OwnBody())
     body->AddForce(direction * explosionForce, engine::ForceMode::VelocityChange);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "game/props/BreakSound.h"
 
 namespace Game {
 
@@ -12,6 +13,7 @@ constexpr float kShortestScatter = 1e-5f;
 void DestroyObject::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   if (_isTakeDamage) return;
   _isTakeDamage = true;
+  BreakSound::PlayOn(*this);
   RemoveOwnBody();
   if (_collider) _collider->SetEnabled(false);
   if (_baseObject) _baseObject->SetActive(false);

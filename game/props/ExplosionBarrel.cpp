@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "game/GameController.h"
+#include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 
 namespace Game {
@@ -28,6 +29,7 @@ void ExplosionBarrel::OnExplosion(glm::vec3 position) {
   isExplosion = true;
   engine::Scene& world = scene();
   ExplosionBuzz();
+  BreakSound::PlayOn(*this);
   Blast(world, position, _explosionRadius, _explosionForce, _layerMask, true);
   ExplosionShake();
   SpawnEffect(world, _explosionEff, position + _positionOffsetEff, nullptr, kEffectSeconds);

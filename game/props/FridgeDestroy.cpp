@@ -1,5 +1,6 @@
 #include "game/props/FridgeDestroy.h"
 
+#include "game/props/BreakSound.h"
 #include "game/props/FallingApart.h"
 
 namespace Game {
@@ -7,6 +8,7 @@ namespace Game {
 void FridgeDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   if (_isDestroy) return;
   _isDestroy = true;
+  BreakSound::PlayOn(*this);
   FallApart(*this, _collider, _pieces);
   OnDestroyMachine.Invoke();
 }

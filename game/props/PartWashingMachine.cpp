@@ -1,6 +1,7 @@
 #include "game/props/PartWashingMachine.h"
 
 #include "engine/core/transform.h"
+#include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 
 namespace Game {
@@ -8,6 +9,7 @@ namespace Game {
 void PartWashingMachine::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   if (_isDestroy) return;
   _isDestroy = true;
+  BreakSound::PlayOn(*this);
   StartRoutine(BreakAtEndOfFrame());
 }
 

@@ -2,10 +2,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/props/BreakSound.h"
 
 namespace Game {
 
 void RoofDestroy::DestroyRoof() {
+  BreakSound::PlayOn(*this);
   if (_useAnimator && _animRoofDestroy) {
     _animRoofDestroy->SetEnabled(true);
     _animRoofDestroy->Play();

@@ -1,6 +1,7 @@
 #include "game/props/TVDestroy.h"
 
 #include "engine/render/material.h"
+#include "game/props/BreakSound.h"
 #include "game/props/FallingApart.h"
 
 namespace Game {
@@ -16,6 +17,7 @@ void TVDestroy::Awake() {
 void TVDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   if (_isDestroy) return;
   _isDestroy = true;
+  BreakSound::PlayOn(*this);
   FallApart(*this, _collider, _pieces);
   ShowScreen(StateType::Broken);
   OnDestroyTV.Invoke();

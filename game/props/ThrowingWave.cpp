@@ -4,6 +4,7 @@
 #include "core/Controllers.h"
 #include "engine/core/scene.h"
 #include "game/GameController.h"
+#include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 
 namespace Game {
@@ -17,6 +18,7 @@ void ThrowingWave::CreateExplosion(glm::vec3 explosionPosition) {
   if (isExplosion) return;
   isExplosion = true;
   ExplosionBuzz();
+  BreakSound::PlayOn(*this);
   ExplosionShake();
   SpawnEffect(scene(), _waveEffect, explosionPosition, BaseCore::App::Runtime(), kEffectSeconds);
   if (GameController* game = BaseCore::Controllers::Game.Get())

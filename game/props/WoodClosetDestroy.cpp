@@ -7,6 +7,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
 #include "engine/math/random.h"
+#include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 
 namespace Game {
@@ -27,6 +28,7 @@ void WoodClosetDestroy::SplinterDoor(std::vector<engine::Ref<engine::Transform>>
   const size_t index = static_cast<size_t>(random().Range(0, static_cast<int>(door.size())));
   const engine::Ref<engine::Transform> piece = door[index];
   door.erase(door.begin() + static_cast<std::ptrdiff_t>(index));
+  BreakSound::PlayOn(*this);
   if (engine::Transform* splinter = piece.Get()) LoosenPiece(*splinter, false);
   OnDestroyPieceDoor.Invoke();
 }

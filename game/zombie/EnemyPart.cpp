@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "game/Level.h"
 #include "game/zombie/Enemy.h"
+#include "game/zombie/EnemySounds.h"
 #include "game/zombie/Limb.h"
 #include "game/zombie/Organ.h"
 
@@ -121,6 +122,8 @@ bool EnemyPart::TryTearOffPart(bool isAttach) {
 
 void EnemyPart::TearOffPart(bool isAttach, bool compulsory) {
   if (!_isCreated || (!_isAlive && !compulsory)) return;
+  if (EnemySounds* sounds = _ownerEnemy && !compulsory ? EnemySounds::Of(*_ownerEnemy) : nullptr)
+    sounds->PartTornOff();
   if (_canTearItOff) Activate(nullptr);
   engine::Transform& self = transform();
   // Copies: tearing the held parts may reach back into these lists through their owners.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "engine/audio/audio_file.h"
 #include "engine/storage/atomic_file.h"
 #include "support/temp_folder.h"
 
@@ -188,6 +191,32 @@ TEST_F(GameRunTest, TheBotWinsTheFirstLevelAtEachSkillAndFrameRate) {
     EXPECT_LT(first["stands"][0]["seconds"].get<double>(), 45.0);
     EXPECT_GE(first["stands"][0]["kills"].get<int>(), 1);
   }
+}
+
+// The first levels played by the bot, recorded as a player hears them: the run's record
+// holds every sound of a firearms fight, and the recording never reaches full scale.
+TEST_F(GameRunTest, AnAutoplayedFightIsHeardAndNeverClips) {
+  Options options = Headless(300.0);
+  options.autoplay = true;
+  options.audioOut = folder_ / "fight.wav";
+  ASSERT_EQ(Run(options), kExitOk) << err_.str();
+  const nlohmann::json played = Summary()["sounds_played"];
+  for (const char* clip : {"zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "zombie_hit",
+                           "zombie_death", "limb_tear", "body_fall", "barrel_explosion",
+                           "wood_break", "metal_break", "pistol_shot", "music_level"})
+    EXPECT_GT(played.value(clip, 0), 0) << clip << " in " << played.dump();
+  EXPECT_GE(played.value("zombie_death", 0), Summary()["enemies_killed"].get<int>());
+
+  engine::Result<engine::AudioClip> recorded = engine::ReadAudioFile(folder_ / "fight.wav");
+  ASSERT_TRUE(recorded) << recorded.error();
+  int clipped = 0;
+  float loudest = 0.0f;
+  for (float sample : recorded.value().samples) {
+    clipped += std::fabs(sample) >= 32767.0f / 32768.0f;
+    loudest = std::max(loudest, std::fabs(sample));
+  }
+  EXPECT_EQ(clipped, 0);
+  EXPECT_GT(loudest, 0.3f) << "the fight is heard";
 }
 
 // The same flags over a fresh data folder give the same game, event for event.

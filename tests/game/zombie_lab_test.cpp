@@ -91,9 +91,10 @@ TEST_F(ZombieLabTest, AClickOnALimbIsOneShotgunHitAndAClickBesideItNothing) {
   // The sky above it.
   ClickOn(walker.Transform->position() + glm::vec3(0.0f, 6.0f, 0.0f));
   EXPECT_FLOAT_EQ(walker.Hp(), full - pellet);
-  // Its hit points run out, unless the chest comes apart first.
+  // Its hit points run out, unless the chest comes apart first. A knocked-down body may fall
+  // out from under a click, so a few more are allowed than the hit points need.
   const int clicksLeft = static_cast<int>(std::ceil((full - pellet) / pellet));
-  for (int click = 0; click < clicksLeft && walker.IsAlive(); ++click)
+  for (int click = 0; click < 2 * clicksLeft && walker.IsAlive(); ++click)
     ClickOn(LimbOf(walker, BaseCore::LimbType::Chest).transform().position());
   EXPECT_FALSE(walker.IsAlive());
 }

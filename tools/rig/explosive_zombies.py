@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 from body_parts import all_parts  # noqa: E402
 from generate_rig import TEMPLATE_LAYOUT, _write  # noqa: E402
 from props import bomb_object  # noqa: E402
-from zombie import ENEMY_COMPONENT, _find, zombie_json  # noqa: E402
+from zombie import ENEMY_COMPONENT, SOUND_BODY, _find, _ragdoll, zombie_json  # noqa: E402
 
 
 def _enemy(root):
@@ -46,7 +46,7 @@ def bomber_json(parts):
     root["name"] = "ZombieBomber"
     _skin_holds_no_limbs(root)
     chest = _find(_find(root["children"], "Ragdoll")["children"], "Chest")
-    bomb = bomb_object()
+    bomb = bomb_object("Ragdoll/Chest/Bomb")
     bomb["components"][1]["fields"]["_enemy"] = {"path": ""}
     chest.setdefault("children", []).append(bomb)
     _enemy(root)["fields"].update({"_behavior": "Walk", "_isHeBomb": True,
@@ -62,6 +62,9 @@ def thrower_json(parts):
     root["components"].append({"type": "ThrowingWave", "fields": {
         "_waveEffect": {"asset": "props/throwing_wave.json"}, "_isDamaging": False,
         "_explosionRadius": 3.5, "_explosionForce": 2, "_delayExplosion": 0.2}})
+    # The wave is a blast played slow and deep, heard from where the body is.
+    root["components"].append({"type": "BreakSound", "fields": {
+        "_source": _ragdoll(SOUND_BODY), "_clip": "barrel_explosion", "_pitch": 0.55}})
     return data
 
 

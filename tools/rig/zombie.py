@@ -69,6 +69,12 @@ EXPLOSION_BODIES = ["Hips", "Chest", "Head", "LeftUpLeg", "RightUpLeg"]
 ENEMY_COMPONENT = 1  # after the Marionette
 ANIMATION_COMPONENT = 3
 ACCESSORIES_COMPONENT = 6
+# The zombie's voice comes from its chest, its hits, tears and falls from its hips.
+VOICE_BODY = "Chest"
+SOUND_BODY = "Hips"
+# Heard at full loudness up to NEAR metres, fading by near / distance out to FAR.
+ZOMBIE_SOUND_NEAR = 5
+ZOMBIE_SOUND_FAR = 40
 # The chest body's components: Rigidbody, BoxCollider, CharacterJoint, Limb, then the hanging
 # joint, which only the hanging kind switches on.
 HANGING_BODY = "Ragdoll/Chest"
@@ -136,6 +142,23 @@ def _part_components(part, parts):
     return components
 
 
+def zombie_source(volume):
+    """A spatial sound source on a ragdoll body."""
+    return {"type": "AudioSource", "fields": {
+        "volume": volume, "spatial": True, "nearDistance": ZOMBIE_SOUND_NEAR,
+        "farDistance": ZOMBIE_SOUND_FAR}}
+
+
+def _sounds_component():
+    return {"type": "EnemySounds", "fields": {
+        "_enemy": {"path": ""}, "_voice": _ragdoll(VOICE_BODY), "_body": _ragdoll(SOUND_BODY),
+        "_fallingBody": _ragdoll("Hips"),
+        "_groans": ["zombie_groan_1", "zombie_groan_2", "zombie_groan_3"],
+        "_attack": "zombie_attack", "_hit": "zombie_hit", "_death": "zombie_death",
+        "_limbTear": "limb_tear", "_bodyFall": "body_fall",
+        "_groanInterval": [3, 8], "_groanVolume": 0.8}}
+
+
 def _find(children, name):
     return next(child for child in children if child["name"] == name)
 
@@ -168,6 +191,7 @@ def zombie_json(parts):
         {"type": "AccessoriesController", "fields": {
             "_packageAccessories": "No",
             "_allAccessories": [{"path": path} for path in accessory_paths()]}},
+        _sounds_component(),
     ]
     top = root["children"]
     zombie_root = _find(top, "Root")
@@ -180,7 +204,8 @@ def zombie_json(parts):
         "skinWidth": CAPSULE_SKIN}}]
     model = _find(zombie_root["children"], "Model")
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
-        {"target": "", "component": "Enemy", "operation": "Attack"}]}})
+        {"target": "", "component": "Enemy", "operation": "Attack"},
+        {"target": "", "component": "EnemySounds", "operation": "Attack"}]}})
     add_accessories(_bone_nodes(model))
     body = _find(model["children"], "Body")
     for child, part in zip(body["children"], parts):
@@ -196,6 +221,10 @@ def zombie_json(parts):
         # Explosions reach the zombie through its limbs.
         ragdoll_body["components"].append({"type": "ExplosionReceiver",
                                            "fields": {"_owner": {"path": ""}}})
+        if ragdoll_body["name"] == VOICE_BODY:
+            ragdoll_body["components"].append(zombie_source(0.5))
+        if ragdoll_body["name"] == SOUND_BODY:
+            ragdoll_body["components"].append(zombie_source(0.55))
     return data
 
 

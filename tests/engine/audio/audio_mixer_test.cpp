@@ -137,15 +137,18 @@ TEST(AudioMixer, AnEndedClipFreesItsVoiceAndALoopWraps) {
   mixer.Stop(once);
 }
 
-TEST(AudioMixer, LoudSumsAreLimitedNotWrappedAndFullVoicesGiveWayOldestEffectFirst) {
+TEST(AudioMixer, LoudSumsAreHeldAtTheCeilingBelowFullScaleAndFullVoicesGiveWayOldestEffectFirst) {
   AudioMixer mixer(kRate);
   auto loud = std::make_shared<AudioClip>();
   loud->samples.assign(4410, 0.9f);
   mixer.Play(loud, {});
   mixer.Play(loud, {});
   const std::vector<int16_t> out = Mixed(mixer, 4410);
-  for (int16_t sample : out)
-    ASSERT_GT(sample, 30000) << "a clipped sum wraps or drops";
+  const int ceiling = Pcm(AudioMixer::kLimiterCeiling);
+  for (int16_t sample : out) {
+    ASSERT_GT(sample, ceiling - 40) << "a limited sum wraps or drops";
+    ASSERT_LE(sample, ceiling) << "no sample reaches full scale";
+  }
 
   AudioMixer full(kRate);
   auto clip = Ramp(100000);
@@ -159,6 +162,43 @@ TEST(AudioMixer, LoudSumsAreLimitedNotWrappedAndFullVoicesGiveWayOldestEffectFir
   EXPECT_TRUE(full.IsPlaying(music));
   EXPECT_FALSE(full.IsPlaying(firstEffect));
   EXPECT_EQ(full.voiceCount(), AudioMixer::kMaxVoices);
+}
+
+TEST(AudioMixer, PanSharesAVoiceBetweenTheSidesAtEqualPowerAndMovesWithoutAClick) {
+  auto flat = std::make_shared<AudioClip>();
+  flat->samples.assign(20000, 0.25f);
+  struct Case {
+    float pan;
+    float left;
+    float right;
+  };
+  for (const Case& c : {Case{0.0f, 0.25f, 0.25f}, Case{-1.0f, 0.25f * std::sqrt(2.0f), 0.0f},
+                        Case{1.0f, 0.0f, 0.25f * std::sqrt(2.0f)},
+                        Case{0.5f, 0.25f * std::sqrt(2.0f) * std::cos(0.375f * 3.14159265f),
+                             0.25f * std::sqrt(2.0f) * std::sin(0.375f * 3.14159265f)}}) {
+    AudioMixer mixer(kRate);
+    VoiceSettings settings;
+    settings.pan = c.pan;
+    mixer.Play(flat, settings);
+    std::vector<float> out(200);
+    mixer.Mix(out.data(), 100);
+    EXPECT_NEAR(out[0], c.left, 1e-5f) << "pan " << c.pan << " starts at once";
+    EXPECT_NEAR(out[1], c.right, 1e-5f) << "pan " << c.pan;
+    const float power = out[100] * out[100] + out[101] * out[101];
+    EXPECT_NEAR(power, 2.0f * 0.25f * 0.25f, 1e-5f) << "equal power at pan " << c.pan;
+  }
+
+  AudioMixer mixer(kRate);
+  const VoiceId voice = mixer.Play(flat, {});
+  std::vector<float> out(2 * 2 * AudioMixer::kRampFrames);
+  mixer.Mix(out.data(), 10);
+  mixer.SetPan(voice, 1.0f);
+  mixer.Mix(out.data(), 2 * AudioMixer::kRampFrames);
+  for (int i = 1; i < 2 * AudioMixer::kRampFrames; ++i)
+    ASSERT_LE(std::fabs(out[2 * i] - out[2 * (i - 1)]), 0.25f * 1.5f / AudioMixer::kRampFrames)
+        << "the left side fades out over the ramp, frame " << i;
+  EXPECT_NEAR(out[2 * (2 * AudioMixer::kRampFrames - 1)], 0.0f, 1e-6f);
+  EXPECT_NEAR(out[2 * (2 * AudioMixer::kRampFrames - 1) + 1], 0.25f * std::sqrt(2.0f), 1e-5f);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/render/audio_file_output.h"
 #include "engine/render/audio_source.h"
 #include "engine/render/audio_system.h"
+#include "engine/render/camera.h"
 #include "support/temp_folder.h"
 
 namespace engine {
@@ -135,6 +138,87 @@ TEST_F(AudioOutputTest, APitchSetBeforeAPlayIsHeardAndALaterOneReachesTheSoundin
   // about 633 more.
   EXPECT_NEAR(lastSound, 735 + 633, 3);
   EXPECT_EQ(recorded[2 * 2] * 32768.0f, clip_[3]) << "every 1.5th sample at pitch 1.5";
+}
+
+// The loudest sample of each side over frames [from, to) of the recording.
+std::pair<float, float> Loudest(const std::vector<float>& recorded, int from, int to) {
+  float left = 0.0f;
+  float right = 0.0f;
+  for (int i = from * 735; i < to * 735; ++i) {
+    left = std::max(left, std::fabs(recorded[2 * i]));
+    right = std::max(right, std::fabs(recorded[2 * i + 1]));
+  }
+  return {left, right};
+}
+
+class SpatialAudioOutputTest : public AudioOutputTest {
+ protected:
+  void SetUp() override {
+    AudioOutputTest::SetUp();
+    GameObject& eye = app_.scene().CreateObject("Eye");
+    eye.SetTag(Camera::kMainCameraTag);
+    eye.AddComponent<Camera>();  // at the origin looking along +Z, right is +X
+    source_.SetSpatial(true);
+    source_.SetDistances(4.0f, 40.0f);
+  }
+  // The loudest sample of the clip.
+  float ClipPeak() const {
+    int16_t peak = 0;
+    for (int16_t sample : clip_)
+      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(sample)));
+    return peak / 32768.0f;
+  }
+};
+
+TEST_F(SpatialAudioOutputTest, ASourceIsPannedByItsDirectionAndFadesWithItsDistanceAsItMoves) {
+  source_.transform().SetPosition({8.0f, 0.0f, 0.0f});  // to the right, twice the near distance
+  source_.SetLoop(true);
+  source_.Play();
+  RunFrames(10);
+  ASSERT_FALSE(source_.playHistory().empty());
+  EXPECT_FLOAT_EQ(source_.playHistory().back().attenuation, 0.5f);
+  EXPECT_FLOAT_EQ(source_.playHistory().back().pan, 1.0f);
+  source_.transform().SetPosition({0.0f, 0.0f, 16.0f});  // ahead, four times the near distance
+  RunFrames(10);
+  source_.transform().SetPosition({0.0f, 0.0f, 400.0f});  // beyond the far distance
+  RunFrames(10);
+  const std::vector<float> recorded = Recorded();
+  const float peak = ClipPeak();
+  const auto [rightLeft, rightRight] = Loudest(recorded, 2, 10);
+  EXPECT_LT(rightLeft, 1e-4f) << "heard only on the right";
+  EXPECT_NEAR(rightRight, peak * 0.5f * std::sqrt(2.0f), 2e-4f);
+  const auto [aheadLeft, aheadRight] = Loudest(recorded, 12, 20);
+  EXPECT_NEAR(aheadLeft, peak * 0.25f, 2e-4f) << "centred";
+  EXPECT_NEAR(aheadRight, peak * 0.25f, 2e-4f);
+  const auto [farLeft, farRight] = Loudest(recorded, 22, 30);
+  EXPECT_NEAR(farLeft, peak * 0.1f, 2e-4f) << "held at near / far beyond the far distance";
+  EXPECT_NEAR(farRight, peak * 0.1f, 2e-4f);
+}
+
+TEST_F(SpatialAudioOutputTest, ADetachedOneShotRingsOutWhereItStartedAfterItsObjectIsGone) {
+  GameObject& barrel = app_.scene().CreateObject("Barrel");
+  barrel.transform().SetPosition({0.0f, 0.0f, 8.0f});
+  AudioSource& blast = barrel.AddComponent<AudioSource>();
+  blast.SetSpatial(true);
+  blast.SetDistances(4.0f, 40.0f);
+  RunFrames(1);
+  blast.PlayOneShotDetached("beep");
+  blast.PlayOneShot("beep");  // the attached one goes with the barrel
+  app_.scene().Destroy(barrel);
+  RunFrames(8);
+  const std::vector<float> recorded = Recorded();
+  float loudest = 0.0f;
+  // Past the attached voice's fade-out, which the barrel's end starts.
+  for (int i = 735 + AudioMixer::kRampFrames; i < 9 * 735; ++i)
+    loudest = std::max(loudest, std::fabs(recorded[2 * i]));
+  EXPECT_NEAR(loudest, ClipPeak() * 0.5f, 2e-4f) << "one voice at half gain, not two";
+  int heard = 0;
+  for (int i = 735; i < 9 * 735; ++i)
+    heard += recorded[2 * i] != 0.0f;
+  EXPECT_GE(heard, kClipFrames - 10) << "the whole clip";
+  AudioSystem& audio = app_.scene().GetSystem<AudioSystem>();
+  EXPECT_EQ(audio.PlayCount("beep"), 2) << "the scene's record outlives the source";
+  EXPECT_EQ(audio.detachedCount(), 0) << "forgotten once it ended";
 }
 
 }  // namespace
