@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/window/decal_pass.h"
+#include "engine/window/draw_calls.h"
 #include "engine/window/frame_target.h"
 #include "engine/window/mesh_pass.h"
 #include "engine/window/particle_pass.h"
@@ -124,10 +125,12 @@ void GLRenderer::Draw(Scene& scene) {
   const glm::ivec2 size(shown.width(), shown.height());
   parts_->frame.Resize(size);
   parts_->frame.Bind();
+  const uint64_t callsBefore = DrawCallsIssued();
   DrawCameras(scene);
   parts_->ui.Draw(scene, size);
   parts_->text->EndFrame();
   parts_->drawn = true;
+  lastFrameDrawCalls_ = static_cast<int>(DrawCallsIssued() - callsBefore);
 }
 
 void GLRenderer::DrawCameras(Scene& scene) {
@@ -173,6 +176,10 @@ void GLRenderer::Present(glm::ivec2 windowSize) const {
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
                     size == windowSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::Finish() const {
+  glFinish();
 }
 
 FramePixels GLRenderer::Capture() const {

@@ -194,7 +194,7 @@ KINDS = {
                                            "_meleeData": {"damage": [0.15, 0.5]},
                                            "_skin": "MexicanFast"}, "Mexican"),
     "zombie_boss": ("ZombieBoss", 1.3, {"_behavior": "Walk", "_isBoss": True, "_hp": 120,
-                                       "_canFall": False, "_skin": "Gromp"}, "Miner"),
+                                       "_canFall": False, "_skin": "ZombieFatDefault"}, "Miner"),
     "zombie_hanging": ("ZombieHanging", None, {
         "_behavior": "Hanging", "_skin": "Default", "_jointHanging": {"path": HANGING_BODY},
         # Limp: nothing pins it to the animation, so it dangles from the joint.

@@ -103,13 +103,13 @@ def _camera(position, rotation):
 
 # The skins side by side, each with the accessories of a package: skin type -> package.
 LINEUP = [("Default", "Musician"), ("RedneckSlow", "Cowboy"), ("MexicanSlow", "Mexican"),
-          ("WorkerSlow", "RoadWorker"), ("Gromp", "Chinese")]
+          ("WorkerSlow", "RoadWorker"), ("Gromp", "Chinese"), ("ZombieFatDefault", "Miner")]
 
 
 def skins_json(enemy_component, accessories_component):
     """A standing line of zombies, one per skin, close to the camera: the skin catalogue to look
     at (graverun --scene zombie_skins)."""
-    spacing = 0.75
+    spacing = 0.8
     zombies = []
     for index, (skin, package) in enumerate(LINEUP):
         x = (index - (len(LINEUP) - 1) / 2) * spacing
