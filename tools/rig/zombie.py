@@ -5,7 +5,7 @@ the organs held by the rib cage and the skull; and the zombie kinds as variants 
 from accessories import accessory_paths, add_accessories
 from guts import gut_node, gut_path
 from looks import EMOTIONS, face_texture_name
-from skeleton import BONE_NAMES
+from skeleton import BONE_NAMES, bone_path
 from template import template_json
 
 LIMB_TYPES = {
@@ -123,6 +123,7 @@ def zombie_json(parts):
             "Transform": {"path": "Root"}, "_animationController": {"path": ""},
             "_accessoriesController": {"path": ""}, "_guts": [{"path": gut_path()}],
             "_emotionController": {"path": ""}, "_mover": {"path": ""}, "Ragdoll": {"path": ""},
+            "_vfxHeadExploded": {"path": "Root/Model/" + bone_path("Head") + "/HeadBurst"},
             "Marionette": {"path": ""}, "_rigidbodyChest": _ragdoll("Chest"),
             "_rigidbodyHips": _ragdoll("Hips"),
             "_rbExplosionDamage": [_ragdoll("Hips"), _ragdoll("Chest"), _ragdoll("Head")],
@@ -151,7 +152,12 @@ def zombie_json(parts):
     model = _find(zombie_root["children"], "Model")
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
         {"target": "", "component": "Enemy", "operation": "Attack"}]}})
-    add_accessories(_bone_nodes(model))
+    bones = _bone_nodes(model)
+    add_accessories(bones)
+    # Blood, skull chips and brain, switched on when the head is shot apart.
+    bones["Head"].setdefault("children", []).append(
+        {"instance": "effects/head_burst.json", "name": "HeadBurst", "active": False,
+         "position": [0, 0.1, 0]})
     body = _find(model["children"], "Body")
     for child, part in zip(body["children"], parts):
         child["components"] += _part_components(part, parts)

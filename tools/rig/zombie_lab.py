@@ -140,4 +140,8 @@ def lab_json(kinds):
             _dummy(),
             {"name": "Zombies", "children": zombies},
             {"name": "Runtime"},
+            {"name": "Gore", "components": [{"type": "Gore", "fields": {
+                "_decal": {"asset": "effects/blood_decal.json"},
+                "_pool": {"asset": "effects/blood_pool.json"},
+                "_stump": {"asset": "effects/stump_blood.json"}}}]},
         ]}}
