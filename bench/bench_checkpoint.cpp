@@ -132,8 +132,7 @@ int main(int argc, char** argv) {
     window.renderer.assetsFolder = GRAVERUN_ASSETS_DIR;
     engine::Result<std::unique_ptr<engine::Window>> opened = engine::Window::Open(window);
     if (!opened) {
-      std::fprintf(stderr, "bench_checkpoint: no offscreen renderer: %s\n",
-                   opened.error().c_str());
+      std::fprintf(stderr, "bench_checkpoint: no offscreen renderer: %s\n", opened.error().c_str());
       return 1;
     }
     offscreen = std::move(opened).value();

@@ -15,6 +15,7 @@
 #include "engine/window/render_view.h"
 #include "engine/window/shader_program.h"
 #include "engine/window/shaders.h"
+#include "engine/window/shadow_pass.h"
 #include "engine/window/sprite_batch.h"
 #include "engine/window/text_cache.h"
 #include "engine/window/texture_library.h"
@@ -31,6 +32,7 @@ struct GLRenderer::Parts {
         text(std::move(textCache)),
         textures(options.assetsFolder),
         meshes(meshProgram, textures),
+        shadows(spriteProgram, batch),
         decals(spriteProgram, batch, textures),
         particles(spriteProgram, batch, textures),
         physics(spriteProgram, batch, textures),
@@ -43,6 +45,7 @@ struct GLRenderer::Parts {
   TextureLibrary textures;
   SpriteBatch batch;
   MeshPass meshes;
+  ShadowPass shadows;
   DecalPass decals;
   ParticlePass particles;
   PhysicsDebugPass physics;
@@ -156,6 +159,7 @@ void GLRenderer::DrawCameras(Scene& scene) {
     }
     const RenderView view = ViewOf(*camera);
     parts_->meshes.Draw(scene, view, light);
+    parts_->shadows.Draw(scene, view);
     parts_->decals.Draw(scene, view);
     parts_->particles.Draw(scene, view);
     if (physicsDebugView_ && (camera == main || (!main && camera == ordered.front())))

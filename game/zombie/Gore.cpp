@@ -97,8 +97,8 @@ void Gore::StumpOf(const Limb& limb) {
   glm::vec3 outward = at - parent->transform().position();
   outward = glm::dot(outward, outward) > 1e-8f ? glm::normalize(outward) : glm::vec3(0, 1, 0);
   // The spurt sprays along its +Z; the cap's flat side faces out of the stump (+Y).
-  engine::GameObject* stump =
-      Place(_stumps, _maxStumps, _stump.Get(), at, engine::FromToRotation(glm::vec3(0, 0, 1), outward));
+  engine::GameObject* stump = Place(_stumps, _maxStumps, _stump.Get(), at,
+                                    engine::FromToRotation(glm::vec3(0, 0, 1), outward));
   if (!stump) return;
   stump->transform().SetParent(&parent->transform(), true);
 }

@@ -110,6 +110,22 @@ def _part_components(part, parts):
     return components
 
 
+# The soft shadow on the floor: one under the hips for the body, one under each piece that can
+# come off carrying a limb (it shows once the piece is loose and has a collider of its own).
+SHADOW_RADIUS = 0.5
+PIECE_SHADOWS = dict({"Skull": 0.2, "Hips_Bone": 0.3, "LeftHand_Skin": 0.12,
+                      "RightHand_Skin": 0.12, "LeftFoot_Skin": 0.15, "RightFoot_Skin": 0.15},
+                     **{side + segment + "_Bone": radius for side in ("Left", "Right")
+                        for segment, radius in (("Arm", 0.2), ("ForeArm", 0.18), ("UpLeg", 0.28),
+                                                ("Leg", 0.25))})
+FLOOR_AND_DEFAULT_LAYERS = (1 << 14) | 1
+
+
+def _shadow(radius):
+    return {"type": "BlobShadow", "fields": {"radius": radius, "opacity": 0.85,
+                                             "groundLayers": FLOOR_AND_DEFAULT_LAYERS}}
+
+
 def _find(children, name):
     return next(child for child in children if child["name"] == name)
 
@@ -161,6 +177,8 @@ def zombie_json(parts):
     body = _find(model["children"], "Body")
     for child, part in zip(body["children"], parts):
         child["components"] += _part_components(part, parts)
+        if part.name in PIECE_SHADOWS:
+            child["components"].append(_shadow(PIECE_SHADOWS[part.name]))
     for ragdoll_body in _find(top, "Ragdoll")["children"]:
         ragdoll_body["components"].append(_limb_component(ragdoll_body["name"]))
         if ragdoll_body["name"] == "Hips":
@@ -169,6 +187,8 @@ def zombie_json(parts):
             # Tied to the world where it is when switched on.
             ragdoll_body["components"].append({"type": "FixedJoint", "enabled": False,
                                                "fields": {}})
+        if ragdoll_body["name"] == "Hips":
+            ragdoll_body["components"].append(_shadow(SHADOW_RADIUS))
         # Explosions reach the zombie through its limbs.
         ragdoll_body["components"].append({"type": "ExplosionReceiver",
                                            "fields": {"_owner": {"path": ""}}})
