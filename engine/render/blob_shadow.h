@@ -22,6 +22,11 @@ class BlobShadow : public Component {
   void SetRadius(float radius) { radius_ = radius; }
   float opacity() const { return opacity_; }
   void SetOpacity(float opacity) { opacity_ = opacity; }
+  // Full strength up to `full` metres above the ground, none from `fade` up.
+  void SetHeights(float full, float fade) {
+    fullHeight_ = full;
+    fadeHeight_ = fade;
+  }
   uint32_t groundLayers() const { return groundLayers_; }
   void SetGroundLayers(uint32_t mask) { groundLayers_ = mask; }
 

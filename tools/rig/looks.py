@@ -241,19 +241,25 @@ def _bulked(mesh, part, look):
 
 
 def _stained_mesh(mesh, part, look):
-    """Every triangle samples its own palette cell; vertices are split per triangle so the
-    cells never blend, and keep their smooth normals."""
+    """Every triangle samples its own palette cell. A vertex is shared by the triangles around
+    it that pick the same cell and split where cells meet, so the cells never blend; every
+    copy keeps its smooth normal."""
     colour = look.colour_of(part)
-    positions, normals, uvs = [], [], []
+    positions, normals, uvs, indices = [], [], [], []
+    copies = {}
     for t in range(0, len(mesh.indices), 3):
         corners = mesh.indices[t:t + 3]
         centroid = [sum(mesh.positions[i][k] for i in corners) / 3.0 for k in range(3)]
         uv = _cell_uv(_stained(part, look, colour, centroid, t // 3))
         for i in corners:
-            positions.append(mesh.positions[i])
-            normals.append(mesh.normals[i])
-            uvs.append(uv)
-    return UvMesh(positions, normals, list(range(len(positions))), uvs)
+            key = (i, uv)
+            if key not in copies:
+                copies[key] = len(positions)
+                positions.append(mesh.positions[i])
+                normals.append(mesh.normals[i])
+                uvs.append(uv)
+            indices.append(copies[key])
+    return UvMesh(positions, normals, indices, uvs)
 
 
 def painted_mesh(part, look):

@@ -101,6 +101,14 @@ def _camera(position, rotation):
                 "backgroundColor": [0.45, 0.55, 0.68, 1]}}]}
 
 
+def _gore():
+    """The blood the shots leave: splats, pools and stumps."""
+    return {"name": "Gore", "components": [{"type": "Gore", "fields": {
+        "_decal": {"asset": "effects/blood_decal.json"},
+        "_pool": {"asset": "effects/blood_pool.json"},
+        "_stump": {"asset": "effects/stump_blood.json"}}}]}
+
+
 # The skins side by side, each with the accessories of a package: skin type -> package.
 LINEUP = [("Default", "Musician"), ("RedneckSlow", "Cowboy"), ("MexicanSlow", "Mexican"),
           ("WorkerSlow", "RoadWorker"), ("Gromp", "Chinese"), ("ZombieFatDefault", "Miner")]
@@ -122,7 +130,7 @@ def skins_json(enemy_component, accessories_component):
     return {"template": {"name": "ZombieSkins", "components": [_lab([], {})], "children": [
         _sun(), _camera((0, 1.45, -2.6), (6, 0, 0)),
         _box("Ground", (0, -0.5, 0), (20, 1, 20), "stone", layer="Floor"),
-        {"name": "Zombies", "children": zombies}, {"name": "Runtime"}]}}
+        {"name": "Zombies", "children": zombies}, {"name": "Runtime"}, _gore()]}}
 
 
 def lab_json(kinds):
@@ -140,8 +148,5 @@ def lab_json(kinds):
             _dummy(),
             {"name": "Zombies", "children": zombies},
             {"name": "Runtime"},
-            {"name": "Gore", "components": [{"type": "Gore", "fields": {
-                "_decal": {"asset": "effects/blood_decal.json"},
-                "_pool": {"asset": "effects/blood_pool.json"},
-                "_stump": {"asset": "effects/stump_blood.json"}}}]},
+            _gore(),
         ]}}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from headless runs of the release build and writes them to
+# docs/screenshots/: the first stand, a torn zombie, a barrel chain, the garage and the win
+# screen. Rerun it whenever the looks change. Needs the release build (cmake --preset release &&
+# cmake --build --preset release).
+#
+#   bash scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-docs/screenshots}"
+bin=build/release/app
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+run() {  # a headless run in its own data folder
+  "$bin/graverun" --headless --seed 1 --data-dir "$work/data-$1" "${@:2}" >"$work/$1.log" 2>&1 ||
+    { cat "$work/$1.log" >&2; exit 1; }
+}
+
+# The bot plays the first level: its first stand with the walkers coming, then the win screen.
+run level --autoplay --seconds 54 \
+  --screenshot "$out/first_stand.png" --at 21 --screenshot "$out/win_screen.png" --at 53.5
+
+# The zombie lab: a shotgun hit at a time tears the nearest zombie's leg and arm off.
+cat >"$work/lab_clicks.jsonl" <<'CLICKS'
+CLICKS_PLACEHOLDER
+CLICKS
+run lab --scene zombie_lab --width 960 --height 540 --seconds 5 --script "$work/lab_clicks.jsonl" \
+  --screenshot "$out/torn_zombie.png" --at 4.2
+
+# The main screen, then the garage it opens.
+printf '{"t": 2, "tap": "ButtonGarage"}\n' >"$work/garage.jsonl"
+run garage --seconds 5 --script "$work/garage.jsonl" --screenshot "$out/garage.png" --at 4.5
+
+# A barrel chain among zombies on the props stage.
+"$bin/prop_viewer" --out "$work/props" --at 1.5 >"$work/props.log" 2>&1 ||
+  { cat "$work/props.log" >&2; exit 1; }
+cp "$work/props/props_1.5s.png" "$out/barrel_chain.png"
+
+ls -l "$out"
