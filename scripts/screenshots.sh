@@ -18,16 +18,26 @@ run() {  # a headless run in its own data folder
     { cat "$work/$1.log" >&2; exit 1; }
 }
 
-# The bot plays the first level: its first stand with the walkers coming, then the win screen.
-run level --autoplay --seconds 54 \
-  --screenshot "$out/first_stand.png" --at 21 --screenshot "$out/win_screen.png" --at 53.5
+# The bot plays the first level: its first stand with the walkers coming, then the win screen
+# (the bot would watch the reward ad over it; the script closes the ad instead).
+printf '{"t": 51.5, "tap": "ButtonCloseAd"}\n' >"$work/win.jsonl"
+run level --autoplay --seconds 54 --script "$work/win.jsonl" \
+  --screenshot "$out/first_stand.png" --at 25 --screenshot "$out/win_screen.png" --at 53
 
-# The zombie lab: a shotgun hit at a time tears the nearest zombie's leg and arm off.
-cat >"$work/lab_clicks.jsonl" <<'CLICKS'
-CLICKS_PLACEHOLDER
+# The skins line-up: shotgun hits tear the redneck's legs off; it lies in its spreading blood
+# with a leg still in the air.
+python3 - "$work/tear.jsonl" <<'CLICKS'
+import json, sys
+events, t = [], 1.0
+for x, y, hits in ((272, 150, 4), (190, 250, 4), (300, 100, 3)):
+    for _ in range(hits):
+        events += [{"t": round(t, 2), "type": "down", "x": x, "y": y},
+                   {"t": round(t + 0.05, 2), "type": "up", "x": x, "y": y}]
+        t += 0.3
+open(sys.argv[1], "w").write("".join(json.dumps(event) + "\n" for event in events))
 CLICKS
-run lab --scene zombie_lab --width 960 --height 540 --seconds 5 --script "$work/lab_clicks.jsonl" \
-  --screenshot "$out/torn_zombie.png" --at 4.2
+run tear --scene zombie_skins --width 960 --height 540 --seconds 5 --script "$work/tear.jsonl" \
+  --screenshot "$out/torn_zombie.png" --at 4.8
 
 # The main screen, then the garage it opens.
 printf '{"t": 2, "tap": "ButtonGarage"}\n' >"$work/garage.jsonl"

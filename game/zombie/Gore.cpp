@@ -19,6 +19,8 @@ constexpr float kLift = 0.02f;
 // How far above the ground a pool's ray starts, and how far it looks down.
 constexpr float kPoolRayHeight = 0.5f;
 constexpr float kPoolRayLength = 2.0f;
+// How long a pool waits for a body still in the air after the delay.
+constexpr float kPoolWaitSeconds = 4.0f;
 
 // A projector facing into a surface of normal `normal`, turned a random way about it.
 glm::quat FacingInto(glm::vec3 normal, float turnDegrees) {
@@ -71,7 +73,8 @@ void Gore::PoolUnder(engine::Rigidbody* body) {
   if (!body) return;
   _growing.erase(std::remove_if(_growing.begin(), _growing.end(),
                                 [this](const GrowingPool& growing) {
-                                  return growing.age >= _poolDelaySeconds && !growing.decal;
+                                  return growing.age >= _poolDelaySeconds + _poolGrowSeconds ||
+                                         !growing.body;
                                 }),
                  _growing.end());
   _growing.push_back({engine::Ref<engine::Rigidbody>(body), {}, 0.0f});
@@ -107,13 +110,19 @@ void Gore::Update() {
   const float step = clock().deltaTime();
   const float end = _poolDelaySeconds + _poolGrowSeconds;
   for (GrowingPool& growing : _growing) {
-    if (growing.age >= end) continue;
-    const bool due = growing.age < _poolDelaySeconds && growing.age + step >= _poolDelaySeconds;
-    growing.age = std::min(growing.age + step, end);
-    if (due) {
-      engine::Rigidbody* body = growing.body.Get();
-      growing.decal = engine::Ref<engine::GameObject>(body ? SpreadPool(*body) : nullptr);
+    engine::Rigidbody* body = growing.body.Get();
+    if (!growing.decal && body && growing.age >= _poolDelaySeconds) {
+      // Still in the air (thrown, falling off a roof): the pool waits until the body is down.
+      if (growing.age > _poolDelaySeconds + kPoolWaitSeconds) continue;
+      growing.decal = engine::Ref<engine::GameObject>(SpreadPool(*body));
+      if (!growing.decal) {
+        growing.age += step;
+        continue;
+      }
+      growing.age = _poolDelaySeconds;
     }
+    if (growing.age >= end) continue;
+    growing.age = std::min(growing.age + step, end);
     engine::GameObject* decal = growing.decal.Get();
     if (!decal || growing.age < _poolDelaySeconds) continue;
     // Fast at first, slowing as it spreads.

@@ -57,8 +57,8 @@ class Gore : public engine::Component {
   engine::Ref<engine::GameObject> _decal;
   engine::Ref<engine::GameObject> _pool;
   engine::Ref<engine::GameObject> _stump;
-  int32_t _maxDecals = 48;
-  int32_t _maxPools = 10;
+  int32_t _maxDecals = 64;
+  int32_t _maxPools = 16;
   int32_t _maxStumps = 16;
   // How far behind a hit zombie a wall still gets its blood, and how far below the floor.
   float _splashReach = 2.5f;
@@ -67,7 +67,7 @@ class Gore : public engine::Component {
   // spreads from its first to its last size over `_poolGrowSeconds`.
   float _poolDelaySeconds = 1.2f;
   glm::vec2 _poolSize{0.3f, 1.5f};
-  float _poolGrowSeconds = 6.0f;
+  float _poolGrowSeconds = 4.0f;
   // The layers blood lands on: floors and walls.
   uint32_t _surfaceLayers = (1u << 14) | (1u << 15);
 

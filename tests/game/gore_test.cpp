@@ -110,8 +110,12 @@ TEST_F(GoreTest, APoolSpreadsUnderTheBodyOnceItIsDownAndStopsGrowing) {
   gore_ptr_->PoolUnder(&rigidbody);
   app_.RunSeconds(0.5);
   EXPECT_TRUE(Decals("BloodPool").empty()) << "no pool while the body is still coming down";
+  // Thrown high past the delay: the pool waits until the body is down.
+  body.transform().SetPosition(glm::vec3(1.0f, 5.0f, 0.0f));
+  app_.RunSeconds(1.0);
+  EXPECT_TRUE(Decals("BloodPool").empty());
   body.transform().SetPosition(glm::vec3(2.0f, 0.3f, 0.0f));
-  app_.RunSeconds(0.7);
+  app_.RunSeconds(0.1);
   std::vector<engine::DecalProjector*> pools = Decals("BloodPool");
   ASSERT_EQ(pools.size(), 1u);
   EXPECT_NEAR(pools[0]->transform().position().x, 2.0f, 1e-3f) << "where the body lies by then";
