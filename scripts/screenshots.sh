@@ -18,11 +18,13 @@ run() {  # a headless run in its own data folder
     { cat "$work/$1.log" >&2; exit 1; }
 }
 
-# The bot plays the first level: its first stand with the walkers coming, then the win screen
-# (the bot would watch the reward ad over it; the script closes the ad instead).
-printf '{"t": 51.5, "tap": "ButtonCloseAd"}\n' >"$work/win.jsonl"
-run level --autoplay --seconds 54 --script "$work/win.jsonl" \
-  --screenshot "$out/first_stand.png" --at 25 --screenshot "$out/win_screen.png" --at 53
+# The bot plays the first level: its first stand with the walkers coming, then the win screen.
+# Its ads never fill here (a copy of the assets with a fill rate of 0), or the bot would watch a
+# reward ad over the win screen.
+cp -r assets "$work/assets"
+sed -i 's/"fillRate": [0-9.]*/"fillRate": 0/' "$work/assets/services/ads.json"
+run level --autoplay --assets "$work/assets" --seconds 58 \
+  --screenshot "$out/first_stand.png" --at 25 --screenshot "$out/win_screen.png" --at 56.5
 
 # The skins line-up: shotgun hits tear the redneck's legs off; it lies in its spreading blood
 # with a leg still in the air.

@@ -62,11 +62,11 @@ class Gore : public engine::Component {
   int32_t _maxStumps = 16;
   // How far behind a hit zombie a wall still gets its blood, and how far below the floor.
   float _splashReach = 2.5f;
-  float _decalSize = 0.7f;
+  float _decalSize = 0.9f;
   // A pool appears `_poolDelaySeconds` after the death, where the body lies by then, and
   // spreads from its first to its last size over `_poolGrowSeconds`.
   float _poolDelaySeconds = 1.2f;
-  glm::vec2 _poolSize{0.3f, 1.5f};
+  glm::vec2 _poolSize{0.4f, 2.0f};
   float _poolGrowSeconds = 4.0f;
   // The layers blood lands on: floors and walls.
   uint32_t _surfaceLayers = (1u << 14) | (1u << 15);
