@@ -2,7 +2,11 @@
 // by the autoplay bot: every frame of the fight on this one thread, input, physics, ragdolls,
 // animation, game logic and UI, without rendering, at 60 frames a second of game time.
 //
-//   bench_checkpoint [max_fight_seconds]     (default 120)
+//   bench_checkpoint [max_fight_seconds] [--render]     (default 120)
+//
+// With --render every frame of the fight is also drawn by the window renderer offscreen at
+// 540 x 960 (Mesa's software renderer on the build machine) and waited for; the draw calls of
+// each frame are counted.
 //
 // The game starts at the level of that stand; the stands before it are cleared without timing
 // (their groups fall dead once the player faces them). The timing runs from the moment the
@@ -28,6 +32,11 @@
 #include "engine/core/game_object.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Player.h"
+
+#if GRAVERUN_HAS_WINDOW
+#include "engine/window/gl_renderer.h"
+#include "engine/window/window.h"
+#endif
 
 namespace {
 
@@ -101,11 +110,39 @@ double Percentile(std::vector<double> sorted, double fraction) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double maxFightSeconds = argc > 1 ? std::atof(argv[1]) : 120.0;
+  double maxFightSeconds = 120.0;
+  bool render = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--render")
+      render = true;
+    else
+      maxFightSeconds = std::atof(argv[i]);
+  }
   if (maxFightSeconds <= 0.0) {
-    std::fprintf(stderr, "usage: bench_checkpoint [max_fight_seconds > 0]\n");
+    std::fprintf(stderr, "usage: bench_checkpoint [max_fight_seconds > 0] [--render]\n");
     return 2;
   }
+#if GRAVERUN_HAS_WINDOW
+  std::unique_ptr<engine::Window> offscreen;
+  if (render) {
+    engine::WindowOptions window;
+    window.offscreen = true;
+    window.width = 540;
+    window.height = 960;
+    window.renderer.assetsFolder = GRAVERUN_ASSETS_DIR;
+    engine::Result<std::unique_ptr<engine::Window>> opened = engine::Window::Open(window);
+    if (!opened) {
+      std::fprintf(stderr, "bench_checkpoint: no offscreen renderer: %s\n", opened.error().c_str());
+      return 1;
+    }
+    offscreen = std::move(opened).value();
+  }
+#else
+  if (render) {
+    std::fprintf(stderr, "bench_checkpoint: --render needs the window module\n");
+    return 2;
+  }
+#endif
   const std::filesystem::path assets = GRAVERUN_ASSETS_DIR;
   const Stand busiest = BusiestStand(assets);
   if (busiest.zombies == 0) {
@@ -152,11 +189,19 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> frames;
+  std::vector<double> drawCalls;
   const double fightStart = application.clock().time();
   const char* ending = "the time ran out";
   while (application.clock().time() - fightStart < maxFightSeconds) {
     const auto before = std::chrono::steady_clock::now();
     application.RunFrame();
+#if GRAVERUN_HAS_WINDOW
+    if (offscreen) {
+      offscreen->renderer().Draw(application.scene());
+      offscreen->renderer().Finish();
+      drawCalls.push_back(offscreen->renderer().lastFrameDrawCalls());
+    }
+#endif
     frames.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count());
@@ -176,6 +221,11 @@ int main(int argc, char** argv) {
               application.clock().time() - fightStart, ending);
   std::printf("95th percentile: %.2f ms per frame\n", Percentile(sorted, 0.95));
   std::printf("maximum: %.2f ms per frame\n", sorted.back());
+  if (!drawCalls.empty()) {
+    std::sort(drawCalls.begin(), drawCalls.end());
+    std::printf("draw calls: %.0f median, %.0f maximum per frame\n", Percentile(drawCalls, 0.5),
+                drawCalls.back());
+  }
   std::printf("busiest checkpoint: %.2f ms per frame (median)\n", Percentile(sorted, 0.5));
 
   started.value().reset();

@@ -25,6 +25,7 @@
 #include "game/Player.h"
 #include "game/weapon/Bullet.h"
 #include "game/weapon/WeaponPresets.h"
+#include "game/zombie/Gore.h"
 #include "game/zombie/Limb.h"
 #include "helpers/TransformExtensions.h"
 
@@ -346,6 +347,7 @@ void ShootingController::Raycast(int amount, float radiusRange) {
       const Zombie::Enemy* owner = limb->Owner();
       if (std::find(enemiesHit.begin(), enemiesHit.end(), owner) == enemiesHit.end()) {
         enemiesHit.push_back(owner);
+        if (Zombie::Gore* gore = Zombie::Gore::In(scene())) gore->Splash(_hit.point, ray.direction);
         if (!_psHitZombie.empty())
           effect = _psHitZombie[static_cast<size_t>(
               random().Range(0, static_cast<int>(_psHitZombie.size())))];

@@ -3,6 +3,7 @@
 
 bullet_hole.png: a dark hole with a soft scorched rim on a transparent ground.
 blood_splat.png: an uneven red blot for floors under hit zombies.
+blood_pool.png: the pool that spreads under a corpse.
 aim.png (under assets/sprites/ui/): the aiming mark, a broken white ring round a dot, outlined.
 coin.png (under assets/sprites/ui/): the coin of the counters, a gold disc with a raised rim, a
 stamped inner ring and a light catching its upper left.
@@ -61,17 +62,45 @@ def bullet_hole(rng):
 
 
 def blood_splat(rng):
+    """Dark, saturated blood with a near-black rim, so it stands off brick-red and rust floors as
+    well as grey ones."""
     edge = ragged_radius(rng, 7, 0.6)
-    drops = [(rng.uniform(-0.8, 0.8), rng.uniform(-0.8, 0.8), rng.uniform(0.05, 0.12)) for _ in range(6)]
+    drops = [(rng.uniform(-0.8, 0.8), rng.uniform(-0.8, 0.8), rng.uniform(0.05, 0.12)) for _ in range(8)]
     rows = []
     for y in range(SIZE):
         row = []
         for x in range(SIZE):
             dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
             d = math.hypot(dx, dy) / (0.6 * edge(math.atan2(dy, dx)))
-            inside = d < 1.0 or any(math.hypot(dx - cx, dy - cy) < r for cx, cy, r in drops)
-            shade = 0.75 + 0.25 * min(d, 1.0)
-            row.extend((int(120 * shade), 8, 10, 230) if inside else (0, 0, 0, 0))
+            drop = any(math.hypot(dx - cx, dy - cy) < r for cx, cy, r in drops)
+            if d < 0.86:
+                shade = 0.55 + 0.45 * d
+                row.extend((int(150 * shade), 0, int(6 * shade), 245))
+            elif d < 1.0 or drop:
+                row.extend((40, 0, 2, 240))
+            else:
+                row.extend((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def blood_pool(rng):
+    """A round pool that spreads under a body: near black-red, a little lighter where it thins at
+    the edge, one glint of light."""
+    edge = ragged_radius(rng, 6, 0.25)
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            dx, dy = (x + 0.5) / SIZE * 2 - 1, (y + 0.5) / SIZE * 2 - 1
+            d = math.hypot(dx, dy) / (0.92 * edge(math.atan2(dy, dx)))
+            glint = math.hypot(dx + 0.25, dy + 0.3) < 0.09
+            if d >= 1.0:
+                row.extend((0, 0, 0, 0))
+            elif glint:
+                row.extend((150, 40, 40, 235))
+            else:
+                row.extend((int(70 + 60 * d * d), 0, 3, int(250 - 40 * d ** 4)))
         rows.append(row)
     return rows
 
@@ -125,5 +154,6 @@ if __name__ == "__main__":
     rng = random.Random(13)
     write_png("assets/textures/bullet_hole.png", bullet_hole(rng))
     write_png("assets/textures/blood_splat.png", blood_splat(rng))
+    write_png("assets/textures/blood_pool.png", blood_pool(rng))
     write_png("assets/sprites/ui/aim.png", aim_mark())
     write_png("assets/sprites/ui/coin.png", coin())

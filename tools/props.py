@@ -472,6 +472,19 @@ PROPS = {
     "throwing_wave": wave_json,
 }
 BOX_SIZES = {"box_small": 0.55, "box_crate": 0.8}
+# The soft shadow each standing prop casts on the floor, by the radius of its footprint; it goes
+# with the prop's collider when the prop breaks.
+SHADOW_RADII = {"box_small": 0.45, "box_crate": 0.6, "barrel": 0.5, "fridge": 0.65,
+                "television": 0.75, "washing_machine": 0.55, "closet": 0.85, "table": 0.85}
+FLOOR_AND_DEFAULT_LAYERS = (1 << 14) | 1
+
+
+def _with_shadow(name, data):
+    if name in SHADOW_RADII:
+        data["template"]["components"].append({"type": "BlobShadow", "fields": {
+            "radius": SHADOW_RADII[name], "opacity": 0.8,
+            "groundLayers": FLOOR_AND_DEFAULT_LAYERS}})
+    return data
 
 
 def _write_json(relative, data, compact=False):
@@ -665,7 +678,7 @@ def main():
     for texture in SCREEN_TEXTURES:
         _png(os.path.join(ASSETS, "textures", texture + ".png"), _screen_pixel(texture))
     for name, build in PROPS.items():
-        _write_json("props/%s.json" % name, build())
+        _write_json("props/%s.json" % name, _with_shadow(name, build()))
     _write_json("props/door.json", {"template": door_object(
         "Door", [0, 1.5, 0], None, [3, 3, 0.25], [0, 1, 6])})
     _write_json("props/bomb.json", {"template": bomb_object()})

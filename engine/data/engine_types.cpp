@@ -22,6 +22,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/audio_source.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/decal_projector.h"
 #include "engine/render/light.h"
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<AnimatorController>();
   TypeRegistry::Get<AudioSource>();
   TypeRegistry::Get<BezierSpline>();
+  TypeRegistry::Get<BlobShadow>();
   TypeRegistry::Get<BoxCollider>();
   TypeRegistry::Get<Button>();
   TypeRegistry::Get<Camera>();

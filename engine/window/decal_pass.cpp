@@ -1,5 +1,7 @@
 #include "engine/window/decal_pass.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/render/decal_projector.h"
 #include "engine/window/render_state.h"
@@ -15,6 +17,7 @@ constexpr float kLift = 0.005f;  // metres towards the projector
 }  // namespace
 
 void DecalPass::Draw(const Scene& scene, const RenderView& view) {
+  quads_.clear();
   for (const DecalProjector* decal : scene.FindObjectsOfType<DecalProjector>()) {
     if (!decal->isActiveAndEnabled() || decal->destroyRequested()) continue;
     const Material* material = decal->material();
@@ -32,9 +35,15 @@ void DecalPass::Draw(const Scene& scene, const RenderView& view) {
       return SpriteVertex{center + right * (u * 2.0f - 1.0f) + up * (v * 2.0f - 1.0f),
                           glm::vec2(u, v) * scale + offset, tint};
     };
-    batch_.Quad(textures_.MaterialTexture(material->mainTexture()).id(), corner(0, 0), corner(1, 0),
-                corner(1, 1), corner(0, 1));
+    quads_.push_back({textures_.MaterialTexture(material->mainTexture()).id(),
+                      {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)}});
   }
+  // Grouped by texture, so a fight's blood, pools and bullet holes go out in a draw call each
+  // however they interleave in the scene.
+  std::stable_sort(quads_.begin(), quads_.end(),
+                   [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
+  for (const Quad& quad : quads_)
+    batch_.Quad(quad.texture, quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]);
   if (batch_.empty()) return;
   glEnable(GL_BLEND);
   SetAlphaBlending();

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "engine/window/gl_api.h"
+#include "engine/window/sprite_batch.h"
+
 namespace engine {
 
 class Scene;
 class ShaderProgram;
-class SpriteBatch;
 class TextureLibrary;
 struct RenderView;
 
@@ -22,9 +27,15 @@ class DecalPass {
   void Draw(const Scene& scene, const RenderView& view);
 
  private:
+  struct Quad {
+    GLuint texture;
+    std::array<SpriteVertex, 4> corners;
+  };
+
   ShaderProgram& program_;
   SpriteBatch& batch_;
   TextureLibrary& textures_;
+  std::vector<Quad> quads_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/window/decal_pass.h"
+#include "engine/window/draw_calls.h"
 #include "engine/window/frame_target.h"
 #include "engine/window/mesh_pass.h"
 #include "engine/window/particle_pass.h"
@@ -14,6 +15,7 @@
 #include "engine/window/render_view.h"
 #include "engine/window/shader_program.h"
 #include "engine/window/shaders.h"
+#include "engine/window/shadow_pass.h"
 #include "engine/window/sprite_batch.h"
 #include "engine/window/text_cache.h"
 #include "engine/window/texture_library.h"
@@ -30,6 +32,7 @@ struct GLRenderer::Parts {
         text(std::move(textCache)),
         textures(options.assetsFolder),
         meshes(meshProgram, textures),
+        shadows(spriteProgram, batch),
         decals(spriteProgram, batch, textures),
         particles(spriteProgram, batch, textures),
         physics(spriteProgram, batch, textures),
@@ -42,6 +45,7 @@ struct GLRenderer::Parts {
   TextureLibrary textures;
   SpriteBatch batch;
   MeshPass meshes;
+  ShadowPass shadows;
   DecalPass decals;
   ParticlePass particles;
   PhysicsDebugPass physics;
@@ -124,10 +128,12 @@ void GLRenderer::Draw(Scene& scene) {
   const glm::ivec2 size(shown.width(), shown.height());
   parts_->frame.Resize(size);
   parts_->frame.Bind();
+  const uint64_t callsBefore = DrawCallsIssued();
   DrawCameras(scene);
   parts_->ui.Draw(scene, size);
   parts_->text->EndFrame();
   parts_->drawn = true;
+  lastFrameDrawCalls_ = static_cast<int>(DrawCallsIssued() - callsBefore);
 }
 
 void GLRenderer::DrawCameras(Scene& scene) {
@@ -153,6 +159,7 @@ void GLRenderer::DrawCameras(Scene& scene) {
     }
     const RenderView view = ViewOf(*camera);
     parts_->meshes.Draw(scene, view, light);
+    parts_->shadows.Draw(scene, view);
     parts_->decals.Draw(scene, view);
     parts_->particles.Draw(scene, view);
     if (physicsDebugView_ && (camera == main || (!main && camera == ordered.front())))
@@ -173,6 +180,10 @@ void GLRenderer::Present(glm::ivec2 windowSize) const {
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
                     size == windowSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::Finish() const {
+  glFinish();
 }
 
 FramePixels GLRenderer::Capture() const {

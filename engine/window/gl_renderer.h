@@ -53,6 +53,10 @@ class GLRenderer {
   bool physicsDebugView() const { return physicsDebugView_; }
   void SetPhysicsDebugView(bool visible) { physicsDebugView_ = visible; }
   glm::ivec2 frameSize() const;
+  // Draw calls of the last Draw, scene and user interface together.
+  int lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
+  // Waits until the GL has drawn everything asked of it, so a benchmark times the drawing.
+  void Finish() const;
 
  private:
   struct Parts;
@@ -61,6 +65,7 @@ class GLRenderer {
 
   std::unique_ptr<Parts> parts_;
   bool physicsDebugView_ = false;
+  int lastFrameDrawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/window/sprite_batch.h"
 
+#include "engine/window/draw_calls.h"
+
 #include <cstddef>
 
 #include "engine/window/shader_program.h"
@@ -66,6 +68,7 @@ void SpriteBatch::Flush(ShaderProgram& program, const glm::mat4& viewProjection)
   for (const Command& command : commands_) {
     glBindTexture(GL_TEXTURE_2D, command.texture);
     glDrawArrays(command.mode, command.first, command.count);
+    CountDrawCall();
   }
   vertices_.clear();
   commands_.clear();

@@ -22,6 +22,7 @@
 #include "game/zombie/Enemy.h"
 #include "game/zombie/EnemyMover.h"
 #include "game/zombie/EnemyPart.h"
+#include "game/zombie/Gore.h"
 #include "game/zombie/Gut.h"
 #include "game/zombie/Limb.h"
 #include "game/zombie/RagdollController.h"
@@ -392,6 +393,7 @@ void Enemy::Die(bool isSmooth) {
     wave->CreateExplosion(hips);
   }
   if (Ragdoll) Ragdoll->ApplyColorDeath();
+  if (Gore* gore = Gore::In(scene())) gore->PoolUnder(_rigidbodyHips.Get());
   BaseCore::Events::EnemyDead(*this);
   if (_jointHanging) {
     // Without a connected body a joint holds its body to the world: it is switched off too, so

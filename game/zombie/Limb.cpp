@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "game/zombie/Enemy.h"
 #include "game/zombie/EnemyPart.h"
+#include "game/zombie/Gore.h"
 
 namespace Game::Zombie {
 
@@ -102,6 +103,7 @@ void Limb::TakeDamage(float damage, glm::vec3 direction, const DamageFromMelee* 
 }
 
 void Limb::CarriedAwayBy(EnemyPart& support) {
+  if (Gore* gore = Gore::In(scene())) gore->StumpOf(*this);
   RemovePart(support);
   engine::Transform& piece = support.transform();
   AttachLimb(piece);

@@ -19,7 +19,7 @@ SHOES = "shoes"
 # name -> (shader, RGBA). The skins of the game tint or replace these per zombie.
 MATERIALS = {
     SKIN: [0.55, 0.62, 0.46, 1],
-    FLESH: [0.42, 0.07, 0.07, 1],
+    FLESH: [0.58, 0.05, 0.05, 1],
     BONE: [0.9, 0.87, 0.78, 1],
     SHIRT: [0.4, 0.44, 0.54, 1],
     TROUSERS: [0.3, 0.27, 0.21, 1],

@@ -5,7 +5,7 @@ the organs held by the rib cage and the skull; and the zombie kinds as variants 
 from accessories import accessory_paths, add_accessories
 from guts import gut_node, gut_path
 from looks import EMOTIONS, face_texture_name
-from skeleton import BONE_NAMES
+from skeleton import BONE_NAMES, bone_path
 from template import template_json
 
 LIMB_TYPES = {
@@ -159,6 +159,22 @@ def _sounds_component():
         "_groanInterval": [3, 8], "_groanVolume": 0.8}}
 
 
+# The soft shadow on the floor: one under the hips for the body, one under each piece that can
+# come off carrying a limb (it shows once the piece is loose and has a collider of its own).
+SHADOW_RADIUS = 0.5
+PIECE_SHADOWS = dict({"Skull": 0.2, "Hips_Bone": 0.3, "LeftHand_Skin": 0.12,
+                      "RightHand_Skin": 0.12, "LeftFoot_Skin": 0.15, "RightFoot_Skin": 0.15},
+                     **{side + segment + "_Bone": radius for side in ("Left", "Right")
+                        for segment, radius in (("Arm", 0.2), ("ForeArm", 0.18), ("UpLeg", 0.28),
+                                                ("Leg", 0.25))})
+FLOOR_AND_DEFAULT_LAYERS = (1 << 14) | 1
+
+
+def _shadow(radius):
+    return {"type": "BlobShadow", "fields": {"radius": radius, "opacity": 0.85,
+                                             "groundLayers": FLOOR_AND_DEFAULT_LAYERS}}
+
+
 def _find(children, name):
     return next(child for child in children if child["name"] == name)
 
@@ -172,6 +188,7 @@ def zombie_json(parts):
             "Transform": {"path": "Root"}, "_animationController": {"path": ""},
             "_accessoriesController": {"path": ""}, "_guts": [{"path": gut_path()}],
             "_emotionController": {"path": ""}, "_mover": {"path": ""}, "Ragdoll": {"path": ""},
+            "_vfxHeadExploded": {"path": "Root/Model/" + bone_path("Head") + "/HeadBurst"},
             "Marionette": {"path": ""}, "_rigidbodyChest": _ragdoll("Chest"),
             "_rigidbodyHips": _ragdoll("Hips"),
             "_hp": ZOMBIE_HP,
@@ -206,10 +223,17 @@ def zombie_json(parts):
     model["components"].append({"type": "EventAnimation", "fields": {"OnAttackEvent": [
         {"target": "", "component": "Enemy", "operation": "Attack"},
         {"target": "", "component": "EnemySounds", "operation": "Attack"}]}})
-    add_accessories(_bone_nodes(model))
+    bones = _bone_nodes(model)
+    add_accessories(bones)
+    # Blood, skull chips and brain, switched on when the head is shot apart.
+    bones["Head"].setdefault("children", []).append(
+        {"instance": "effects/head_burst.json", "name": "HeadBurst", "active": False,
+         "position": [0, 0.1, 0]})
     body = _find(model["children"], "Body")
     for child, part in zip(body["children"], parts):
         child["components"] += _part_components(part, parts)
+        if part.name in PIECE_SHADOWS:
+            child["components"].append(_shadow(PIECE_SHADOWS[part.name]))
     for ragdoll_body in _find(top, "Ragdoll")["children"]:
         ragdoll_body["components"].append(_limb_component(ragdoll_body["name"]))
         if ragdoll_body["name"] == "Hips":
@@ -218,6 +242,8 @@ def zombie_json(parts):
             # Tied to the world where it is when switched on.
             ragdoll_body["components"].append({"type": "FixedJoint", "enabled": False,
                                                "fields": {}})
+        if ragdoll_body["name"] == "Hips":
+            ragdoll_body["components"].append(_shadow(SHADOW_RADIUS))
         # Explosions reach the zombie through its limbs.
         ragdoll_body["components"].append({"type": "ExplosionReceiver",
                                            "fields": {"_owner": {"path": ""}}})
@@ -253,7 +279,7 @@ KINDS = {
                                            "_meleeData": {"damage": [0.15, 0.5]},
                                            "_skin": "MexicanFast"}, "Mexican"),
     "zombie_boss": ("ZombieBoss", 1.3, {"_behavior": "Walk", "_isBoss": True, "_hp": 120,
-                                       "_canFall": False, "_skin": "Gromp"}, "Miner"),
+                                       "_canFall": False, "_skin": "ZombieFatDefault"}, "Miner"),
     "zombie_hanging": ("ZombieHanging", None, {
         "_behavior": "Hanging", "_skin": "Default", "_jointHanging": {"path": HANGING_BODY},
         # Held up by the chest, so the pins carry little: the muscles swing the legs and claw

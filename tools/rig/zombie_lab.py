@@ -101,15 +101,23 @@ def _camera(position, rotation):
                 "backgroundColor": [0.45, 0.55, 0.68, 1]}}]}
 
 
+def _gore():
+    """The blood the shots leave: splats, pools and stumps."""
+    return {"name": "Gore", "components": [{"type": "Gore", "fields": {
+        "_decal": {"asset": "effects/blood_decal.json"},
+        "_pool": {"asset": "effects/blood_pool.json"},
+        "_stump": {"asset": "effects/stump_blood.json"}}}]}
+
+
 # The skins side by side, each with the accessories of a package: skin type -> package.
 LINEUP = [("Default", "Musician"), ("RedneckSlow", "Cowboy"), ("MexicanSlow", "Mexican"),
-          ("WorkerSlow", "RoadWorker"), ("Gromp", "Chinese")]
+          ("WorkerSlow", "RoadWorker"), ("Gromp", "Chinese"), ("ZombieFatDefault", "Miner")]
 
 
 def skins_json(enemy_component, accessories_component):
     """A standing line of zombies, one per skin, close to the camera: the skin catalogue to look
     at (graverun --scene zombie_skins)."""
-    spacing = 0.75
+    spacing = 0.8
     zombies = []
     for index, (skin, package) in enumerate(LINEUP):
         x = (index - (len(LINEUP) - 1) / 2) * spacing
@@ -122,7 +130,7 @@ def skins_json(enemy_component, accessories_component):
     return {"template": {"name": "ZombieSkins", "components": [_lab([], {})], "children": [
         _sun(), _camera((0, 1.45, -2.6), (6, 0, 0)),
         _box("Ground", (0, -0.5, 0), (20, 1, 20), "stone", layer="Floor"),
-        {"name": "Zombies", "children": zombies}, {"name": "Runtime"}]}}
+        {"name": "Zombies", "children": zombies}, {"name": "Runtime"}, _gore()]}}
 
 
 def lab_json(kinds):
@@ -140,4 +148,5 @@ def lab_json(kinds):
             _dummy(),
             {"name": "Zombies", "children": zombies},
             {"name": "Runtime"},
+            _gore(),
         ]}}
