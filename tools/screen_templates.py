@@ -207,9 +207,11 @@ def tutorial_screen():
     return {"template": ui("TutorialScreen", [
         full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
         {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
-        ui("Hint", [rt((0.5, 0.55), size=(1000, 300)), image([0, 0, 0, 0.55])], [
-            ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image(WHITE, sprite="ui/hand_tap")]),
-            ui("Text", [rt((0.5, 0.3), size=(980, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 50)])]),
+        # In the sky band above the street: the zombies walk below the horizon, which runs at
+        # about the camera's height through the aim, so the band never hides them.
+        ui("Hint", [rt((0.5, 0.7), size=(900, 220)), image([0, 0, 0, 0.55])], [
+            ui("Finger", [rt((0.5, 0.78), size=(80, 80)), image(WHITE, sprite="ui/hand_tap")]),
+            ui("Text", [rt((0.5, 0.3), size=(880, 110)), text("DRAG TO AIM, RELEASE TO SHOOT", 46)])]),
     ])}
 
 
@@ -224,7 +226,9 @@ def hud():
                           image([0.9, 0.05, 0.02, 0.45]),
                           {"type": "ScreenGlow", "fields": {"_canvasGroup": {"path": "ScreenGlow"}}}],
            active=False),
-        ui("HpBar", [rt((0.5, 1), size=(620, 56), pos=(0, -200)),
+        # The top of the screen holds, from the edge down: the frame rate, the level's progress,
+        # the coins and then the health bar, each in a row of its own.
+        ui("HpBar", [rt((0.5, 1), size=(620, 56), pos=(0, -300)),
                      {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                      {"type": "HpBar", "fields": {"_canvasGroup": {"path": "HpBar"},
                                                   "_slider": {"path": "HpBar/Slider"}}}], [
@@ -245,7 +249,7 @@ def hud():
                      {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": "Coins/Value"}}}], [
             ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(WHITE, sprite="ui/coin")]),
             ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56, GOLD)])]),
-        ui("Fps", [rt((0, 1), size=(160, 50), pos=(90, -40)), text("", 32, [1, 1, 1, 0.6]),
+        ui("Fps", [rt((1, 1), size=(140, 44), pos=(-90, -34)), text("", 32, [1, 1, 1, 0.6]),
                    {"type": "TextAverageFps", "fields": {"_text": {"path": "Fps"}}}]),
     ])}
 

@@ -4,6 +4,7 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/PlayerState.h"
+#include "game/CheckPoint.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
@@ -21,6 +22,7 @@ void UIWeaponChangePanel::Start() {
   Events::ChangingWeapons.Subscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
   Events::CountWeaponsChanged.Subscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
   Events::BeginOfLevelCreation.Subscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+  Events::CheckPointAchieved.Subscribe(this, &UIWeaponChangePanel::HandlerCheckPointAchieved);
   // The weapons were set before this panel first became active: catch up with them.
   if (Weapon::WeaponPresets* weapon = App::PlayerState()->Weapon()) HandlerChangingWeapons(*weapon);
   HandlerCountWeaponsChanged();
@@ -30,9 +32,15 @@ void UIWeaponChangePanel::OnDestroy() {
   Events::ChangingWeapons.Unsubscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
   Events::CountWeaponsChanged.Unsubscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
   Events::BeginOfLevelCreation.Unsubscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+  Events::CheckPointAchieved.Unsubscribe(this, &UIWeaponChangePanel::HandlerCheckPointAchieved);
+}
+
+void UIWeaponChangePanel::HandlerCheckPointAchieved(CheckPoint& point) {
+  if (point.Type() == BaseCore::CheckPointType::Enemies) gameObject().SetActive(false);
 }
 
 void UIWeaponChangePanel::HandlerBeginOfLevelCreation(int) {
+  gameObject().SetActive(true);
   const LevelData* data = Controllers::Game ? Controllers::Game->CurrentLevelData() : nullptr;
   const bool shooting =
       data && data->prefab && data->prefab->GameType == BaseCore::GameType::Shooting;
