@@ -165,6 +165,30 @@ TEST_F(RenderTest, AQuadIsSeenFromItsFrontOnly) {
   EXPECT_TRUE(Near(Frame().AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f), kBackground));
 }
 
+TEST_F(RenderTest, AMaterialsAlphaFadesItsMeshAndAnAdditiveOneBrightensWhatLiesBehind) {
+  AddCamera();
+  MeshRenderer& quad = AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, {1, 0, 0}, "Unlit");
+  const float x = kWidth / 2.0f;
+  const float y = kHeight / 2.0f;
+  struct Case {
+    float alpha;
+    Color expected;
+  };
+  // "_Alpha" scales the colour's own alpha: a fading after-image goes from red to nothing.
+  for (const Case& c : {Case{1.0f, {1, 0, 0}},
+                        Case{0.5f, {0.55f, 0.075f, 0.125f}},
+                        Case{0.0f, kBackground}}) {
+    quad.material().SetFloat(Material::kAlpha, c.alpha);
+    const Color seen = Frame().AtScreenPoint(x, y);
+    EXPECT_TRUE(Near(seen, c.expected)) << c.alpha << ": " << Describe(seen);
+  }
+  // Additive: the background's blue stays and the half-faded red adds to it.
+  quad.material().SetShader("UnlitAdditive");
+  quad.material().SetFloat(Material::kAlpha, 0.5f);
+  const Color seen = Frame().AtScreenPoint(x, y);
+  EXPECT_TRUE(Near(seen, {0.6f, 0.15f, 0.25f})) << Describe(seen);
+}
+
 TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
   AddCamera();
   WriteQuadrantTexture("quadrants");
