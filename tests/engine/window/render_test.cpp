@@ -175,9 +175,8 @@ TEST_F(RenderTest, AMaterialsAlphaFadesItsMeshAndAnAdditiveOneBrightensWhatLiesB
     Color expected;
   };
   // "_Alpha" scales the colour's own alpha: a fading after-image goes from red to nothing.
-  for (const Case& c : {Case{1.0f, {1, 0, 0}},
-                        Case{0.5f, {0.55f, 0.075f, 0.125f}},
-                        Case{0.0f, kBackground}}) {
+  for (const Case& c :
+       {Case{1.0f, {1, 0, 0}}, Case{0.5f, {0.55f, 0.075f, 0.125f}}, Case{0.0f, kBackground}}) {
     quad.material().SetFloat(Material::kAlpha, c.alpha);
     const Color seen = Frame().AtScreenPoint(x, y);
     EXPECT_TRUE(Near(seen, c.expected)) << c.alpha << ": " << Describe(seen);
@@ -205,6 +204,26 @@ TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
   const float y = kHeight / 2.0f;
   EXPECT_TRUE(Near(frame.AtScreenPoint(x - 55, y + 55), {0, 1, 0}, 0.15f));
   EXPECT_TRUE(Near(frame.AtScreenPoint(x - 55, y - 55), {1, 1, 0}, 0.15f));
+}
+
+TEST_F(RenderTest, AMaterialShowingOneCellOfAnAtlasTakesNoColourFromTheNextCell) {
+  AddCamera();
+  WriteQuadrantTexture("atlas");
+  MeshRenderer& quad = AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, Color::White(), "Unlit");
+  quad.transform().SetLocalScale({2, 2, 1});
+  // The left column of the texture (red over blue); green lies right beside it.
+  quad.material().SetMainTexture("atlas");
+  quad.material().SetMainTextureScale({0.5f, 1.0f});
+
+  const FramePixels frame = Frame();
+  const float y = kHeight / 2.0f + 30.0f;
+  Color edge = kBackground;
+  for (float x = kWidth / 2.0f; x < kWidth; x += 1.0f) {
+    const Color seen = frame.AtScreenPoint(x + 0.5f, y);
+    if (Near(seen, kBackground)) break;
+    edge = seen;
+  }
+  EXPECT_TRUE(Near(edge, {1, 0, 0}, 0.1f)) << Describe(edge);
 }
 
 TEST_F(RenderTest, ABoxKeepsItsProportionsOnAPortraitScreen) {
