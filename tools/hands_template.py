@@ -269,19 +269,19 @@ WEAPONS = [
      "right_hand": [0.0, -0.07, -0.06], "left_hand": [-0.01, -0.05, 0.17],
      "action_part": ("Pump", "weapon_wood", [0, -0.1, 0.45], [0.14, 0.08, 0.35]),
      "action": ([0, 0, 0], [0, 0, -0.05], [0, 0, -0.18]),
-     "fire": 0.35, "kick": 0.06, "lift": 14, "clip": "shotgun_shot"},
+     "fire": 0.35, "kick": 0.06, "lift": 14, "clip": "shotgun_shot", "showcase_scale": 1.4},
     {"name": "pistol", "label": "Pistol", "build": garage.pistol, "scale": 0.3,
      "idle": [0.07, -0.13, 0.45], "aim": [0.08, -0.105, 0.4], "muzzle": [0, 0.05, 0.45],
      "right_hand": [0.0, -0.08, -0.03], "left_hand": [-0.035, -0.09, -0.01],
      "action_part": ("Hammer", "weapon_steel", [0, 0.12, -0.14], [0.03, 0.06, 0.04]),
      "action": ([0, 0, 0], [0, 0, -0.04], [0, 0, -0.06]),
-     "fire": 0.2, "kick": 0.03, "lift": 10, "clip": "pistol_shot"},
+     "fire": 0.2, "kick": 0.03, "lift": 10, "clip": "pistol_shot", "showcase_scale": 2.8},
     {"name": "assault_rifle", "label": "AssaultRifle", "build": garage.assault_rifle, "scale": 0.2,
      "idle": [0.07, -0.15, 0.55], "aim": [0.085, -0.115, 0.46], "muzzle": [0, 0.02, 1.05],
      "right_hand": [0.0, -0.07, -0.05], "left_hand": [-0.01, -0.07, 0.2],
      "action_part": ("Bolt", "weapon_steel", [-0.08, 0.05, 0.05], [0.03, 0.04, 0.06]),
      "action": ([0, 0, 0], [0, 0, -0.05], [0, 0, -0.12]),
-     "fire": 0.12, "kick": 0.02, "lift": 4, "clip": "rifle_shot"},
+     "fire": 0.12, "kick": 0.02, "lift": 4, "clip": "rifle_shot", "showcase_scale": 1.4},
 ]
 
 
@@ -337,7 +337,7 @@ def showcase():
         parts, _ = garage_parts(w["build"])
         # Every part's first variant: the weapon as it comes.
         shown = [p for p in parts if not p["name"][-1:].isdigit() or p["name"].endswith("0")]
-        models.append(group(w["label"], shown, components=[
+        models.append(group(w["label"], shown, scale=[w["showcase_scale"]] * 3, components=[
             {"type": "Animator", "fields": {"controller": {
                 "asset": "weapons/animators/showcase_turn.json"}}}]))
     money = group("Money", [
@@ -346,10 +346,12 @@ def showcase():
     ], components=[{"type": "Animator", "fields": {"controller": {
         "asset": "weapons/animators/showcase_turn.json"}}}])
     return {"template": group("WeaponShowcase", [
-        {"name": "ShowcaseCamera", "position": [0, 0.25, -2.6], "rotation": [5, 0, 0],
+        # It draws into the window the screen keeps for it (the weapon receiver fits it there),
+        # over a backdrop of its own.
+        {"name": "ShowcaseCamera", "position": [0, 0.2, -2.6], "rotation": [3, 0, 0],
          "components": [{"type": "Camera", "fields": {
-             "fieldOfView": 40, "clearFlags": "Depth", "depth": 3, "nearClipPlane": 0.1,
-             "farClipPlane": 20}}]},
+             "fieldOfView": 24, "clearFlags": "SolidColor", "backgroundColor": [0.17, 0.2, 0.27, 1],
+             "depth": 3, "nearClipPlane": 0.1, "farClipPlane": 20}}]},
         {"name": "ShowcaseLight", "rotation": [30, -40, 0], "components": [{"type": "Light", "fields": {
             "type": "Directional", "color": [1, 0.95, 0.85, 1], "intensity": 0.6}}]},
         group("Models", models + [money], pos=[0, 0.15, 0], scale=[0.55, 0.55, 0.55]),

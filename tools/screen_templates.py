@@ -102,10 +102,32 @@ def cell_asset(name):
 
 
 # ---------------------------------------------------------------------------------------------
+# Where the weapon showcase shows through the receiving screen, as anchors of the screen.
+SHOWCASE_WINDOW = ((0.15, 0.47), (0.85, 0.69))
+BACKDROP = [0.05, 0.05, 0.1, 0.85]
+
+
+def backdrop_around(window, colour=BACKDROP):
+    (left, bottom), (right, top) = window
+    bands = {"Below": ((0, 0), (1, bottom)), "Above": ((0, top), (1, 1)),
+             "Left": ((0, bottom), (left, top)), "Right": ((right, bottom), (1, top))}
+    return [ui(name, [rt(amin, amax), image(colour)]) for name, (amin, amax) in bands.items()]
+
+
+# Where the weapon showcase turns the weapon being opened on the win screen, as anchors of the
+# screen, under the weapon's name and over its progress bar.
+WIN_SHOWCASE_WINDOW = ((0.2, 0.305), (0.8, 0.445))
+WIN_BACKDROP = [0.02, 0.1, 0.18, 0.88]
+
+
 def win_screen():
     progress = "WeaponProgress"
+    # The backdrop darkens the level all around the showcase's window; its fill closes the
+    # window while no weapon turns there.
+    backdrop = ui("Backdrop", [full()], backdrop_around(WIN_SHOWCASE_WINDOW, WIN_BACKDROP) + [
+        ui("WindowFill", [rt(*WIN_SHOWCASE_WINDOW), image(WIN_BACKDROP)])])
     return {"template": ui("WinScreen", [
-        full(), {"type": "FadeGroup", "fields": {"alpha": 0}}, image([0.02, 0.1, 0.18, 0.88]),
+        full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
         {"type": "WinScreen", "fields": {
             "_gridLayoutGroupStatsPanel": {"path": "Achievements"},
             "_bagMoneyPanel": {"path": "BagMoney"},
@@ -118,7 +140,9 @@ def win_screen():
             "_rectTransformAchievementPanel": {"path": "Achievements"},
             "_rectTransformButtonContinue": {"path": "ContinueHint"},
             "_uiProgressWeaponPanel": {"path": progress},
+            "_showcaseWindowFill": {"path": "Backdrop/WindowFill"},
             "_targetBagMoney": {"path": "BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
+        backdrop,
         ui("Title", [rt((0.5, 0.84), size=(1000, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
         ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
                         {"type": "BagMoneyPanel", "fields": {
@@ -137,34 +161,22 @@ def win_screen():
         ui(progress, [rt((0.5, 0.36), size=(900, 600)),
                       {"type": "UIProgressWeaponPanel", "fields": {
                           "_rectTransformTitle": {"path": progress + "/Title"},
-                          "_rectTransformImageWeaponPanel": {"path": progress + "/ImageWeapon"},
+                          "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
                           "_rectTransformProgressPanel": {"path": progress + "/Progress"},
                           "_textTitle": {"path": progress + "/Title"},
                           "_slider": {"path": progress + "/Progress/Bar"},
                           "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
             ui("Title", [rt((0.5, 1), size=(900, 120), pos=(0, -60)), text("", 80, GOLD)]),
-            ui("ImageWeapon", [rt((0.5, 0.55), size=(640, 260)), image([0.1, 0.12, 0.16, 0.6])], [
-                ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
-                               text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
             ui("Progress", [rt((0.5, 0), size=(800, 160), pos=(0, 80))], [
                 slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
                 ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
         ]),
+        # The showcase's window: the weapon's own camera draws the turning weapon into it.
+        ui("ImageWeapon", [rt(*WIN_SHOWCASE_WINDOW)], [
+            ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
+                           text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
         ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
     ])}
-
-
-# ---------------------------------------------------------------------------------------------
-# Where the weapon showcase shows through the receiving screen, as anchors of the screen.
-SHOWCASE_WINDOW = ((0.15, 0.47), (0.85, 0.69))
-BACKDROP = [0.05, 0.05, 0.1, 0.85]
-
-
-def backdrop_around(window):
-    (left, bottom), (right, top) = window
-    bands = {"Below": ((0, 0), (1, bottom)), "Above": ((0, top), (1, 1)),
-             "Left": ((0, bottom), (left, top)), "Right": ((right, bottom), (1, top))}
-    return [ui(name, [rt(amin, amax), image(BACKDROP)]) for name, (amin, amax) in bands.items()]
 
 
 def weapon_receiving_screen():
@@ -186,7 +198,8 @@ def weapon_receiving_screen():
             ui("Caption", [rt((0.5, 1), size=(1000, 80), pos=(0, -40)),
                            text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
             ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
-        ui("ImageWeapon", [rt(*SHOWCASE_WINDOW), image([0.12, 0.14, 0.2, 0.15])]),
+        # The showcase's window: the weapon's own camera draws the turning weapon into it.
+        ui("ImageWeapon", [rt(*SHOWCASE_WINDOW)]),
         ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
             ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
                                         [0.85, 0.85, 0.9, 1])])]),

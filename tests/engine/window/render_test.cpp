@@ -226,6 +226,27 @@ TEST_F(RenderTest, AMaterialShowingOneCellOfAnAtlasTakesNoColourFromTheNextCell)
   EXPECT_TRUE(Near(edge, {1, 0, 0}, 0.1f)) << Describe(edge);
 }
 
+TEST_F(RenderTest, ACameraWithARectClearsAndDrawsOnlyInsideIt) {
+  AddCamera();
+  AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, {1, 0, 0}, "Unlit");
+  // A second camera, far from the first, drawing a green box into the lower-left quarter.
+  GameObject& showcase = scene.CreateObject("Showcase Camera");
+  showcase.transform().SetPosition({100, 0, -3});
+  Camera& inset = showcase.AddComponent<Camera>();
+  inset.SetClearFlags(CameraClearFlags::SolidColor);
+  inset.SetBackgroundColor({0, 0, 1, 1});
+  inset.SetDepth(1);
+  inset.SetRect({0.0f, 0.0f, 0.5f, 0.5f});
+  AddShape("Box", PrimitiveMesh::Box, {100, 0, 0}, {0, 1, 0}, "Unlit");
+
+  const FramePixels frame = Frame();
+  EXPECT_TRUE(Reddish(frame.AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f)));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth / 4.0f, kHeight / 4.0f), {0, 1, 0}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(4.0f, 4.0f), {0, 0, 1}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth - 4.0f, kHeight - 4.0f), kBackground));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth * 0.75f, kHeight * 0.25f), kBackground));
+}
+
 TEST_F(RenderTest, ABoxKeepsItsProportionsOnAPortraitScreen) {
   AddCamera();
   AddShape("Box", PrimitiveMesh::Box, {0, 0, 0}, {1, 0, 0}, "Unlit");
