@@ -2,7 +2,10 @@
 // by the autoplay bot: every frame of the fight on this one thread, input, physics, ragdolls,
 // animation, game logic and UI, without rendering, at 60 frames a second of game time.
 //
-//   bench_checkpoint [max_fight_seconds]     (default 120)
+//   bench_checkpoint [max_fight_seconds] [render]     (default 120, no rendering)
+//
+// With "render" every frame of the fight is also drawn by the window renderer into an
+// offscreen 540 x 960 frame (waiting for the GL to finish), and the draw calls are counted.
 //
 // The game starts at the level of that stand; the stands before it are cleared without timing
 // (their groups fall dead once the player faces them). The timing runs from the moment the
@@ -18,7 +21,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +32,8 @@
 #include "core/Controllers.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/window/draw_counter.h"
+#include "engine/window/window.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Player.h"
 
@@ -102,9 +110,21 @@ double Percentile(std::vector<double> sorted, double fraction) {
 
 int main(int argc, char** argv) {
   const double maxFightSeconds = argc > 1 ? std::atof(argv[1]) : 120.0;
-  if (maxFightSeconds <= 0.0) {
-    std::fprintf(stderr, "usage: bench_checkpoint [max_fight_seconds > 0]\n");
+  const bool render = argc > 2 && std::string_view(argv[2]) == "render";
+  if (maxFightSeconds <= 0.0 || (argc > 2 && !render) || argc > 3) {
+    std::fprintf(stderr, "usage: bench_checkpoint [max_fight_seconds > 0] [render]\n");
     return 2;
+  }
+  std::unique_ptr<engine::Window> window;
+  if (render) {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    engine::Result<std::unique_ptr<engine::Window>> opened = engine::Window::Open(options);
+    if (!opened) {
+      std::fprintf(stderr, "bench_checkpoint: no offscreen window: %s\n", opened.error().c_str());
+      return 1;
+    }
+    window = std::move(opened).value();
   }
   const std::filesystem::path assets = GRAVERUN_ASSETS_DIR;
   const Stand busiest = BusiestStand(assets);
@@ -152,11 +172,17 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> frames;
+  std::vector<double> draws;
   const double fightStart = application.clock().time();
   const char* ending = "the time ran out";
   while (application.clock().time() - fightStart < maxFightSeconds) {
     const auto before = std::chrono::steady_clock::now();
     application.RunFrame();
+    if (window) {
+      window->renderer().Draw(application.scene());
+      glFinish();
+      draws.push_back(engine::DrawCounter::calls());
+    }
     frames.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count());
@@ -176,6 +202,11 @@ int main(int argc, char** argv) {
               application.clock().time() - fightStart, ending);
   std::printf("95th percentile: %.2f ms per frame\n", Percentile(sorted, 0.95));
   std::printf("maximum: %.2f ms per frame\n", sorted.back());
+  if (!draws.empty()) {
+    std::sort(draws.begin(), draws.end());
+    std::printf("draw calls: %.0f median, %.0f maximum per frame\n", Percentile(draws, 0.5),
+                draws.back());
+  }
   std::printf("busiest checkpoint: %.2f ms per frame (median)\n", Percentile(sorted, 0.5));
 
   started.value().reset();

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/window/decal_pass.h"
+#include "engine/window/draw_counter.h"
 #include "engine/window/frame_target.h"
 #include "engine/window/mesh_pass.h"
 #include "engine/window/particle_pass.h"
@@ -126,6 +127,7 @@ void GLRenderer::Draw(Scene& scene) {
   const glm::ivec2 size(shown.width(), shown.height());
   parts_->frame.Resize(size);
   parts_->frame.Bind();
+  DrawCounter::Reset();
   DrawCameras(scene);
   parts_->ui.Draw(scene, size);
   parts_->text->EndFrame();

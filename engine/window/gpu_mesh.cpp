@@ -1,5 +1,7 @@
 #include "engine/window/gpu_mesh.h"
 
+#include "engine/window/draw_counter.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -37,6 +39,7 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
 void GpuMesh::Draw() const {
   glBindVertexArray(vertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, count_);
+  DrawCounter::Count();
 }
 
 }  // namespace engine

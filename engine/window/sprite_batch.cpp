@@ -1,5 +1,7 @@
 #include "engine/window/sprite_batch.h"
 
+#include "engine/window/draw_counter.h"
+
 #include <cstddef>
 
 #include "engine/window/shader_program.h"
@@ -67,6 +69,7 @@ void SpriteBatch::Flush(ShaderProgram& program, const glm::mat4& viewProjection)
     glBindTexture(GL_TEXTURE_2D, command.texture);
     glDrawArrays(command.mode, command.first, command.count);
   }
+  DrawCounter::Count(static_cast<int>(commands_.size()));
   vertices_.clear();
   commands_.clear();
 }
