@@ -252,6 +252,11 @@ def part(name, children, pos):
     return group(name, children, pos=pos)
 
 
+def tip(z):
+    """Where the shot leaves a barrel variant: the hands' muzzle flash moves there."""
+    return {"name": "Tip", "position": [0, 0, round(z, 4)]}
+
+
 def shotgun_barrel(name, level):
     steel = level_material(level, "weapon_dark")
     length = 1.2 + 0.12 * level
@@ -268,6 +273,7 @@ def shotgun_barrel(name, level):
                    tube("Brake", "weapon_dark", [0, 0, length / 2 + 0.05], radius + 0.02, 0.12)]
     if level == 3:
         meshes.append(tube("Ring", "weapon_red", [0, 0, length / 2 - 0.1], radius + 0.012, 0.04))
+    meshes.append(tip(length / 2 + (0.11 if level >= 2 else 0.0)))
     return part(name, meshes, [0, 0, 0.35 + 0.06 * level])
 
 
@@ -311,6 +317,7 @@ def pistol_slide(name, level):
     if level == 3:
         meshes.append(mesh("Stripe", "Box", "weapon_red", pos=[0, 0.061, 0],
                            scale=[0.03, 0.005, length * 0.7]))
+    meshes.append(tip(length / 2 + (0.11 if level >= 2 else 0.035)))
     return part(name, meshes, [0, 0.05, 0.1 + 0.03 * level])
 
 
@@ -360,6 +367,7 @@ def rifle_barrel(name, level):
                            pos=[0, 0, -length / 2 + 0.12], scale=[0.11, 0.11, 0.24]))
     if level == 3:
         meshes.append(tube("Suppressor", "weapon_gold", [0, 0, length / 2 + 0.14], 0.05, 0.22))
+    meshes.append(tip(length / 2 + (0.25 if level == 3 else 0.08)))
     return part(name, meshes, [0, 0.02, 0.75 + 0.05 * level])
 
 

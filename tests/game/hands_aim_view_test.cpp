@@ -70,6 +70,14 @@ class HandsAimViewTest : public testing::HandsSceneTest {
       for (ParamType param : {ParamType::DAMAGE, ParamType::RELOAD, ParamType::ACCURACY})
         weapon->UpdateModel(param, level);
       app_.RunFrame();
+      // The flash (and the tracers) leave from the tip of the barrel shown, outside the band.
+      const engine::GameObject& barrel = *weapon->Muzzle()[static_cast<size_t>(level)];
+      const engine::Transform* tip = barrel.transform().Find("Tip");
+      ASSERT_NE(tip, nullptr) << model << " level " << level;
+      const glm::vec3 muzzle = weapon->ExplosionFireFX->transform().position();
+      EXPECT_LT(glm::distance(muzzle, tip->position()), 1e-4f) << model << " level " << level;
+      const glm::vec3 flash = camera.WorldToScreenPoint(muzzle);
+      EXPECT_GT(flash.x, band.x + band.width) << model << " level " << level;
       for (engine::MeshRenderer* piece : hands.GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Rect seen = Covered(camera, *piece);
         const bool overlaps = seen.x < band.x + band.width && band.x < seen.x + seen.width &&
