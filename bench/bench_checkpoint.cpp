@@ -22,7 +22,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,8 @@
 #include "core/Controllers.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/window/draw_counter.h"
+#include "engine/window/window.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Player.h"
 

@@ -139,8 +139,10 @@ bool ShootingController::IsActive() const {
 }
 
 void ShootingController::Initiation(engine::ParticleSystem* psExplosionFire,
-                                    engine::AudioSource* asExplosionFire) {
+                                    engine::AudioSource* asExplosionFire,
+                                    engine::Transform* muzzlePoint) {
   _isInitiated = true;
+  if (muzzlePoint) _pointShot = engine::Ref<engine::Transform>(muzzlePoint);
   // A model without a flash or a sound of its own keeps the authored ones of the muzzle.
   if (psExplosionFire) _psExplosionFire = engine::Ref<engine::ParticleSystem>(psExplosionFire);
   if (asExplosionFire) {

@@ -38,10 +38,11 @@ namespace Game {
 class ShootingController : public engine::Component {
   ENGINE_TYPE(ShootingController);
 
-  // The weapon controller calls it whenever a weapon model is created: the model's muzzle flash
-  // and shot sound become the shots' own (a null keeps the authored one), and the current
-  // weapon's settings fill the magazine.
-  void Initiation(engine::ParticleSystem* psExplosionFire, engine::AudioSource* asExplosionFire);
+  // The weapon controller calls it whenever a weapon model is created: the model's muzzle flash,
+  // shot sound and muzzle point (where tracers leave) become the shots' own (a null keeps the
+  // authored one), and the current weapon's settings fill the magazine.
+  void Initiation(engine::ParticleSystem* psExplosionFire, engine::AudioSource* asExplosionFire,
+                  engine::Transform* muzzlePoint = nullptr);
   // Takes the record itself (later upgrades apply at once) and fills the magazine silently.
   void ApplyShootingSettings(Weapon::ShootingSettings& shootingSettings);
   // The player reached a checkpoint: the next shot is a first shot again.

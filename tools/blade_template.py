@@ -182,7 +182,8 @@ def blade_template():
             ]},
             {"name": "Trail",
              "components": [{"type": "TrailSkinsController", "fields": {
-                 "_skins": [{"path": "Trail/" + s} for s in skins]}}],
+                 "_skins": [{"path": "Trail/" + s} for s in skins]}},
+                 {"type": "TrailFade", "fields": {"_tip": {"path": "Collider"}}}],
              "children": [
                  {"name": s, "layer": "Ignore Raycast", "active": i == 0,
                   "components": [renderer("trail_ribbon", m)]}

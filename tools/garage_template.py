@@ -213,64 +213,192 @@ def level_material(level, base):
 def sights(prefix, z):
     def make(name, level):
         if level == 0:
-            return mesh(name, "Box", "weapon_dark", pos=[0, 0.1, z], scale=[0.03, 0.04, 0.04])
+            return part(name, [
+                mesh("Rear", "Box", "weapon_dark", pos=[0, 0, -0.03], scale=[0.05, 0.035, 0.02]),
+                mesh("Notch", "Box", "weapon_carbon", pos=[0, 0.01, -0.03], scale=[0.015, 0.02, 0.025]),
+                mesh("Post", "Box", "weapon_dark", pos=[0, 0, 0.03], scale=[0.015, 0.04, 0.015])],
+                [0, 0.1, z])
         if level == 1:
-            return mesh(name, "Box", "weapon_red", pos=[0, 0.11, z], scale=[0.05, 0.06, 0.08])
+            return part(name, [
+                mesh("Base", "Box", "weapon_dark", pos=[0, -0.02, 0], scale=[0.05, 0.02, 0.1]),
+                mesh("Frame", "Box", "weapon_red", pos=[0, 0.015, 0], scale=[0.05, 0.05, 0.03]),
+                mesh("Glass", "Box", "weapon_lens", pos=[0, 0.02, 0.005], scale=[0.035, 0.03, 0.01])],
+                [0, 0.12, z])
         if level == 2:
-            return group(name, [
+            return part(name, [
                 mesh("Housing", "Box", "weapon_carbon", pos=[0, 0, 0], scale=[0.1, 0.1, 0.16]),
+                mesh("Mount", "Box", "weapon_dark", pos=[0, -0.06, 0], scale=[0.06, 0.03, 0.1]),
                 mesh("Dot", "Sphere", "weapon_red", pos=[0, 0, 0.06], scale=[0.04, 0.04, 0.04])],
-                pos=[0, 0.14, z])
-        return group(name, [
+                [0, 0.14, z])
+        return part(name, [
             mesh("Tube", "Cylinder", "weapon_gold", rot=[90, 0, 0], scale=[0.09, 0.22, 0.09]),
-            mesh("Lens", "Sphere", "weapon_lens", pos=[0, 0, 0.22], scale=[0.08, 0.08, 0.03])],
-            pos=[0, 0.17, z])
+            mesh("Bell", "Cylinder", "weapon_gold", pos=[0, 0, 0.2], rot=[90, 0, 0],
+                 scale=[0.12, 0.04, 0.12]),
+            mesh("Mount", "Box", "weapon_dark", pos=[0, -0.07, 0], scale=[0.05, 0.05, 0.12]),
+            mesh("Lens", "Sphere", "weapon_lens", pos=[0, 0, 0.24], scale=[0.08, 0.08, 0.03])],
+            [0, 0.17, z])
     return variants(prefix, make)
 
 
+def tube(name, material, pos, radius, length):
+    """A cylinder lying along the weapon (+Z)."""
+    return mesh(name, "Cylinder", material, pos=pos, rot=[90, 0, 0],
+                scale=[radius * 2, length / 2, radius * 2])
+
+
+def part(name, children, pos):
+    """One variant of an upgradable part: its meshes under a node of its own unit scale, which
+    the bench's punch swells and brings back."""
+    return group(name, children, pos=pos)
+
+
+def tip(z):
+    """Where the shot leaves a barrel variant: the hands' muzzle flash moves there."""
+    return {"name": "Tip", "position": [0, 0, round(z, 4)]}
+
+
+def shotgun_barrel(name, level):
+    steel = level_material(level, "weapon_dark")
+    length = 1.2 + 0.12 * level
+    radius = 0.055 + 0.006 * level
+    meshes = [tube("Tube", steel, [0, 0, 0], radius, length),
+              tube("Magazine", "weapon_dark", [0, -0.1, -0.1], radius * 0.8, length * 0.7),
+              mesh("Bead", "Sphere", "weapon_gold", pos=[0, radius + 0.01, length / 2 - 0.04],
+                   scale=[0.03, 0.03, 0.03])]
+    if level >= 1:
+        meshes.append(mesh("Rib", "Box", "weapon_steel", pos=[0, radius + 0.005, 0],
+                           scale=[0.04, 0.02, length * 0.9]))
+    if level >= 2:
+        meshes += [tube("Shield", "weapon_carbon", [0, 0.01, -0.05], radius + 0.015, length * 0.45),
+                   tube("Brake", "weapon_dark", [0, 0, length / 2 + 0.05], radius + 0.02, 0.12)]
+    if level == 3:
+        meshes.append(tube("Ring", "weapon_red", [0, 0, length / 2 - 0.1], radius + 0.012, 0.04))
+    meshes.append(tip(length / 2 + (0.11 if level >= 2 else 0.0)))
+    return part(name, meshes, [0, 0, 0.35 + 0.06 * level])
+
+
+def stock(name, level, colour, pos, size):
+    w, h, l = size
+    meshes = [mesh("Butt", "Box", colour, pos=[0, -0.02, -0.05], rot=[8, 0, 0], scale=[w, h, l]),
+              mesh("Pad", "Box", "weapon_dark", pos=[0, -0.04, -l / 2 - 0.06], rot=[8, 0, 0],
+                   scale=[w * 1.05, h * 1.1, 0.05])]
+    if level >= 2:
+        meshes.append(mesh("Cheek", "Box", "weapon_carbon", pos=[0, h / 2, -0.05],
+                           scale=[w * 0.8, 0.05, l * 0.6]))
+    if level == 3:
+        meshes.append(mesh("Inlay", "Box", "weapon_red", pos=[w / 2 + 0.002, 0, -0.05],
+                           scale=[0.01, h * 0.4, l * 0.5]))
+    return part(name, meshes, pos)
+
+
 def shotgun():
-    barrels = variants("Barrel", lambda n, l: mesh(
-        n, "Box", level_material(l, "weapon_dark"), pos=[0, 0, 0.35 + 0.06 * l],
-        scale=[0.12 + 0.01 * l, 0.12 + 0.01 * l, 1.2 + 0.12 * l]))
-    stocks = variants("Stock", lambda n, l: mesh(
-        n, "Box", ["weapon_wood", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
-        pos=[0, -0.05, -0.55], scale=[0.14, 0.22 + 0.02 * l, 0.6 + 0.05 * l]))
+    barrels = variants("Barrel", shotgun_barrel)
+    stocks = variants("Stock", lambda n, l: stock(
+        n, l, ["weapon_wood", "weapon_wood", "weapon_carbon", "weapon_gold"][l], [0, -0.05, -0.55],
+        (0.14, 0.22 + 0.02 * l, 0.6 + 0.05 * l)))
     scopes = sights("Scope", 0.25)
-    return weapon("Shotgun", barrels + stocks + scopes,
+    receiver = mesh("Receiver", "Box", "weapon_dark", pos=[0, 0, -0.15], scale=[0.15, 0.2, 0.4])
+    return weapon("Shotgun", [receiver] + barrels + stocks + scopes,
                   {"_muzzle": barrels, "_butts": stocks, "_scope": scopes})
 
 
+def pistol_slide(name, level):
+    metal = level_material(level, "weapon_steel")
+    length = 0.45 + 0.08 * level
+    meshes = [mesh("Slide", "Box", metal, scale=[0.1, 0.12, length]),
+              tube("Barrel", "weapon_dark", [0, -0.01, length / 2 + 0.01], 0.025, 0.05),
+              mesh("Front", "Box", "weapon_dark", pos=[0, 0.07, length / 2 - 0.03],
+                   scale=[0.02, 0.025, 0.02])]
+    meshes += [mesh("Serration%d" % i, "Box", "weapon_dark",
+                    pos=[0, 0.01, -length / 2 + 0.04 + 0.03 * i], scale=[0.105, 0.08, 0.012])
+               for i in range(3)]
+    if level >= 2:
+        meshes.append(tube("Compensator", "weapon_carbon", [0, 0, length / 2 + 0.06], 0.045, 0.1))
+    if level == 3:
+        meshes.append(mesh("Stripe", "Box", "weapon_red", pos=[0, 0.061, 0],
+                           scale=[0.03, 0.005, length * 0.7]))
+    meshes.append(tip(length / 2 + (0.11 if level >= 2 else 0.035)))
+    return part(name, meshes, [0, 0.05, 0.1 + 0.03 * level])
+
+
+def pistol_grip(name, level):
+    colour = ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][level]
+    width = 0.09 + 0.01 * level
+    meshes = [mesh("Handle", "Box", colour, scale=[width, 0.28, 0.12]),
+              mesh("Base", "Box", "weapon_dark", pos=[0, -0.15, 0], scale=[width + 0.01, 0.03, 0.13]),
+              mesh("Guard", "Box", "weapon_dark", pos=[0, 0.1, 0.1], rot=[-15, 0, 0],
+                   scale=[0.03, 0.02, 0.12])]
+    if level >= 1:
+        meshes += [mesh("Panel%s" % side, "Box", "weapon_wood" if level == 1 else colour,
+                        pos=[sign * (width / 2 + 0.004), -0.01, 0], scale=[0.008, 0.2, 0.09])
+                   for side, sign in (("Left", -1), ("Right", 1))]
+    return part(name, meshes, [0, -0.12, -0.05])
+
+
+def pistol_drum(name, level):
+    metal = level_material(level, "weapon_dark")
+    radius = 0.065 + 0.0075 * level
+    meshes = [tube("Cylinder", metal, [0, 0, 0], radius, 0.13)]
+    meshes += [tube("Chamber%d" % i, "weapon_carbon",
+                    [radius * 0.55 * x, radius * 0.55 * y, 0.066], radius * 0.2, 0.005)
+               for i, (x, y) in enumerate([(1, 0), (-1, 0), (0.5, 0.87), (-0.5, 0.87),
+                                           (0.5, -0.87), (-0.5, -0.87)])]
+    return part(name, meshes, [0, 0.02, -0.02])
+
+
 def pistol():
-    slides = variants("Slide", lambda n, l: mesh(
-        n, "Box", level_material(l, "weapon_steel"), pos=[0, 0.05, 0.1 + 0.03 * l],
-        scale=[0.1, 0.12, 0.45 + 0.08 * l]))
-    grips = variants("Grip", lambda n, l: mesh(
-        n, "Box", ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
-        pos=[0, -0.12, -0.05], rot=[15, 0, 0], scale=[0.09 + 0.01 * l, 0.28, 0.12]))
-    drums = variants("Drum", lambda n, l: mesh(
-        n, "Cylinder", level_material(l, "weapon_dark"), pos=[0, 0.02, -0.02], rot=[90, 0, 0],
-        scale=[0.13 + 0.015 * l, 0.09, 0.13 + 0.015 * l]))
+    slides = variants("Slide", pistol_slide)
+    grips = variants("Grip", lambda n, l: dict(pistol_grip(n, l), rotation=[15, 0, 0]))
+    drums = variants("Drum", pistol_drum)
     scopes = sights("Scope", 0.1)
     return weapon("Pistol", slides + grips + drums + scopes,
                   {"_muzzle": slides, "_butts": grips, "_revolverDrums": drums, "_scope": scopes})
 
 
+def rifle_barrel(name, level):
+    metal = level_material(level, "weapon_dark")
+    length = 0.45 + 0.1 * level
+    meshes = [tube("Tube", metal, [0, 0, 0], 0.03, length),
+              mesh("Sight", "Box", "weapon_dark", pos=[0, 0.07, length / 2 - 0.06],
+                   scale=[0.02, 0.08, 0.02]),
+              tube("Flash", "weapon_dark", [0, 0, length / 2 + 0.04], 0.04, 0.08)]
+    if level >= 1:
+        meshes.append(mesh("Guard", "Box", "weapon_carbon" if level >= 2 else "weapon_wood",
+                           pos=[0, 0, -length / 2 + 0.12], scale=[0.11, 0.11, 0.24]))
+    if level == 3:
+        meshes.append(tube("Suppressor", "weapon_gold", [0, 0, length / 2 + 0.14], 0.05, 0.22))
+    meshes.append(tip(length / 2 + (0.25 if level == 3 else 0.08)))
+    return part(name, meshes, [0, 0.02, 0.75 + 0.05 * level])
+
+
+def rifle_shutter(name, level):
+    metal = level_material(level, "weapon_steel")
+    return part(name, [mesh("Bolt", "Box", metal, scale=[0.03, 0.05, 0.12 + 0.03 * level]),
+                       mesh("Handle", "Sphere", "weapon_dark", pos=[0.025, 0, -0.04],
+                            scale=[0.035, 0.035, 0.035])], [0.08, 0.05, 0.1])
+
+
+def rifle_magazine(name, level):
+    metal = level_material(level, "weapon_steel")
+    height = 0.3 + 0.05 * level
+    meshes = [mesh("Box", "Box", metal, scale=[0.08, height, 0.14]),
+              mesh("Floor", "Box", "weapon_dark", pos=[0, -height / 2 - 0.01, 0],
+                   scale=[0.09, 0.025, 0.15]),
+              mesh("Rib", "Box", "weapon_dark", pos=[0, 0, 0.072], scale=[0.06, height * 0.8, 0.01])]
+    return part(name, meshes, [0, -0.2 - 0.02 * level, 0.2])
+
+
 def assault_rifle():
-    bodies = variants("Barrel", lambda n, l: mesh(
-        n, "Box", level_material(l, "weapon_dark"), pos=[0, 0.02, 0.75 + 0.05 * l],
-        scale=[0.06, 0.06, 0.45 + 0.1 * l]))
-    stocks = variants("Stock", lambda n, l: mesh(
-        n, "Box", ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][l],
-        pos=[0, -0.03, -0.62], scale=[0.12, 0.2, 0.4 + 0.05 * l]))
-    shutters = variants("Shutter", lambda n, l: mesh(
-        n, "Box", level_material(l, "weapon_steel"), pos=[0.08, 0.05, 0.1],
-        scale=[0.03, 0.05, 0.12 + 0.03 * l]))
-    magazines = variants("Magazine", lambda n, l: mesh(
-        n, "Box", level_material(l, "weapon_steel"), pos=[0, -0.2 - 0.02 * l, 0.2], rot=[12, 0, 0],
-        scale=[0.08, 0.3 + 0.05 * l, 0.14]))
+    bodies = variants("Barrel", rifle_barrel)
+    stocks = variants("Stock", lambda n, l: stock(
+        n, l, ["weapon_dark", "weapon_wood", "weapon_carbon", "weapon_gold"][l], [0, -0.03, -0.62],
+        (0.12, 0.2, 0.4 + 0.05 * l)))
+    shutters = variants("Shutter", rifle_shutter)
+    magazines = variants("Magazine", lambda n, l: dict(rifle_magazine(n, l), rotation=[12, 0, 0]))
     scopes = sights("Scope", 0.1)
     body = mesh("Body", "Box", "weapon_dark", pos=[0, 0, 0.1], scale=[0.14, 0.18, 1.1])
-    return weapon("AssaultRifle", [body] + bodies + stocks + shutters + magazines + scopes,
+    carry = mesh("Rail", "Box", "weapon_carbon", pos=[0, 0.1, 0.05], scale=[0.06, 0.02, 0.5])
+    return weapon("AssaultRifle", [body, carry] + bodies + stocks + shutters + magazines + scopes,
                   {"_muzzle": bodies, "_butts": stocks, "_rifleShutters": shutters,
                    "_rifleShops": magazines, "_scope": scopes})
 

@@ -113,6 +113,9 @@ def rig_pose(name, length, frames, loop=False, extra=None):
 
 def hands_controller(w):
     idle, aim = w["idle"], w["aim"]
+    # Raised, the weapon sits low on the right and turns in a little towards the aim: the aim
+    # circle and the band of the screen under it stay free, so the player sees what he shoots.
+    aim_rot = AIM_TURN
     # At rest the weapon turns a little inwards, showing its side.
     r0 = [-2, -9, -3]
     rel = lambda d: [r0[i] + d[i] for i in range(3)]
@@ -137,11 +140,12 @@ def hands_controller(w):
                 (0.4, idle, r0), (0.6, [idle[0] - 0.008, idle[1] - 0.012, idle[2]], rel([2, -2, 1])),
                 (0.8, idle, r0)], loop=True)},
             {"name": "Aim", "clip": rig_pose("HandsAim", 0.2, [
-                (0, idle, r0), (0.2, aim, [0, 0, 0])])},
+                (0, idle, r0), (0.2, aim, aim_rot)])},
             {"name": "Fire", "clip": rig_pose("HandsFire", w["fire"], [
-                (0, aim, [0, 0, 0]),
-                (w["fire"] * 0.25, [aim[0], aim[1] + 0.01, aim[2] - w["kick"]], [-w["lift"], 0, 0]),
-                (w["fire"], aim, [0, 0, 0])])},
+                (0, aim, aim_rot),
+                (w["fire"] * 0.25, [aim[0], aim[1] + 0.01, aim[2] - w["kick"]],
+                 [aim_rot[0] - w["lift"], aim_rot[1], aim_rot[2]]),
+                (w["fire"], aim, aim_rot)])},
             {"name": "Reload", "speedParameter": "SpeedAnimReload", "clip": rig_pose(
                 "HandsReload", reload_len, [
                     (0, idle, r0), (reload_len * 0.2, down, rel([20, 0, -35])),
@@ -258,25 +262,27 @@ def arm(name, pos, forearm_rot, glove):
     ], pos=pos)
 
 
+AIM_TURN = [-3, -4, 0]
+
 WEAPONS = [
     {"name": "shotgun", "label": "Shotgun", "build": garage.shotgun, "scale": 0.2,
-     "idle": [0.07, -0.15, 0.55], "aim": [0.0, -0.075, 0.5], "muzzle": [0, 0.02, 1.05],
+     "idle": [0.07, -0.15, 0.55], "aim": [0.085, -0.115, 0.46], "muzzle": [0, 0.02, 1.05],
      "right_hand": [0.0, -0.07, -0.06], "left_hand": [-0.01, -0.05, 0.17],
      "action_part": ("Pump", "weapon_wood", [0, -0.1, 0.45], [0.14, 0.08, 0.35]),
      "action": ([0, 0, 0], [0, 0, -0.05], [0, 0, -0.18]),
-     "fire": 0.35, "kick": 0.06, "lift": 14, "clip": "shotgun_shot"},
+     "fire": 0.35, "kick": 0.06, "lift": 14, "clip": "shotgun_shot", "showcase_scale": 1.4},
     {"name": "pistol", "label": "Pistol", "build": garage.pistol, "scale": 0.3,
-     "idle": [0.07, -0.13, 0.45], "aim": [0.0, -0.065, 0.42], "muzzle": [0, 0.05, 0.45],
+     "idle": [0.07, -0.13, 0.45], "aim": [0.08, -0.105, 0.4], "muzzle": [0, 0.05, 0.45],
      "right_hand": [0.0, -0.08, -0.03], "left_hand": [-0.035, -0.09, -0.01],
      "action_part": ("Hammer", "weapon_steel", [0, 0.12, -0.14], [0.03, 0.06, 0.04]),
      "action": ([0, 0, 0], [0, 0, -0.04], [0, 0, -0.06]),
-     "fire": 0.2, "kick": 0.03, "lift": 10, "clip": "pistol_shot"},
+     "fire": 0.2, "kick": 0.03, "lift": 10, "clip": "pistol_shot", "showcase_scale": 2.8},
     {"name": "assault_rifle", "label": "AssaultRifle", "build": garage.assault_rifle, "scale": 0.2,
-     "idle": [0.07, -0.15, 0.55], "aim": [0.0, -0.075, 0.5], "muzzle": [0, 0.02, 1.05],
+     "idle": [0.07, -0.15, 0.55], "aim": [0.085, -0.115, 0.46], "muzzle": [0, 0.02, 1.05],
      "right_hand": [0.0, -0.07, -0.05], "left_hand": [-0.01, -0.07, 0.2],
      "action_part": ("Bolt", "weapon_steel", [-0.08, 0.05, 0.05], [0.03, 0.04, 0.06]),
      "action": ([0, 0, 0], [0, 0, -0.05], [0, 0, -0.12]),
-     "fire": 0.12, "kick": 0.02, "lift": 4, "clip": "rifle_shot"},
+     "fire": 0.12, "kick": 0.02, "lift": 4, "clip": "rifle_shot", "showcase_scale": 1.4},
 ]
 
 
@@ -303,7 +309,7 @@ def model(w):
     rig = group("Rig", [
         gun,
         arm("ArmRight", w["right_hand"], [-40, -20, 0], "hands_glove"),
-        arm("ArmLeft", w["left_hand"], [-55, 20, 0], "hands_glove"),
+        arm("ArmLeft", w["left_hand"], [-55, -4, 0], "hands_glove"),
     ], pos=w["idle"])
     fields = {"AnimatorHands": {"path": ""}, "AnimatorGun": {"path": "Rig/Gun"},
               "ExplosionFireFX": {"path": "Rig/Gun/Muzzle"},
@@ -333,7 +339,7 @@ def showcase():
         parts, _ = garage_parts(w["build"])
         # Every part's first variant: the weapon as it comes.
         shown = [p for p in parts if not p["name"][-1:].isdigit() or p["name"].endswith("0")]
-        models.append(group(w["label"], shown, components=[
+        models.append(group(w["label"], shown, scale=[w["showcase_scale"]] * 3, components=[
             {"type": "Animator", "fields": {"controller": {
                 "asset": "weapons/animators/showcase_turn.json"}}}]))
     money = group("Money", [
@@ -342,10 +348,12 @@ def showcase():
     ], components=[{"type": "Animator", "fields": {"controller": {
         "asset": "weapons/animators/showcase_turn.json"}}}])
     return {"template": group("WeaponShowcase", [
-        {"name": "ShowcaseCamera", "position": [0, 0.25, -2.6], "rotation": [5, 0, 0],
+        # It draws into the window the screen keeps for it (the weapon receiver fits it there),
+        # over a backdrop of its own.
+        {"name": "ShowcaseCamera", "position": [0, 0.2, -2.6], "rotation": [3, 0, 0],
          "components": [{"type": "Camera", "fields": {
-             "fieldOfView": 40, "clearFlags": "Depth", "depth": 3, "nearClipPlane": 0.1,
-             "farClipPlane": 20}}]},
+             "fieldOfView": 24, "clearFlags": "SolidColor", "backgroundColor": [0.17, 0.2, 0.27, 1],
+             "depth": 3, "nearClipPlane": 0.1, "farClipPlane": 20}}]},
         {"name": "ShowcaseLight", "rotation": [30, -40, 0], "components": [{"type": "Light", "fields": {
             "type": "Directional", "color": [1, 0.95, 0.85, 1], "intensity": 0.6}}]},
         group("Models", models + [money], pos=[0, 0.15, 0], scale=[0.55, 0.55, 0.55]),

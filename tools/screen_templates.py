@@ -102,10 +102,32 @@ def cell_asset(name):
 
 
 # ---------------------------------------------------------------------------------------------
+# Where the weapon showcase shows through the receiving screen, as anchors of the screen.
+SHOWCASE_WINDOW = ((0.15, 0.47), (0.85, 0.69))
+BACKDROP = [0.05, 0.05, 0.1, 0.85]
+
+
+def backdrop_around(window, colour=BACKDROP):
+    (left, bottom), (right, top) = window
+    bands = {"Below": ((0, 0), (1, bottom)), "Above": ((0, top), (1, 1)),
+             "Left": ((0, bottom), (left, top)), "Right": ((right, bottom), (1, top))}
+    return [ui(name, [rt(amin, amax), image(colour)]) for name, (amin, amax) in bands.items()]
+
+
+# Where the weapon showcase turns the weapon being opened on the win screen, as anchors of the
+# screen, under the weapon's name and over its progress bar.
+WIN_SHOWCASE_WINDOW = ((0.2, 0.305), (0.8, 0.445))
+WIN_BACKDROP = [0.02, 0.1, 0.18, 0.88]
+
+
 def win_screen():
     progress = "WeaponProgress"
+    # The backdrop darkens the level all around the showcase's window; its fill closes the
+    # window while no weapon turns there.
+    backdrop = ui("Backdrop", [full()], backdrop_around(WIN_SHOWCASE_WINDOW, WIN_BACKDROP) + [
+        ui("WindowFill", [rt(*WIN_SHOWCASE_WINDOW), image(WIN_BACKDROP)])])
     return {"template": ui("WinScreen", [
-        full(), {"type": "FadeGroup", "fields": {"alpha": 0}}, image([0.02, 0.1, 0.18, 0.88]),
+        full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
         {"type": "WinScreen", "fields": {
             "_gridLayoutGroupStatsPanel": {"path": "Achievements"},
             "_bagMoneyPanel": {"path": "BagMoney"},
@@ -118,7 +140,9 @@ def win_screen():
             "_rectTransformAchievementPanel": {"path": "Achievements"},
             "_rectTransformButtonContinue": {"path": "ContinueHint"},
             "_uiProgressWeaponPanel": {"path": progress},
+            "_showcaseWindowFill": {"path": "Backdrop/WindowFill"},
             "_targetBagMoney": {"path": "BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
+        backdrop,
         ui("Title", [rt((0.5, 0.84), size=(1000, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
         ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
                         {"type": "BagMoneyPanel", "fields": {
@@ -137,34 +161,22 @@ def win_screen():
         ui(progress, [rt((0.5, 0.36), size=(900, 600)),
                       {"type": "UIProgressWeaponPanel", "fields": {
                           "_rectTransformTitle": {"path": progress + "/Title"},
-                          "_rectTransformImageWeaponPanel": {"path": progress + "/ImageWeapon"},
+                          "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
                           "_rectTransformProgressPanel": {"path": progress + "/Progress"},
                           "_textTitle": {"path": progress + "/Title"},
                           "_slider": {"path": progress + "/Progress/Bar"},
                           "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
             ui("Title", [rt((0.5, 1), size=(900, 120), pos=(0, -60)), text("", 80, GOLD)]),
-            ui("ImageWeapon", [rt((0.5, 0.55), size=(640, 260)), image([0.1, 0.12, 0.16, 0.6])], [
-                ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
-                               text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
             ui("Progress", [rt((0.5, 0), size=(800, 160), pos=(0, 80))], [
                 slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
                 ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
         ]),
+        # The showcase's window: the weapon's own camera draws the turning weapon into it.
+        ui("ImageWeapon", [rt(*WIN_SHOWCASE_WINDOW)], [
+            ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
+                           text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
         ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
     ])}
-
-
-# ---------------------------------------------------------------------------------------------
-# Where the weapon showcase shows through the receiving screen, as anchors of the screen.
-SHOWCASE_WINDOW = ((0.15, 0.47), (0.85, 0.69))
-BACKDROP = [0.05, 0.05, 0.1, 0.85]
-
-
-def backdrop_around(window):
-    (left, bottom), (right, top) = window
-    bands = {"Below": ((0, 0), (1, bottom)), "Above": ((0, top), (1, 1)),
-             "Left": ((0, bottom), (left, top)), "Right": ((right, bottom), (1, top))}
-    return [ui(name, [rt(amin, amax), image(BACKDROP)]) for name, (amin, amax) in bands.items()]
 
 
 def weapon_receiving_screen():
@@ -186,7 +198,8 @@ def weapon_receiving_screen():
             ui("Caption", [rt((0.5, 1), size=(1000, 80), pos=(0, -40)),
                            text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
             ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
-        ui("ImageWeapon", [rt(*SHOWCASE_WINDOW), image([0.12, 0.14, 0.2, 0.15])]),
+        # The showcase's window: the weapon's own camera draws the turning weapon into it.
+        ui("ImageWeapon", [rt(*SHOWCASE_WINDOW)]),
         ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
             ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
                                         [0.85, 0.85, 0.9, 1])])]),
@@ -207,9 +220,11 @@ def tutorial_screen():
     return {"template": ui("TutorialScreen", [
         full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
         {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
-        ui("Hint", [rt((0.5, 0.55), size=(1000, 300)), image([0, 0, 0, 0.55])], [
-            ui("Finger", [rt((0.5, 0.75), size=(90, 90)), image(WHITE, sprite="ui/hand_tap")]),
-            ui("Text", [rt((0.5, 0.3), size=(980, 140)), text("DRAG TO AIM, RELEASE TO SHOOT", 50)])]),
+        # In the sky band above the street: the zombies walk below the horizon, which runs at
+        # about the camera's height through the aim, so the band never hides them.
+        ui("Hint", [rt((0.5, 0.7), size=(900, 220)), image([0, 0, 0, 0.55])], [
+            ui("Finger", [rt((0.5, 0.78), size=(80, 80)), image(WHITE, sprite="ui/hand_tap")]),
+            ui("Text", [rt((0.5, 0.3), size=(880, 110)), text("DRAG TO AIM, RELEASE TO SHOOT", 46)])]),
     ])}
 
 
@@ -224,7 +239,9 @@ def hud():
                           image([0.9, 0.05, 0.02, 0.45]),
                           {"type": "ScreenGlow", "fields": {"_canvasGroup": {"path": "ScreenGlow"}}}],
            active=False),
-        ui("HpBar", [rt((0.5, 1), size=(620, 56), pos=(0, -200)),
+        # The top of the screen holds, from the edge down: the frame rate, the level's progress,
+        # the coins and then the health bar, each in a row of its own.
+        ui("HpBar", [rt((0.5, 1), size=(620, 56), pos=(0, -300)),
                      {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                      {"type": "HpBar", "fields": {"_canvasGroup": {"path": "HpBar"},
                                                   "_slider": {"path": "HpBar/Slider"}}}], [
@@ -245,7 +262,7 @@ def hud():
                      {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": "Coins/Value"}}}], [
             ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(WHITE, sprite="ui/coin")]),
             ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56, GOLD)])]),
-        ui("Fps", [rt((0, 1), size=(160, 50), pos=(90, -40)), text("", 32, [1, 1, 1, 0.6]),
+        ui("Fps", [rt((1, 1), size=(140, 44), pos=(-90, -34)), text("", 32, [1, 1, 1, 0.6]),
                    {"type": "TextAverageFps", "fields": {"_text": {"path": "Fps"}}}]),
     ])}
 

@@ -44,15 +44,29 @@ void Camera::SetFieldOfView(float degrees) {
 
 float Camera::aspect() const {
   if (aspect_ > 0.0f) return aspect_;
-  return ScreenOf(scene()).aspect();
+  const float height = std::max(rect_.w, 1e-6f);
+  return ScreenOf(scene()).aspect() * rect_.z / height;
 }
 
 int Camera::pixelWidth() const {
-  return ScreenOf(scene()).width();
+  return static_cast<int>(std::lround(ScreenOf(scene()).width() * rect_.z));
 }
 
 int Camera::pixelHeight() const {
-  return ScreenOf(scene()).height();
+  return static_cast<int>(std::lround(ScreenOf(scene()).height() * rect_.w));
+}
+
+glm::vec2 Camera::ScreenToViewport(glm::vec2 screenPoint) const {
+  const Screen& screen = ScreenOf(scene());
+  const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  const glm::vec2 extent = glm::max(glm::vec2(rect_.z, rect_.w) * size, glm::vec2(1e-6f));
+  return (screenPoint - glm::vec2(rect_.x, rect_.y) * size) / extent;
+}
+
+glm::vec2 Camera::ViewportToScreen(glm::vec2 viewportPoint) const {
+  const Screen& screen = ScreenOf(scene());
+  const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  return (glm::vec2(rect_.x, rect_.y) + viewportPoint * glm::vec2(rect_.z, rect_.w)) * size;
 }
 
 float Camera::TanHalfFieldOfView() const {
@@ -99,14 +113,12 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 worldPoint) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPoint) const {
-  const glm::vec2 size(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()));
-  return ViewportToWorldPoint(glm::vec3(glm::vec2(screenPoint) / size, screenPoint.z));
+  return ViewportToWorldPoint(glm::vec3(ScreenToViewport(glm::vec2(screenPoint)), screenPoint.z));
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 worldPoint) const {
-  const glm::vec2 size(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()));
   const glm::vec3 viewport = WorldToViewportPoint(worldPoint);
-  return glm::vec3(glm::vec2(viewport) * size, viewport.z);
+  return glm::vec3(ViewportToScreen(glm::vec2(viewport)), viewport.z);
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 viewportPoint) const {
@@ -119,8 +131,7 @@ Ray Camera::ViewportPointToRay(glm::vec2 viewportPoint) const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
-  const glm::vec2 size(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()));
-  return ViewportPointToRay(screenPoint / size);
+  return ViewportPointToRay(ScreenToViewport(screenPoint));
 }
 
 std::vector<Camera*> Cameras::InDrawOrder() const {

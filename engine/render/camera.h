@@ -50,6 +50,13 @@ class Camera : public Component {
   float aspect() const;
   void SetAspect(float aspect) { aspect_ = aspect; }
   void ResetAspect() { aspect_ = 0.0f; }
+  // The part of the screen the camera draws into, in viewport units of the whole screen: the
+  // x and y of its bottom-left corner, its width and height. The whole screen by default; a
+  // smaller one makes a picture-in-picture (a showcase inside a window of a menu). Screen
+  // points stay pixels of the whole screen.
+  glm::vec4 rect() const { return rect_; }
+  void SetRect(glm::vec4 rect) { rect_ = rect; }
+  // The pixels the camera draws into.
   int pixelWidth() const;
   int pixelHeight() const;
 
@@ -84,6 +91,9 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
+  // Pixels of the screen to and from the camera's viewport.
+  glm::vec2 ScreenToViewport(glm::vec2 screenPoint) const;
+  glm::vec2 ViewportToScreen(glm::vec2 viewportPoint) const;
   // The view-space point (camera looking down -Z) that a viewport point at `distance` names.
   glm::vec3 ViewportToView(glm::vec2 viewport, float distance) const;
   float TanHalfFieldOfView() const;
@@ -92,6 +102,7 @@ class Camera : public Component {
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000.0f;
   float aspect_ = 0.0f;  // 0 follows the screen
+  glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
   uint32_t cullingMask_ = 0xFFFFFFFFu;

@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -49,6 +51,12 @@ void Material::SetColor(std::string_view name, Color value) {
 float Material::GetFloat(std::string_view name) const {
   const MaterialFloat* found = FindProperty(floats_, name);
   return found ? found->value : 0.0f;
+}
+
+float Material::opacity() const {
+  const MaterialFloat* alpha = FindProperty(floats_, kAlpha);
+  const float scale = alpha ? alpha->value : 1.0f;
+  return std::clamp(color().a * scale, 0.0f, 1.0f);
 }
 
 void Material::SetFloat(std::string_view name, float value) {

@@ -48,6 +48,8 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   // Added to the lit colour: a glow that light and shade do not change.
   static constexpr std::string_view kEmissionColor = "_EmissionColor";
   static constexpr std::string_view kMainTexture = "_MainTex";
+  // Scales the main colour's alpha, from 0 (not drawn) to 1: what a fade animates.
+  static constexpr std::string_view kAlpha = "_Alpha";
 
   Material() = default;
   explicit Material(std::string shader) : shader_(std::move(shader)) {}
@@ -76,6 +78,10 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   void SetTextureScale(std::string_view name, glm::vec2 scale);
 
   Color color() const { return GetColor(kMainColor); }
+  // The main colour's alpha times "_Alpha" when the material has it, kept within 0 .. 1.
+  float opacity() const;
+  // Drawn by adding its colour to what lies behind (a shader named "...Additive...").
+  bool additive() const { return shader_.find("Additive") != std::string::npos; }
   void SetColor(Color value) { SetColor(kMainColor, value); }
   const std::string& mainTexture() const { return GetTexture(kMainTexture); }
   void SetMainTexture(std::string texture) { SetTexture(kMainTexture, std::move(texture)); }

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 #include "engine/platform/screen.h"
+#include "engine/window/draw_counter.h"
 
 namespace engine {
 namespace {
@@ -88,8 +89,13 @@ void DevOverlay::Build(Application& app) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 
-  ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(320, 420), ImGuiCond_FirstUseEver);
+  // Between a portrait HUD's top rows (level, coins, health: the top sixth) and the aim in the
+  // middle, see-through, so the game's own readouts stay readable beside it.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(8, display.y * 0.19f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(std::min(300.0f, display.x * 0.56f), display.y * 0.26f),
+                           ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.55f);
   ImGui::Begin("Developer (F1)");
   // The history fills up from the start of the buffer.
   const auto begin = frameTimes_.begin();
@@ -98,6 +104,7 @@ void DevOverlay::Build(Application& app) {
   const float worst = recorded_ ? *std::max_element(begin, end) : 0.0f;
   const float mean = recorded_ ? std::accumulate(begin, end, 0.0f) / recorded_ : 0.0f;
   ImGui::Text("frame %.2f ms  mean %.2f ms  worst %.2f ms", last, mean, worst);
+  ImGui::Text("%d draw calls", DrawCounter::calls());
   ImGui::PlotLines("##frames", frameTimes_.data(), kHistory, nextFrame_, nullptr, 0.0f,
                    std::max(worst, 1.0f), ImVec2(-1, 60));
   Scene& scene = app.scene();

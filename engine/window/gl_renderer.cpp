@@ -1,5 +1,7 @@
 #include "engine/window/gl_renderer.h"
 
+#include <cmath>
+
 #include "engine/window/gl_api.h"
 
 #include "engine/core/scene.h"
@@ -7,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/window/decal_pass.h"
-#include "engine/window/draw_calls.h"
+#include "engine/window/draw_counter.h"
 #include "engine/window/frame_target.h"
 #include "engine/window/mesh_pass.h"
 #include "engine/window/particle_pass.h"
@@ -128,12 +130,12 @@ void GLRenderer::Draw(Scene& scene) {
   const glm::ivec2 size(shown.width(), shown.height());
   parts_->frame.Resize(size);
   parts_->frame.Bind();
-  const uint64_t callsBefore = DrawCallsIssued();
+  DrawCounter::Reset();
   DrawCameras(scene);
   parts_->ui.Draw(scene, size);
   parts_->text->EndFrame();
   parts_->drawn = true;
-  lastFrameDrawCalls_ = static_cast<int>(DrawCallsIssued() - callsBefore);
+  lastFrameDrawCalls_ = DrawCounter::calls();
 }
 
 void GLRenderer::DrawCameras(Scene& scene) {
@@ -145,7 +147,20 @@ void GLRenderer::DrawCameras(Scene& scene) {
   }
   const SceneLight light = FindLight(scene, parts_->options.ambientLight);
   const Camera* main = Camera::Main(scene);
+  const glm::ivec2 size = parts_->frame.size();
   for (const Camera* camera : ordered) {
+    // A camera drawing into part of the screen clears and draws only there.
+    const glm::vec4 rect = camera->rect();
+    const glm::ivec2 low(static_cast<int>(std::lround(rect.x * size.x)),
+                         static_cast<int>(std::lround(rect.y * size.y)));
+    const glm::ivec2 extent(camera->pixelWidth(), camera->pixelHeight());
+    const bool partial = low != glm::ivec2(0) || extent != size;
+    if (extent.x <= 0 || extent.y <= 0) continue;
+    glViewport(low.x, low.y, extent.x, extent.y);
+    if (partial) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(low.x, low.y, extent.x, extent.y);
+    }
     switch (camera->clearFlags()) {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor:
@@ -164,7 +179,9 @@ void GLRenderer::DrawCameras(Scene& scene) {
     parts_->particles.Draw(scene, view);
     if (physicsDebugView_ && (camera == main || (!main && camera == ordered.front())))
       parts_->physics.Draw(scene, view);
+    if (partial) glDisable(GL_SCISSOR_TEST);
   }
+  glViewport(0, 0, size.x, size.y);
 }
 
 void GLRenderer::Present(glm::ivec2 windowSize) const {

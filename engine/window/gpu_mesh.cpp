@@ -1,6 +1,6 @@
 #include "engine/window/gpu_mesh.h"
 
-#include "engine/window/draw_calls.h"
+#include "engine/window/draw_counter.h"
 
 #include <cstddef>
 #include <utility>
@@ -39,7 +39,7 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
 void GpuMesh::Draw() const {
   glBindVertexArray(vertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, count_);
-  CountDrawCall();
+  DrawCounter::Count();
 }
 
 }  // namespace engine

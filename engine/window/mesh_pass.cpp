@@ -18,6 +18,7 @@ namespace {
 struct DrawItem {
   const GpuMesh* mesh;
   const Material* material;
+  float opacity;
   glm::mat4 model;  // rigid meshes; for skinned ones the main bone's matrix (depth, winding)
   float depth;
   int firstBone;  // into the frame's skin matrices; -1 for a rigid draw
@@ -79,7 +80,10 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
     if (!mesh) continue;
     const Material* material = renderer->sharedMaterial();
     if (!material) material = &defaultMaterial_;
-    DrawItem item{mesh, material, renderer->transform().localToWorldMatrix(), 0.0f, -1, 0};
+    // A material faded out all the way (an after-image at its end) is not drawn at all.
+    const float opacity = material->opacity();
+    if (opacity <= 0.0f) continue;
+    DrawItem item{mesh, material, opacity, renderer->transform().localToWorldMatrix(), 0.0f, -1, 0};
     const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
     if (skinned && renderer->primitive() == PrimitiveMesh::None) {
       const int first = static_cast<int>(bones_.size());
@@ -90,7 +94,7 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
       }
     }
     item.depth = view.Depth(glm::vec3(item.model[3]));
-    (material->color().a < 1.0f ? seeThrough : opaque).push_back(item);
+    (opacity < 1.0f || material->additive() ? seeThrough : opaque).push_back(item);
   }
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -124,7 +128,11 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
       const glm::vec2 offset = material.mainTextureOffset();
       program_.Set("uUvTransform", glm::vec4(scale, offset));
       const Color color = material.color();
-      program_.Set("uColor", glm::vec4(color.r, color.g, color.b, color.a));
+      program_.Set("uColor", glm::vec4(color.r, color.g, color.b, item.opacity));
+      if (material.additive())
+        SetAdditiveBlending();
+      else
+        SetAlphaBlending();
       program_.Set("uLit", material.shader().starts_with("Unlit") ? 0.0f : 1.0f);
       // Without an emission colour a material does not glow.
       const Color emission = material.HasProperty(Material::kEmissionColor)
@@ -139,9 +147,9 @@ void MeshPass::Draw(const Scene& scene, const RenderView& view, const SceneLight
   glDepthMask(GL_TRUE);
   drawAll(opaque);
   glEnable(GL_BLEND);
-  SetAlphaBlending();
   glDepthMask(GL_FALSE);
   drawAll(seeThrough);
+  SetAlphaBlending();
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CW);
 }

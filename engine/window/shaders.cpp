@@ -53,9 +53,20 @@ uniform vec3 uToLight;  // unit vector towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+uniform vec4 uUvTransform;  // as the vertex stage has it: the part of the texture shown
 out vec4 fragColor;
+// A material showing one cell of an atlas samples inside that cell only: near its edge the
+// filter (and a far mipmap) would blend in the neighbouring cell, a line where two faces meet.
+vec2 InsideWindow(vec2 uv) {
+  vec2 footprint = max(abs(dFdx(uv)), abs(dFdy(uv)));
+  vec2 margin = max(footprint, 0.5 / vec2(textureSize(uTexture, 0)));
+  vec2 low = uUvTransform.zw + margin;
+  vec2 high = uUvTransform.zw + uUvTransform.xy - margin;
+  vec2 inside = clamp(uv, min(low, high), max(low, high));
+  return mix(uv, inside, vec2(lessThan(abs(uUvTransform.xy), vec2(1.0))));
+}
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
+  vec4 base = texture(uTexture, InsideWindow(vUv)) * uColor;
   float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
   fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);

@@ -1,6 +1,6 @@
 #include "engine/window/sprite_batch.h"
 
-#include "engine/window/draw_calls.h"
+#include "engine/window/draw_counter.h"
 
 #include <cstddef>
 
@@ -68,8 +68,8 @@ void SpriteBatch::Flush(ShaderProgram& program, const glm::mat4& viewProjection)
   for (const Command& command : commands_) {
     glBindTexture(GL_TEXTURE_2D, command.texture);
     glDrawArrays(command.mode, command.first, command.count);
-    CountDrawCall();
   }
+  DrawCounter::Count(static_cast<int>(commands_.size()));
   vertices_.clear();
   commands_.clear();
 }

@@ -4,6 +4,7 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "core/PlayerState.h"
+#include "game/CheckPoint.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
@@ -21,6 +22,7 @@ void UIWeaponChangePanel::Start() {
   Events::ChangingWeapons.Subscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
   Events::CountWeaponsChanged.Subscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
   Events::BeginOfLevelCreation.Subscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+  Events::CheckPointAchieved.Subscribe(this, &UIWeaponChangePanel::HandlerCheckPointAchieved);
   // The weapons and the level were set before this panel first became active: catch up.
   HandlerBeginOfLevelCreation(0);
 }
@@ -29,6 +31,11 @@ void UIWeaponChangePanel::OnDestroy() {
   Events::ChangingWeapons.Unsubscribe(this, &UIWeaponChangePanel::HandlerChangingWeapons);
   Events::CountWeaponsChanged.Unsubscribe(this, &UIWeaponChangePanel::HandlerCountWeaponsChanged);
   Events::BeginOfLevelCreation.Unsubscribe(this, &UIWeaponChangePanel::HandlerBeginOfLevelCreation);
+  Events::CheckPointAchieved.Unsubscribe(this, &UIWeaponChangePanel::HandlerCheckPointAchieved);
+}
+
+void UIWeaponChangePanel::HandlerCheckPointAchieved(CheckPoint& point) {
+  if (point.Type() == BaseCore::CheckPointType::Enemies) gameObject().SetActive(false);
 }
 
 bool UIWeaponChangePanel::IsShootingLevel() {
@@ -38,6 +45,7 @@ bool UIWeaponChangePanel::IsShootingLevel() {
 
 // A melee level has no firearm: its name, the arrows and the offer to keep one stay hidden.
 void UIWeaponChangePanel::HandlerBeginOfLevelCreation(int) {
+  gameObject().SetActive(true);
   const bool shooting = IsShootingLevel();
   if (_nameWeapon) _nameWeapon->gameObject().SetActive(shooting);
   HandlerCountWeaponsChanged();

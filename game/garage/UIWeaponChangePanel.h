@@ -6,6 +6,9 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/text.h"
 
+namespace Game {
+class CheckPoint;
+}
 namespace Game::Weapon {
 class WeaponPresets;
 }
@@ -13,7 +16,8 @@ class WeaponPresets;
 namespace Game::Garage {
 
 // The in-level weapon panel of shooting levels: the weapon's name, arrows to switch between open
-// weapons, and the offer to take a weapon being tried out for a rewarded ad.
+// weapons, and the offer to take a weapon being tried out for a rewarded ad. The player picks his
+// weapon on the way to the first stand; from there on the panel leaves the fight clear.
 class UIWeaponChangePanel : public engine::Component {
   ENGINE_TYPE(UIWeaponChangePanel);
 
@@ -30,6 +34,7 @@ class UIWeaponChangePanel : public engine::Component {
   void HandlerCountWeaponsChanged();
   void HandlerBeginOfLevelCreation(int level);
   static bool IsShootingLevel();
+  void HandlerCheckPointAchieved(CheckPoint& point);
 
   engine::Ref<engine::Text> _nameWeapon;
   engine::Ref<engine::GameObject> _receiveButton;

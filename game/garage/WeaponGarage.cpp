@@ -17,6 +17,18 @@ namespace {
 constexpr std::string_view kEmissionColor = engine::Material::kEmissionColor;
 }
 
+void WeaponGarage::Awake() {
+  for (const Parts* parts : {&_muzzle, &_butts, &_scope, &_revolverDetails, &_revolverDrums,
+                             &_revolverPeens, &_rifleShutters, &_rifleShops})
+    for (const engine::Ref<engine::GameObject>& part : *parts)
+      if (part) _restScales.emplace(part.Get(), part->transform().localScale());
+}
+
+glm::vec3 WeaponGarage::RestScale(const engine::GameObject& part) const {
+  const auto found = _restScales.find(&part);
+  return found == _restScales.end() ? glm::vec3(1.0f) : found->second;
+}
+
 void WeaponGarage::Start() {
   Events::WeaponMaxLevel.Subscribe(this, &WeaponGarage::HandlerWeaponMaxLevel);
 }
@@ -57,7 +69,8 @@ void WeaponGarage::SwitchModel(int index, const Parts& parts, bool isEffects) {
   for (size_t i = 0; i < parts.size(); ++i) {
     engine::GameObject* part = parts[i].Get();
     if (!part) continue;
-    tweens.Kill(part->transform());
+    // A punch cut short leaves the part swollen: it goes back to its own size first.
+    if (tweens.Kill(part->transform()) > 0) part->transform().SetLocalScale(RestScale(*part));
     const bool shown = static_cast<int>(i) == index;
     part->SetActive(shown);
     if (!shown || !isEffects) continue;
@@ -73,19 +86,22 @@ void WeaponGarage::SwitchModel(int index, const Parts& parts, bool isEffects) {
 
 void WeaponGarage::PunchEffect(engine::GameObject& part) {
   engine::Ref<engine::GameObject> target = &part;
+  const glm::vec3 rest = RestScale(part);
+  // The punch is relative to the part's size, so a slim barrel swells as much as a bulky stock.
   scene()
       .GetSystem<engine::Tweens>()
-      .PunchScale(part.transform(), _sizePunchScale, _durationPunchScale, _vibratoPunchScale, 1.0f)
+      .PunchScale(part.transform(), _sizePunchScale * rest, _durationPunchScale, _vibratoPunchScale,
+                  1.0f)
       .SetEase(_easePunchScale)
-      .OnComplete([target] {
-        if (target) target->transform().SetLocalScale(glm::vec3(1.0f));
+      .OnComplete([target, rest] {
+        if (target) target->transform().SetLocalScale(rest);
       });
 }
 
 void WeaponGarage::LighteningEffect(engine::GameObject& part) {
-  engine::Renderer* renderer = part.GetComponent<engine::Renderer>();
-  if (!renderer) return;
-  StartRoutine(PlayLightening(renderer));
+  // A modelled part is several meshes: all of them flash together.
+  for (engine::Renderer* renderer : part.GetComponentsInChildren<engine::Renderer>())
+    StartRoutine(PlayLightening(renderer));
 }
 
 // Flashes the part's own material: the grey glow rises to _lightening and falls back to black,

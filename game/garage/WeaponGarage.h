@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,11 +39,14 @@ class WeaponGarage : public engine::Component {
   int Flashes() const { return _flashes; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
   void HandlerWeaponMaxLevel() { _needParticleEffectsUp = true; }
+  // The authored scale of the part, which a punch returns to (a part may be any shape).
+  glm::vec3 RestScale(const engine::GameObject& part) const;
   void PunchEffect(engine::GameObject& part);
   void LighteningEffect(engine::GameObject& part);
   engine::Routine PlayLightening(engine::Ref<engine::Renderer> renderer);
@@ -67,6 +71,7 @@ class WeaponGarage : public engine::Component {
   float _speed = 3.0f;
   bool _needParticleEffectsUp = false;
   int _flashes = 0;
+  std::unordered_map<const engine::GameObject*, glm::vec3> _restScales;
 };
 ENGINE_REGISTER(WeaponGarage)
 

@@ -19,6 +19,8 @@ class UIProgressWeaponPanel : public engine::Component {
   static constexpr float kHideDuration = 0.3f;
 
   // The caller makes sure a weapon is left to unlock.
+  // Where the weapon on offer turns: the weapon showcase draws into it.
+  engine::RectTransform* Window() const { return _rectTransformImageWeaponPanel.Get(); }
   void Show();
   void Hide();
 

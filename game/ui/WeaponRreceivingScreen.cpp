@@ -48,7 +48,8 @@ void WeaponRreceivingScreen::Show(BaseCore::WeaponType) {
   _isShow = true;
   BaseCore::PlayerState& playerState = *App::PlayerState();
   _typeWeapon = playerState.NextOpenWeapon();
-  if (Controllers::WeaponReceiving) Controllers::WeaponReceiving->TurnOn(_typeWeapon);
+  if (Controllers::WeaponReceiving)
+    Controllers::WeaponReceiving->TurnOn(_typeWeapon, _rectTransformImageWeaponPanel.Get());
   Weapon::WeaponPresets* weapon = playerState.WeaponToOpen();
   _textTitle->SetText(weapon ? weapon->textNameWeapon : std::string());
 

@@ -180,12 +180,17 @@ engine::Routine WinScreen::WeaponProgress() {
     co_return;
   }
   co_await engine::WaitSeconds(kWeaponShowcaseDelay);
-  if (Controllers::WeaponReceiving) Controllers::WeaponReceiving->TurnOn(next->type);
+  // The backdrop opens where the showcase turns the weapon.
+  if (_showcaseWindowFill) _showcaseWindowFill->SetActive(false);
+  if (Controllers::WeaponReceiving)
+    Controllers::WeaponReceiving->TurnOn(
+        next->type, _uiProgressWeaponPanel ? _uiProgressWeaponPanel->Window() : nullptr);
   if (_uiProgressWeaponPanel) _uiProgressWeaponPanel->Show();
   co_await engine::WaitSeconds(kWeaponShowcaseDuration);
   if (_uiProgressWeaponPanel) _uiProgressWeaponPanel->Hide();
   co_await engine::WaitSeconds(kWeaponShowcaseHide);
   if (Controllers::WeaponReceiving) Controllers::WeaponReceiving->TurnOff();
+  if (_showcaseWindowFill) _showcaseWindowFill->SetActive(true);
   playerState.SaveWeapons();
 }
 
@@ -209,6 +214,7 @@ void WinScreen::Reflect(::engine::TypeBuilder<WinScreen>& type) {
       .Field("_rectTransformAchievementPanel", &WinScreen::_rectTransformAchievementPanel)
       .Field("_rectTransformButtonContinue", &WinScreen::_rectTransformButtonContinue)
       .Field("_uiProgressWeaponPanel", &WinScreen::_uiProgressWeaponPanel)
+      .Field("_showcaseWindowFill", &WinScreen::_showcaseWindowFill)
       .Field("_targetBagMoney", &WinScreen::_targetBagMoney)
       .Field("_durationCollectRewards", &WinScreen::_durationCollectRewards);
 }

@@ -75,6 +75,8 @@ class WinScreen : public engine::Component {
   engine::Ref<engine::RectTransform> _rectTransformAchievementPanel;
   engine::Ref<engine::RectTransform> _rectTransformButtonContinue;
   engine::Ref<UIProgressWeaponPanel> _uiProgressWeaponPanel;
+  // The part of the backdrop over the showcase's window, open while the weapon turns there.
+  engine::Ref<engine::GameObject> _showcaseWindowFill;
   engine::Ref<engine::RectTransform> _targetBagMoney;
   float _durationCollectRewards = 0.3f;
   bool _isShow = false;

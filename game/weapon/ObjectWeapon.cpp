@@ -27,6 +27,7 @@ void ObjectWeapon::UpdateModel(BaseCore::ParamType paramType, int level) {
   switch (paramType) {
     case BaseCore::ParamType::DAMAGE:
       SwitchModel(level, _muzzle);
+      PlaceMuzzleAtTip(level);
       return;
     case BaseCore::ParamType::ACCURACY:
       SwitchModel(level, _scope);
@@ -45,6 +46,14 @@ void ObjectWeapon::UpdateModel(BaseCore::ParamType paramType, int level) {
 void ObjectWeapon::SwitchModel(int index, const Parts& parts) {
   for (size_t i = 0; i < parts.size(); ++i)
     if (engine::GameObject* part = parts[i].Get()) part->SetActive(static_cast<int>(i) == index);
+}
+
+void ObjectWeapon::PlaceMuzzleAtTip(int index) {
+  if (!ExplosionFireFX || index < 0 || index >= static_cast<int>(_muzzle.size())) return;
+  const engine::GameObject* barrel = _muzzle[static_cast<size_t>(index)].Get();
+  const engine::Transform* tip = barrel ? barrel->transform().Find("Tip") : nullptr;
+  // Both hang under the gun, so the flash stays at the tip however the hands move it.
+  if (tip) ExplosionFireFX->transform().SetPosition(tip->position());
 }
 
 void ObjectWeapon::Delete() {

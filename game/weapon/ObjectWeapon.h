@@ -47,6 +47,8 @@ class ObjectWeapon : public engine::Component {
 
  private:
   void GameTypeChanged(BaseCore::GameType type);
+  // The flash, the shot sound and the tracers leave from the tip of the barrel shown.
+  void PlaceMuzzleAtTip(int index);
 
   Parts _muzzle;
   Parts _butts;

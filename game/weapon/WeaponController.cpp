@@ -48,8 +48,10 @@ void WeaponController::SetWeapons(WeaponPresets& presets) {
   _selected = static_cast<int>(presets.type);
   ObjectWeapon* model = _currentWeapon.Get();
   if (ShootingController* shooting = _shootingController.Get())
-    shooting->Initiation(model ? model->ExplosionFireFX.Get() : nullptr,
-                         model ? model->ExplosionFireAS.Get() : nullptr);
+    shooting->Initiation(
+        model ? model->ExplosionFireFX.Get() : nullptr,
+        model ? model->ExplosionFireAS.Get() : nullptr,
+        model && model->ExplosionFireFX ? &model->ExplosionFireFX->transform() : nullptr);
   if (AnimationController* animation = _animationController.Get())
     animation->Initiation(model ? model->AnimatorHands.Get() : nullptr,
                           model ? model->AnimatorGun.Get() : nullptr);

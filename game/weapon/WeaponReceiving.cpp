@@ -1,7 +1,12 @@
 #include "game/weapon/WeaponReceiving.h"
 
+#include <algorithm>
+
 #include "core/App.h"
 #include "core/PlayerState.h"
+#include "engine/core/scene.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 
 namespace Game::Weapon {
 
@@ -14,11 +19,33 @@ void WeaponReceiving::TurnOff() {
   if (_modelMoney) _modelMoney->SetActive(false);
   HideModels();
   if (_camera) _camera->SetActive(false);
+  _window = nullptr;
 }
 
-void WeaponReceiving::TurnOn(BaseCore::WeaponType /*weapon*/) {
+void WeaponReceiving::LateUpdate() {
+  if (_camera && _camera->activeSelf()) FitCameraToWindow();
+}
+
+void WeaponReceiving::FitCameraToWindow() {
+  engine::Camera* camera = _camera->GetComponent<engine::Camera>();
+  if (!camera) return;
+  if (!_window) {
+    camera->SetRect({0.0f, 0.0f, 1.0f, 1.0f});
+    return;
+  }
+  const engine::Screen& screen = scene().GetSystem<engine::Screen>();
+  const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  const engine::Rect window = _window->GetScreenRect();
+  // A window scaled away (before it grows in) leaves nothing to draw.
+  camera->SetRect({window.x / size.x, window.y / size.y, std::max(window.width, 0.0f) / size.x,
+                   std::max(window.height, 0.0f) / size.y});
+}
+
+void WeaponReceiving::TurnOn(BaseCore::WeaponType /*weapon*/, engine::RectTransform* window) {
   HideModels();
+  _window = engine::Ref<engine::RectTransform>(window);
   if (_camera) _camera->SetActive(true);
+  if (_camera) FitCameraToWindow();
   const BaseCore::PlayerState* state = BaseCore::App::PlayerState();
   if (!state) return;
   const auto index = static_cast<size_t>(state->NextOpenWeapon());
@@ -27,7 +54,9 @@ void WeaponReceiving::TurnOn(BaseCore::WeaponType /*weapon*/) {
 
 void WeaponReceiving::TurnOnMoney() {
   if (_modelMoney) _modelMoney->SetActive(true);
+  _window = nullptr;
   if (_camera) _camera->SetActive(true);
+  if (_camera) FitCameraToWindow();
 }
 
 }  // namespace Game::Weapon

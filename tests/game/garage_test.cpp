@@ -6,6 +6,7 @@
 #include "core/Controllers.h"
 #include "core/PlayerState.h"
 #include "engine/core/scene.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/text.h"
 #include "game/GameController.h"
 #include "game/garage/Garage.h"
@@ -142,6 +143,16 @@ TEST_F(GarageTest, TheLastStepOfAWeaponLevelRaisesItAndTheBenchShowsTheNewPart) 
   EXPECT_TRUE(partShown("Scope1"));
   EXPECT_FALSE(partShown("Scope0"));
   EXPECT_TRUE(partShown("Barrel1"));
+
+  // Once the new part's punch has played out, every piece of the weapon is back to its own
+  // shape: nothing is left swollen into a block as big as the weapon.
+  app_->RunSeconds(3.0);
+  for (engine::MeshRenderer* piece : model.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const glm::vec3 size = piece->transform().lossyScale();
+    const int bulky = (size.x > 0.4f) + (size.y > 0.4f) + (size.z > 0.4f);
+    EXPECT_LE(bulky, 1) << piece->gameObject().name() << " " << size.x << " x " << size.y
+                        << " x " << size.z;
+  }
 }
 
 TEST_F(GarageTest, ANotReceivedWeaponIsShownForTryingAndReceivedForAnAd) {

@@ -214,6 +214,24 @@ TEST_F(ShootingControllerTest, AMissStillFliesATracerToTheEndOfTheRange) {
   }
 }
 
+TEST_F(ShootingControllerTest, TracersLeaveFromTheMuzzlePointOfTheWeaponModel) {
+  // The hands hold the weapon low on the right of the camera (1.5 m up): the model's muzzle,
+  // not the authored point, starts the tracer, so the streak leaves the barrel of the flash.
+  engine::GameObject& model = app_.scene().CreateObject("Model");
+  model.transform().SetPosition({0.3f, 1.3f, 0.6f});
+  auto& flash = model.AddComponent<engine::ParticleSystem>();
+  shooting_->Initiation(&flash, nullptr, &model.transform());
+  Release();
+  ASSERT_EQ(Tracers(), 1);
+  for (engine::Transform* root : app_.scene().roots()) {
+    if (auto* bullet = root->gameObject().GetComponent<Weapon::Bullet>()) {
+      EXPECT_NEAR(bullet->Vector().x, -0.3f, 0.01f);
+      EXPECT_NEAR(bullet->Vector().y, 0.2f, 0.01f);
+      EXPECT_NEAR(bullet->Vector().z, 0.3f + 100.0f - 0.6f, 0.01f);
+    }
+  }
+}
+
 TEST_F(ShootingControllerTest, ReleasesThatMustNotFireStillEndTheAim) {
   struct Case {
     const char* why;

@@ -172,6 +172,28 @@ TEST_F(CameraTest, TheAspectFollowsTheScreenUnlessSet) {
   EXPECT_EQ(camera.fieldOfView(), 179.0f);
 }
 
+TEST_F(CameraTest, ACameraDrawingIntoPartOfTheScreenMapsThatPartToItsView) {
+  Camera& camera = MakeCamera();
+  screen().SetSize(540, 960);
+  // A window over the middle band of a portrait screen: 432 x 240 pixels from (54, 288).
+  camera.SetRect({0.1f, 0.3f, 0.8f, 0.25f});
+  EXPECT_EQ(camera.pixelWidth(), 432);
+  EXPECT_EQ(camera.pixelHeight(), 240);
+  EXPECT_FLOAT_EQ(camera.aspect(), 432.0f / 240.0f);
+  // The camera's forward lands in the window's centre, and that pixel looks along forward.
+  const glm::vec3 ahead = camera.WorldToScreenPoint({0, 0, 5});
+  EXPECT_NEAR(ahead.x, 54 + 216, 1e-3f);
+  EXPECT_NEAR(ahead.y, 288 + 120, 1e-3f);
+  const Ray ray = camera.ScreenPointToRay(glm::vec2(270, 408));
+  ExpectNear(ray.direction, {0, 0, 1}, 1e-5f, "window centre");
+  // Its corners are the view's corners: round trips hold through the whole window.
+  for (glm::vec2 pixel : {glm::vec2(54, 288), glm::vec2(486, 528), glm::vec2(100, 500)}) {
+    const glm::vec3 world = camera.ScreenToWorldPoint({pixel, 4.0f});
+    ExpectNear(camera.WorldToScreenPoint(world), {pixel, 4.0f}, 1e-3f, "round trip");
+  }
+  EXPECT_NEAR(camera.WorldToViewportPoint(camera.ScreenToWorldPoint({486, 528, 3})).x, 1.0f, 1e-4f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(app.scene()), nullptr);
   Camera& showcase = MakeCamera("Showcase");

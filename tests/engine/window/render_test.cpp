@@ -165,6 +165,29 @@ TEST_F(RenderTest, AQuadIsSeenFromItsFrontOnly) {
   EXPECT_TRUE(Near(Frame().AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f), kBackground));
 }
 
+TEST_F(RenderTest, AMaterialsAlphaFadesItsMeshAndAnAdditiveOneBrightensWhatLiesBehind) {
+  AddCamera();
+  MeshRenderer& quad = AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, {1, 0, 0}, "Unlit");
+  const float x = kWidth / 2.0f;
+  const float y = kHeight / 2.0f;
+  struct Case {
+    float alpha;
+    Color expected;
+  };
+  // "_Alpha" scales the colour's own alpha: a fading after-image goes from red to nothing.
+  for (const Case& c :
+       {Case{1.0f, {1, 0, 0}}, Case{0.5f, {0.55f, 0.075f, 0.125f}}, Case{0.0f, kBackground}}) {
+    quad.material().SetFloat(Material::kAlpha, c.alpha);
+    const Color seen = Frame().AtScreenPoint(x, y);
+    EXPECT_TRUE(Near(seen, c.expected)) << c.alpha << ": " << Describe(seen);
+  }
+  // Additive: the background's blue stays and the half-faded red adds to it.
+  quad.material().SetShader("UnlitAdditive");
+  quad.material().SetFloat(Material::kAlpha, 0.5f);
+  const Color seen = Frame().AtScreenPoint(x, y);
+  EXPECT_TRUE(Near(seen, {0.6f, 0.15f, 0.25f})) << Describe(seen);
+}
+
 TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
   AddCamera();
   WriteQuadrantTexture("quadrants");
@@ -181,6 +204,47 @@ TEST_F(RenderTest, TextureOffsetAndScaleMoveTheImage) {
   const float y = kHeight / 2.0f;
   EXPECT_TRUE(Near(frame.AtScreenPoint(x - 55, y + 55), {0, 1, 0}, 0.15f));
   EXPECT_TRUE(Near(frame.AtScreenPoint(x - 55, y - 55), {1, 1, 0}, 0.15f));
+}
+
+TEST_F(RenderTest, AMaterialShowingOneCellOfAnAtlasTakesNoColourFromTheNextCell) {
+  AddCamera();
+  WriteQuadrantTexture("atlas");
+  MeshRenderer& quad = AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, Color::White(), "Unlit");
+  quad.transform().SetLocalScale({2, 2, 1});
+  // The left column of the texture (red over blue); green lies right beside it.
+  quad.material().SetMainTexture("atlas");
+  quad.material().SetMainTextureScale({0.5f, 1.0f});
+
+  const FramePixels frame = Frame();
+  const float y = kHeight / 2.0f + 30.0f;
+  Color edge = kBackground;
+  for (float x = kWidth / 2.0f; x < kWidth; x += 1.0f) {
+    const Color seen = frame.AtScreenPoint(x + 0.5f, y);
+    if (Near(seen, kBackground)) break;
+    edge = seen;
+  }
+  EXPECT_TRUE(Near(edge, {1, 0, 0}, 0.1f)) << Describe(edge);
+}
+
+TEST_F(RenderTest, ACameraWithARectClearsAndDrawsOnlyInsideIt) {
+  AddCamera();
+  AddShape("Quad", PrimitiveMesh::Quad, {0, 0, 0}, {1, 0, 0}, "Unlit");
+  // A second camera, far from the first, drawing a green box into the lower-left quarter.
+  GameObject& showcase = scene.CreateObject("Showcase Camera");
+  showcase.transform().SetPosition({100, 0, -3});
+  Camera& inset = showcase.AddComponent<Camera>();
+  inset.SetClearFlags(CameraClearFlags::SolidColor);
+  inset.SetBackgroundColor({0, 0, 1, 1});
+  inset.SetDepth(1);
+  inset.SetRect({0.0f, 0.0f, 0.5f, 0.5f});
+  AddShape("Box", PrimitiveMesh::Box, {100, 0, 0}, {0, 1, 0}, "Unlit");
+
+  const FramePixels frame = Frame();
+  EXPECT_TRUE(Reddish(frame.AtScreenPoint(kWidth / 2.0f, kHeight / 2.0f)));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth / 4.0f, kHeight / 4.0f), {0, 1, 0}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(4.0f, 4.0f), {0, 0, 1}));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth - 4.0f, kHeight - 4.0f), kBackground));
+  EXPECT_TRUE(Near(frame.AtScreenPoint(kWidth * 0.75f, kHeight * 0.25f), kBackground));
 }
 
 TEST_F(RenderTest, ABoxKeepsItsProportionsOnAPortraitScreen) {
