@@ -9,9 +9,10 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
   libgl1-mesa-dri libegl1
 )
-# --web adds the browser build (scripts/web.sh) and the browser it is tested in.
+# --web adds the browser build (scripts/web.sh), the compressors of its served copies and the
+# browser it is tested in.
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten brotli chromium)
 fi
 # Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base
 # and espeak-ng; the browser build's cut fallback font (tools/web_fallback_font.py) takes

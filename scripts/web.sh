@@ -52,15 +52,15 @@ if [ ! -f "$bullet_src/src/btBulletDynamicsAll.cpp" ]; then
   mv "$bullet_src.partial" "$bullet_src"
 fi
 
-# Optimised without debug information, compiled sixteen files at a time: the page is smaller and
-# the build quicker.
+# Optimised for size without debug information (a phone downloads every byte; Bullet keeps its
+# own -O2 for the physics step), compiled sixteen files at a time for a quicker build.
 build="$root/build/web-build"
 # The desktop build to compare runs with: the test command's, else the debug preset's.
 native="$root/build/check/app/graverun"
 [ -x "$native" ] || native="$root/build/debug/app/graverun"
 # Debian's Emscripten runs its JavaScript optimiser on Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-Os -DCMAKE_C_FLAGS_RELEASE=-Os \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DGRAVERUN_BENCH=OFF -DGRAVERUN_TESTS="$([ "$mode" = tests ] && echo ON || echo OFF)" \
   -DGRAVERUN_WEB_BULLET_SOURCE="$bullet_src" -DGRAVERUN_WEB_PAGE_DIR="$root/build/web" \
@@ -72,7 +72,7 @@ if [ "$mode" = tests ]; then
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   exit 0
 fi
-cmake --build "$build" -j "$jobs" --target graverun_page
+cmake --build "$build" -j "$jobs" --target graverun_web_page
 echo "web: the page is in build/web/"
 [ "$mode" = build ] && exit 0
 exec node web/serve.mjs --root build/web --port "$port"
