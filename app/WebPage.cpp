@@ -56,7 +56,7 @@ class Page {
   bool Start() {
     engine::WebCanvasOptions canvasOptions;
     canvasOptions.renderer.assetsFolder = kAssetsFolder;
-    canvasOptions.renderer.fontFile = std::string(kFontFolder) + "/DejaVuSans.ttf";
+    canvasOptions.renderer.fontFile = std::string(kFontFolder) + "/dejavu-sans-game.ttf";
     canvasOptions.renderer.fallbackFontFiles = {std::string(kFontFolder) +
                                                 "/wqy-microhei-game.ttf"};
     engine::Result<std::unique_ptr<engine::WebCanvas>> opened =

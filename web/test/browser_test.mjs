@@ -428,6 +428,7 @@ try {
     screenOrientation: { type: "portraitPrimary", angle: 0 } });
   check(!!(await page.waitForLine(/graverun: resumed/, 10, upright).catch(() => null)) &&
     !(await visible(page, "turn")), "upright again it goes on");
+  await sleep(1000);
   writeFileSync(path.join(outDir, "tall.png"), await page.screenshot());
 
   // A lost WebGL context is said as such.
