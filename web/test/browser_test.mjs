@@ -79,7 +79,7 @@ async function watchLoading(page, seconds) {
   for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
     const text = await page.evaluate(`(() => {
       const cover = document.getElementById("loading");
-      if (!cover) return "gone";
+      if (!cover) return window.graverunFirstFrameMs === undefined ? null : "gone";
       return cover.querySelector("h1").textContent + " / " +
         document.getElementById("loading-state").textContent;
     })()`).catch(() => null);
@@ -417,6 +417,9 @@ try {
     check(!!(await page.waitForLine(new RegExp(wanted), 10).catch(() => null)),
       `the game hears the safe area (${wanted})`);
   }
+  // The start screen fades in over its first seconds.
+  await sleep(2500);
+  writeFileSync(path.join(outDir, "tall.png"), await page.screenshot());
   await page.send("Emulation.setDeviceMetricsOverride", { ...tall, width: tall.height, height: tall.width,
     screenOrientation: { type: "landscapePrimary", angle: 90 } });
   check(!!(await page.waitForLine(/graverun: paused, the page covers the game/, 10).catch(() => null)),
@@ -428,8 +431,6 @@ try {
     screenOrientation: { type: "portraitPrimary", angle: 0 } });
   check(!!(await page.waitForLine(/graverun: resumed/, 10, upright).catch(() => null)) &&
     !(await visible(page, "turn")), "upright again it goes on");
-  await sleep(1000);
-  writeFileSync(path.join(outDir, "tall.png"), await page.screenshot());
 
   // A lost WebGL context is said as such.
   await page.evaluate(`Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext()`);
