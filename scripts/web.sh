@@ -53,15 +53,16 @@ if [ ! -f "$bullet_src/src/btBulletDynamicsAll.cpp" ]; then
   mv "$bullet_src.partial" "$bullet_src"
 fi
 
-# Optimised for size without debug information (a phone downloads every byte; Bullet keeps its
-# own -O2 for the physics step), compiled sixteen files at a time for a quicker build.
+# Optimised without debug information, compiled sixteen files at a time: the page is smaller and
+# the build quicker. Not -Os: with exceptions caught through JavaScript, the calls it leaves
+# uninlined make the game three and a half times slower; the page's link shrinks it instead.
 build="$root/build/web-build"
 # The desktop build to compare runs with: the test command's, else the debug preset's.
 native="$root/build/check/app/graverun"
 [ -x "$native" ] || native="$root/build/debug/app/graverun"
 # Debian's Emscripten runs its JavaScript optimiser on Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-Os -DCMAKE_C_FLAGS_RELEASE=-Os \
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DGRAVERUN_BENCH=OFF -DGRAVERUN_TESTS="$([ "$mode" = tests ] && echo ON || echo OFF)" \
   -DGRAVERUN_WEB_BULLET_SOURCE="$bullet_src" -DGRAVERUN_WEB_PAGE_DIR="$root/build/web" \

@@ -45,6 +45,7 @@ def cut(font, unicodes, output):
     subsetter.populate(unicodes=unicodes)
     subsetter.subset(font)
     os.makedirs(os.path.dirname(output), exist_ok=True)
+    font.recalcTimestamp = False  # the source font's date: the same texts give the same bytes
     font.save(output)
     print(f"{output}: {len(unicodes)} characters, {os.path.getsize(output)} bytes")
 

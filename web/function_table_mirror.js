@@ -1,8 +1,8 @@
 // Emscripten library override, linked into every executable of the browser build: a JavaScript
-// copy of the wasm function table. Linked for size (-Os, -Oz), Emscripten asks the table itself
-// (WebAssembly.Table.get) on every call through it, and with exceptions caught every call that may
-// throw goes through it: a fifth of the game's start-up went there. The copy is what Emscripten
-// keeps in its speed-optimised builds.
+// copy of the wasm function table. Linked for size (the page's -Oz), Emscripten asks the table
+// itself (WebAssembly.Table.get) on every call through it, and with exceptions caught every call
+// that may throw goes through it: a fifth of the game's start-up went there. The copy is what
+// Emscripten keeps in its speed-optimised builds.
 mergeInto(LibraryManager.library, {
   $wasmTableMirror__internal: true,
   $wasmTableMirror: [],

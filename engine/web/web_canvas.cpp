@@ -179,12 +179,12 @@ void WebCanvas::SetPaused(bool hidden, bool covered) {
 
 void WebCanvas::FollowSafeArea(Screen& screen) {
   const SafeInsets insets = ReadSafeInsets(options_.selector, glm::dvec2(drawable_) / cssSize_);
+  screen.SetSafeInsets(insets);
   if (insets == safeInsets_) return;
   safeInsets_ = insets;
   LogInfo("canvas: safe area insets " + std::to_string(insets.left) + " " +
           std::to_string(insets.top) + " " + std::to_string(insets.right) + " " +
           std::to_string(insets.bottom) + " px (left top right bottom)");
-  screen.SetSafeInsets(insets);
 }
 
 void WebCanvas::KeepAwake(bool wanted) {

@@ -33,7 +33,7 @@ struct WebCanvasOptions {
 //   canvas->PumpEvents(app);
 //   app.RunFrame();
 //   canvas->renderer().Draw(app.scene());
-//   canvas->Present();
+//   canvas->Present(app);
 //
 // PumpEvents hands the application what arrived since the last frame, as the desktop window
 // does: the canvas's pixel size to the Screen (the page lays the canvas out; its drawing buffer
