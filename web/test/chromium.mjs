@@ -88,7 +88,16 @@ export class Browser {
       this.child.kill("SIGKILL");
       await exited;
     }
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    // The browser's helper processes may still be writing into the profile as it goes.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+        break;
+      } catch (error) {
+        if (attempt === 5) throw error;
+        await new Promise(r => setTimeout(r, 500));
+      }
+    }
   }
 }
 
