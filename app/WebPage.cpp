@@ -16,6 +16,7 @@
 #include "app/Session.h"
 #include "core/Events.h"
 #include "engine/core/clock.h"
+#include "engine/web/browser_console.h"
 #include "engine/web/persistent_folder.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_canvas.h"
@@ -29,6 +30,15 @@ namespace {
 constexpr const char* kDataFolder = "/graverun";
 constexpr const char* kAssetsFolder = "/assets";
 constexpr const char* kFontFolder = "/fonts";
+
+// A message the page shows in place of the game when it cannot start.
+void TellPage(const std::string& message) {
+  EM_ASM(
+      {
+        if (Module.onStartFailed) Module.onStartFailed(UTF8ToString($0));
+      },
+      message.c_str());
+}
 
 std::string GameTime(double seconds) {
   char text[32];
@@ -46,13 +56,15 @@ class Page {
   bool Start() {
     engine::WebCanvasOptions canvasOptions;
     canvasOptions.renderer.assetsFolder = kAssetsFolder;
-    canvasOptions.renderer.fontFile = std::string(kFontFolder) + "/DejaVuSans.ttf";
+    canvasOptions.renderer.fontFile = std::string(kFontFolder) + "/dejavu-sans-game.ttf";
     canvasOptions.renderer.fallbackFontFiles = {std::string(kFontFolder) +
                                                 "/wqy-microhei-game.ttf"};
     engine::Result<std::unique_ptr<engine::WebCanvas>> opened =
         engine::WebCanvas::Open(canvasOptions);
     if (!opened) {
       std::cerr << "graverun: no canvas: " << opened.error() << "\n";
+      TellPage("This game needs WebGL 2, which this browser or device does not offer (" +
+               opened.error() + ").");
       return false;
     }
     canvas_ = std::move(opened).value();
@@ -75,6 +87,7 @@ class Page {
     engine::Result<std::unique_ptr<Session>> started = Session::Start(std::move(*setup));
     if (!started) {
       std::cerr << "graverun: the game does not start: " << started.error() << "\n";
+      TellPage("The game does not start: " + started.error());
       return false;
     }
     session_ = std::move(started).value();
@@ -87,7 +100,7 @@ class Page {
     else
       std::cerr << "graverun: playing without sound: " << sound.error() << "\n";
 
-    canvas_->SetHiddenListener([this](bool hidden) { HandleHidden(hidden); });
+    canvas_->SetPauseListener([this](bool paused) { HandlePaused(paused); });
     budget_ = FrameBudget(options_);
     return true;
   }
@@ -98,7 +111,7 @@ class Page {
     canvas_->PumpEvents(app);
     app.RunFrame();
     canvas_->renderer().Draw(app.scene());
-    canvas_->Present();
+    canvas_->Present(app);
     if (sound_) sound_->AfterFrame(app.clock().unscaledDeltaTime());
     if (frames_++ == 0) {
       std::cout << "graverun: first frame\n";
@@ -115,18 +128,22 @@ class Page {
   }
 
  private:
-  // Hidden, the game pauses and saves (a closed tab gives no other warning) and its files are
-  // copied back to the browser at once; shown, it goes on.
-  void HandleHidden(bool hidden) {
+  // Paused (the page hidden or covered by the "turn your phone" notice), the game pauses and
+  // saves (a closed tab gives no other warning) and its files are copied back to the browser at
+  // once; shown again, it goes on.
+  void HandlePaused(bool paused) {
     engine::Application& app = session_->app();
-    if (hidden) {
+    if (paused) {
       app.Pause();
       engine::SyncPersistentFolder();
     } else {
       app.Resume();
     }
-    if (sound_) sound_->SetSuspended(hidden);
-    std::cout << "graverun: " << (hidden ? "paused, page hidden" : "resumed") << "\n";
+    if (sound_) sound_->SetSuspended(paused);
+    if (paused)
+      std::cout << "graverun: paused, " << canvas_->pauseReason() << "\n";
+    else
+      std::cout << "graverun: resumed\n";
   }
 
   void HandlerEnemyDead(Game::Zombie::Enemy&) {
@@ -164,6 +181,7 @@ Page* page = nullptr;
 int main(int argc, char** argv) {
   // Each line reaches the page's console as it is written.
   std::cout.setf(std::ios::unitbuf);
+  engine::LogToBrowserConsole();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   engine::Result<app::Options> parsed = app::ParseCommandLine(args);
   if (!parsed) {

@@ -10,9 +10,10 @@ packages=(
   libgl1-mesa-dri libegl1
   python3-matplotlib
 )
-# --web adds the browser build (scripts/web.sh) and the browser it is tested in.
+# --web adds the browser build (scripts/web.sh), the compressors of its served copies and the
+# browser it is tested in.
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten brotli chromium)
 fi
 # python3-matplotlib draws the balance report's plots (tools/balance.py), which a test checks.
 # Not for building: regenerating the sounds (scripts/make-sounds.sh) takes sox, libsox-fmt-base

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a web page: installs what is missing, builds the page into build/web/ (index.html
-# beside its wasm, js and data) and serves it on 127.0.0.1, printing the address.
+# beside its content-hashed js, wasm and data, the service worker, manifest and icons, each with
+# Brotli and gzip copies) and serves it on 127.0.0.1, printing the address.
 #   bash scripts/web.sh              # build and serve (port 8016, or --port N)
 #   bash scripts/web.sh --build      # build and stop
 #   bash scripts/web.sh --tests      # build the page and the browser build's tests, run them
@@ -17,7 +18,7 @@ while [ $# -gt 0 ]; do
     --tests) mode=tests ;;
     --port) port=${2:?--port needs a number}; shift ;;
     --port=*) port=${1#--port=} ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown flag '$1' (--build, --tests, --port N)" >&2; exit 2 ;;
   esac
   shift
@@ -53,7 +54,8 @@ if [ ! -f "$bullet_src/src/btBulletDynamicsAll.cpp" ]; then
 fi
 
 # Optimised without debug information, compiled sixteen files at a time: the page is smaller and
-# the build quicker.
+# the build quicker. Not -Os: with exceptions caught through JavaScript, the calls it leaves
+# uninlined make the game three and a half times slower; the page's link shrinks it instead.
 build="$root/build/web-build"
 # The desktop build to compare runs with: the test command's, else the debug preset's.
 native="$root/build/check/app/graverun"
@@ -72,7 +74,7 @@ if [ "$mode" = tests ]; then
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   exit 0
 fi
-cmake --build "$build" -j "$jobs" --target graverun_page
+cmake --build "$build" -j "$jobs" --target graverun_web_page
 echo "web: the page is in build/web/"
 [ "$mode" = build ] && exit 0
 exec node web/serve.mjs --root build/web --port "$port"

@@ -9,6 +9,7 @@ if(NOT EXISTS "${GRAVERUN_WEB_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp")
 endif()
 
 enable_language(C)  # the stb implementations
+add_link_options("SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/function_table_mirror.js")
 # CMake knows no whole-archive linking for Emscripten; its linker takes GNU ld's flags.
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
   "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

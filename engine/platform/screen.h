@@ -6,6 +6,16 @@
 
 namespace engine {
 
+// Pixels along each edge of the screen that a notch, rounded corners or a home bar may hide:
+// buttons and counters belong inside them, backgrounds may run under them.
+struct SafeInsets {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 // The screen the game is shown on and the display settings the game asks for. The front end
 // sets the size and honours the rest (frame-rate cap, vsync, keeping the display awake).
 class Screen : public SceneSystem {
@@ -29,6 +39,9 @@ class Screen : public SceneSystem {
   void SetPixelsPerPoint(float ratio) {
     pixelsPerPoint_ = std::isfinite(ratio) && ratio > 0.0f ? ratio : 1.0f;
   }
+  // The front end sets them with the size; none on a desktop window.
+  const SafeInsets& safeInsets() const { return safeInsets_; }
+  void SetSafeInsets(const SafeInsets& insets) { safeInsets_ = insets; }
 
   int sleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
@@ -45,6 +58,7 @@ class Screen : public SceneSystem {
   int width_ = 540;
   int height_ = 960;
   float pixelsPerPoint_ = 1.0f;
+  SafeInsets safeInsets_;
   int sleepTimeout_ = kSystemSleepSetting;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;

@@ -23,9 +23,10 @@ EM_JS(int, graverun_audio_open, (int rate), {
   const context = new Context({ sampleRate: rate });
   const audio = { context, next: 0 };
   Module.graverunAudio = audio;
-  // Browsers keep a new context suspended until the page is touched or clicked.
+  // Browsers keep a new context suspended until the page is touched or clicked, and count a
+  // touch only once the finger lifts: a resume on touchstart would be refused.
   const wake = () => { if (context.state === "suspended" && !audio.hidden) context.resume(); };
-  for (const name of ["pointerdown", "touchstart", "mousedown", "keydown"])
+  for (const name of ["touchend", "click", "keydown"])
     document.addEventListener(name, wake, { capture: true });
   return 1;
 });

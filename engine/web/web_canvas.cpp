@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
+#include "engine/services/haptics.h"
+#include "engine/web/phone_services.h"
 #include "engine/window/gl_api.h"
 
 namespace engine {
@@ -157,11 +160,46 @@ int WebCanvas::OnVisibility(int, const void* raw, void* self) {
     return 0;
   }
   // A hidden page gets no more frames: the game hears it now, not at the next frame.
-  if (!canvas.hidden_) {
-    canvas.hidden_ = true;
-    if (canvas.hiddenListener_) canvas.hiddenListener_(true);
-  }
+  canvas.SetPaused(true, canvas.covered_);
   return 0;
+}
+
+const char* WebCanvas::pauseReason() const {
+  if (hidden_) return "the page is hidden";
+  if (covered_) return "the page covers the game";
+  return "";
+}
+
+void WebCanvas::SetPaused(bool hidden, bool covered) {
+  const bool was = paused();
+  hidden_ = hidden;
+  covered_ = covered;
+  if (paused() != was && pauseListener_) pauseListener_(paused());
+}
+
+void WebCanvas::FollowSafeArea(Screen& screen) {
+  const SafeInsets insets = ReadSafeInsets(options_.selector, glm::dvec2(drawable_) / cssSize_);
+  screen.SetSafeInsets(insets);
+  if (insets == safeInsets_) return;
+  safeInsets_ = insets;
+  LogInfo("canvas: safe area insets " + std::to_string(insets.left) + " " +
+          std::to_string(insets.top) + " " + std::to_string(insets.right) + " " +
+          std::to_string(insets.bottom) + " px (left top right bottom)");
+}
+
+void WebCanvas::KeepAwake(bool wanted) {
+  if (wanted == keptAwake_) return;
+  keptAwake_ = wanted;
+  KeepScreenAwake(wanted);
+}
+
+// Plays the latest of the patterns the game asked for since the last frame: one motor, one
+// pattern at a time.
+void WebCanvas::PlayHaptics(const Haptics& haptics) {
+  const int64_t played = haptics.playCount();
+  if (played == hapticsPlayed_) return;
+  hapticsPlayed_ = played;
+  if (!haptics.played().empty() && !paused()) Vibrate(haptics.played().back().pattern);
 }
 
 void WebCanvas::PumpEvents(Application& app) {
@@ -183,20 +221,23 @@ void WebCanvas::PumpEvents(Application& app) {
         touches_.Up(event.identifier, point, event.kind == PageEvent::Kind::Cancel, input);
         break;
       case PageEvent::Kind::Shown:
-        if (hidden_) {
-          hidden_ = false;
-          if (hiddenListener_) hiddenListener_(false);
-        }
+        SetPaused(false, covered_);
         break;
     }
   }
+  SetPaused(hidden_, PageCoversGame());
   Screen& screen = app.scene().GetSystem<Screen>();
   screen.SetSize(drawable_.x, drawable_.y);
   screen.SetPixelsPerPoint(static_cast<float>(drawable_.x / cssSize_.x));
+  FollowSafeArea(screen);
 }
 
-void WebCanvas::Present() {
+void WebCanvas::Present(Application& app) {
   renderer_->Present(drawable_);
+  const Scene& scene = app.scene();
+  if (const Haptics* haptics = scene.FindSystem<Haptics>()) PlayHaptics(*haptics);
+  const Screen* screen = scene.FindSystem<Screen>();
+  KeepAwake(!paused() && screen && screen->sleepTimeout() == Screen::kNeverSleep);
 }
 
 }  // namespace engine

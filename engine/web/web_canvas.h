@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,12 +9,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/result.h"
+#include "engine/platform/screen.h"
 #include "engine/web/touch_feed.h"
 #include "engine/window/gl_renderer.h"
 
 namespace engine {
 
 class Application;
+class Haptics;
 
 struct WebCanvasOptions {
   // The page's canvas, as a CSS selector.
@@ -30,14 +33,18 @@ struct WebCanvasOptions {
 //   canvas->PumpEvents(app);
 //   app.RunFrame();
 //   canvas->renderer().Draw(app.scene());
-//   canvas->Present();
+//   canvas->Present(app);
 //
 // PumpEvents hands the application what arrived since the last frame, as the desktop window
 // does: the canvas's pixel size and its pixels per CSS pixel to the Screen (the page lays the
-// canvas out; its drawing buffer follows), touches and the left mouse button to the Input (see
-// TouchFeed). The page hidden and
-// shown again go to the hidden listener, which pauses and resumes the game: hidden at once (a
-// hidden page gets no more frames), shown at the next frame.
+// canvas out; its drawing buffer follows) with the screen's safe-area insets
+// (env(safe-area-inset-*) of the page, less what the canvas's own margins already keep clear),
+// touches and the left mouse button to the Input (see TouchFeed). The game is paused while the
+// page is hidden or while the page covers the canvas (Module.gameCovered, the "turn your phone"
+// notice of a phone held sideways): the pause listener hears it, hidden at once (a hidden page
+// gets no more frames), the rest at the next frame. Present also honours the Screen's keep-awake
+// wish with a screen Wake Lock while the game runs, and plays the game's haptics through
+// navigator.vibrate where the browser has it.
 class WebCanvas {
  public:
   // Fails, saying why, when the canvas has no WebGL 2 or the renderer cannot be made.
@@ -47,13 +54,15 @@ class WebCanvas {
   WebCanvas& operator=(const WebCanvas&) = delete;
 
   void PumpEvents(Application& app);
-  void Present();
+  void Present(Application& app);
   GLRenderer& renderer() { return *renderer_; }
   glm::ivec2 drawableSize() const { return drawable_; }
-  bool hidden() const { return hidden_; }
-  // Told when the page is hidden (true) or shown again (false).
-  void SetHiddenListener(std::function<void(bool hidden)> listener) {
-    hiddenListener_ = std::move(listener);
+  bool paused() const { return hidden_ || covered_; }
+  // Why the game is paused, for the log: "the page is hidden", "the page covers the game".
+  const char* pauseReason() const;
+  // Told when the game should pause (true) or go on (false).
+  void SetPauseListener(std::function<void(bool paused)> listener) {
+    pauseListener_ = std::move(listener);
   }
 
  private:
@@ -65,6 +74,10 @@ class WebCanvas {
   WebCanvas() = default;
   void Queue(PageEvent event) { events_.push_back(event); }
   void FollowLayout();
+  void FollowSafeArea(Screen& screen);
+  void SetPaused(bool hidden, bool covered);
+  void KeepAwake(bool wanted);
+  void PlayHaptics(const Haptics& haptics);
   glm::vec2 ToPixels(glm::vec2 cssPoint) const;
   static int OnTouch(int type, const void* event, void* self);
   static int OnMouse(int type, const void* event, void* self);
@@ -79,7 +92,11 @@ class WebCanvas {
   glm::ivec2 drawable_{1};
   bool mouseDown_ = false;
   bool hidden_ = false;
-  std::function<void(bool)> hiddenListener_;
+  bool covered_ = false;
+  bool keptAwake_ = false;
+  SafeInsets safeInsets_;
+  int64_t hapticsPlayed_ = 0;
+  std::function<void(bool)> pauseListener_;
 };
 
 }  // namespace engine

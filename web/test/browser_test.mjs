@@ -1,10 +1,22 @@
-// The page in headless Chromium, as a player on a phone would meet it: it loads in portrait,
-// a tap starts the level and so does a mouse click, the bot plays into the first fight until a zombie dies, the picture
-// is not blank, the progress outlives a closed tab and a reload, and a corrupt stored file is
-// set aside as on the desktop.
-//   node web/test/browser_test.mjs --page build/web [--out DIR] [--fight-seconds 300]
-import { mkdirSync, writeFileSync } from "node:fs";
+// The page in headless Chromium, as a player on a phone would meet it (390x844 and 412x915 CSS
+// pixels at 3x, touch, a phone's user agent, sound only after a tap): the first visit over a
+// phone's link (10 Mbit/s, 150 ms) moves compressed files, shows the title and a loading bar that
+// rises, and draws its first frame within 4 s; the first tap starts the sound and takes the full
+// screen; a tap starts the level and so does a mouse click; the bot plays into the first fight
+// until a zombie dies and the game vibrates; the picture is not blank; the progress outlives a
+// closed tab and a reload, and a reload moves next to nothing; a corrupt stored file is set aside
+// as on the desktop; the manifest and icons are whole; with the server gone the game still
+// starts, and a new build replaces the old whole; the safe area reaches the game; a phone held
+// sideways pauses behind a notice; without WebGL 2, or with its context lost, the page says so.
+//   node web/test/browser_test.mjs --page build/web [--built DIR] [--out DIR] [--fight-seconds 300]
+// --built is the linker's output folder of the page (page-link/), from which the test makes a
+// second build.
+import { execFileSync } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+  from "node:fs";
+import os from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { Browser } from "./chromium.mjs";
 import { decodePng, pictureContent } from "./png.mjs";
 import { serve } from "../serve.mjs";
@@ -16,11 +28,25 @@ const option = (name, fallback) => {
 };
 const pageDir = option("--page", "build/web");
 const outDir = option("--out", path.join(path.dirname(pageDir), "web-test"));
+const builtDir = option("--built", null);
 const fightSeconds = Number(option("--fight-seconds", "300"));
 mkdirSync(outDir, { recursive: true });
 
-// A phone held upright: 360 x 640 CSS pixels at 1.5 pixels each.
-const viewport = { width: 360, height: 640, deviceScaleFactor: 1.5, mobile: true };
+// Phones held upright, at 3 pixels per CSS pixel.
+const phones = [
+  { width: 390, height: 844, deviceScaleFactor: 3, mobile: true },
+  { width: 412, height: 915, deviceScaleFactor: 3, mobile: true },
+];
+const viewport = phones[0];
+const phoneAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+  "Chrome/156.0.0.0 Mobile Safari/537.36";
+// A phone's link: 10 Mbit/s down, 150 ms there and back.
+const phoneLink = { offline: false, latency: 150, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 };
+const noThrottle = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+// The canvas draws at most 2 pixels per CSS pixel (the engine's WebCanvasOptions).
+const drawnRatio = dpr => Math.min(dpr, 2);
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
@@ -28,14 +54,51 @@ const check = (ok, what) => {
   return ok;
 };
 
-async function openTab(browser) {
+// The game's vibrations are recorded as they reach the browser.
+const recordVibrations = `(() => {
+  const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : () => false;
+  window.graverunVibrations = [];
+  navigator.vibrate = pattern => { window.graverunVibrations.push(pattern); return vibrate(pattern); };
+})()`;
+
+async function openTab(browser, phone = viewport) {
   const page = await browser.newPage();
   await page.send("Runtime.enable");
   await page.send("Page.enable");
-  await page.send("Emulation.setDeviceMetricsOverride", viewport);
+  await page.send("Network.enable");
+  await page.send("Emulation.setDeviceMetricsOverride", phone);
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.send("Emulation.setUserAgentOverride", { userAgent: phoneAgent, platform: "Linux armv8l" });
+  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: recordVibrations });
   return page;
 }
+
+// The loading screen's text, sampled until it is gone: what a person watching it would read.
+async function watchLoading(page, seconds) {
+  const seen = [];
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    const text = await page.evaluate(`(() => {
+      const cover = document.getElementById("loading");
+      if (!cover) return window.graverunFirstFrameMs === undefined ? null : "gone";
+      return cover.querySelector("h1").textContent + " / " +
+        document.getElementById("loading-state").textContent;
+    })()`).catch(() => null);
+    if (text !== null && seen[seen.length - 1] !== text) seen.push(text);
+    if (text === "gone") break;
+    await sleep(40);
+  }
+  return seen;
+}
+
+const audioState = page => page.evaluate(`(() => {
+  const audio = Module.graverunAudio;
+  return { state: audio.context.state, ahead: audio.next - audio.context.currentTime };
+})()`);
+
+const visible = (page, id) => page.evaluate(`(() => {
+  const element = document.getElementById(${JSON.stringify(id)});
+  return !!element && getComputedStyle(element).display !== "none" && !element.hidden;
+})()`);
 
 const stored = (page, file) => page.evaluate(`(() => {
   try { return new TextDecoder().decode(Module.FS.readFile(${JSON.stringify(file)})); }
@@ -111,17 +174,112 @@ async function pressUntilStarted(page, press, what) {
   return false;
 }
 
-const server = await serve(pageDir);
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The page is served from a copy of its folder, so that the test can put a second build in its
+// place; every answer the server sends is counted.
+const scratch = mkdtempSync(path.join(os.tmpdir(), "graverun-browser-test-"));
+const firstBuild = path.join(scratch, "first");
+cpSync(pageDir, firstBuild, { recursive: true });
+const sent = [];
+let server = await serve(firstBuild, 0, { onResponse: answer => sent.push(answer) });
+const port = server.address().port;
+const origin = `http://127.0.0.1:${port}`;
+const stopServer = () => new Promise(resolve => {
+  server.closeAllConnections();
+  server.close(() => resolve());
+});
+const restartServer = async root => {
+  await stopServer();
+  server = await serve(root, port, { onResponse: answer => sent.push(answer) });
+};
+const bytesSince = mark => sent.slice(mark).reduce((sum, answer) => sum + answer.bytes, 0);
+const listed = answers => answers.map(a => `${a.path} ${a.status} ${a.encoding} ${a.bytes}`).join("; ");
+
+// A second build beside the first: the same wasm and data, a script that differs by a line.
+function makeSecondBuild() {
+  const built = path.join(scratch, "second-link");
+  mkdirSync(built);
+  writeFileSync(path.join(built, "graverun.js"),
+    readFileSync(path.join(builtDir, "graverun.js"), "utf8") + "\n// the second build\n");
+  for (const file of ["graverun.wasm", "graverun.data"])
+    symlinkSync(path.resolve(builtDir, file), path.join(built, file));
+  const folder = path.join(scratch, "second");
+  const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+  execFileSync("node", [path.join(web, "finish_page.mjs"), "--built", built, "--sources", web,
+    "--page", folder, "--no-compression"]);
+  const page = readFileSync(path.join(folder, "index.html"), "utf8");
+  return { folder, version: /"version":"([0-9a-f]{16})"/.exec(page)[1] };
+}
+
 const browser = await Browser.launch();
 try {
   let page = await openTab(browser);
 
-  // A fresh browser: the page loads, fills the portrait screen and a tap starts the level.
+  // A first visit over a phone's link.
+  await page.send("Network.emulateNetworkConditions", phoneLink);
+  let mark = sent.length;
   await page.navigate(`${origin}/?seed=7`);
-  await page.waitForLine(/graverun: first frame/, 120);
+  const loadingSeen = await watchLoading(page, 60);
+  await page.waitForLine(/graverun: first frame/, 60);
   const firstFrameMs = await page.evaluate("window.graverunFirstFrameMs");
-  console.log(`time to first frame: ${Math.round(firstFrameMs)} ms`);
+  console.log(`     the loading screen read: ${loadingSeen.join(" | ")}`);
+  const marks = await page.evaluate(`performance.getEntriesByType("mark")
+    .map(mark => mark.name.replace("graverun: ", "") + " " + Math.round(mark.startTime) + " ms").join(", ")`);
+  console.log(`     on the way: ${marks}, first frame ${Math.round(firstFrameMs)} ms`);
+  check(firstFrameMs <= 4000,
+    `the first frame comes within 4 s over 10 Mbit/s and 150 ms (${Math.round(firstFrameMs)} ms)`);
+  check(loadingSeen.length > 1 && loadingSeen.every(text => text === "gone" || text.startsWith("Graverun / ")),
+    "the loading screen shows the game's title");
+  const percents = loadingSeen.map(text => /Downloading (\d+)%/.exec(text)).filter(Boolean)
+    .map(match => Number(match[1]));
+  check(percents.length >= 5 && percents.every((p, i) => i === 0 || p > percents[i - 1]) &&
+    percents[0] < 25 && percents[percents.length - 1] >= 75,
+    `the loading bar's percent rises (${percents.join(", ")})`);
+  check(loadingSeen.some(text => /Compiling|Starting/.test(text)), "after the download it says it is starting");
+  await page.send("Network.emulateNetworkConditions", noThrottle);
+  // The visit ends with the offline copy in place.
+  check(await page.evaluate("navigator.serviceWorker.ready.then(() => true)"), "the service worker installs");
+  await sleep(500);
+  const firstVisit = sent.slice(mark);
+  const firstVisitBytes = bytesSince(mark);
+  console.log(`     first visit: ${listed(firstVisit)}`);
+  check(firstVisitBytes <= 3.5e6, `a first visit moves at most 3.5 MB (${(firstVisitBytes / 1e6).toFixed(2)} MB)`);
+  const build = await page.evaluate("window.graverunBuild");
+  check([build.js, build.wasm.name, build.data.name].every(file =>
+    firstVisit.some(a => a.path === `/${file}` && a.status === 200 && a.encoding === "br")),
+    "the js, wasm and data go out Brotli-compressed");
+  const infoLine = page.console.findIndex(line => line.startsWith("canvas: WebGL 2"));
+  check(infoLine >= 0 && page.consoleTypes[infoLine] === "info",
+    `the engine's info lines reach the console as info (${page.consoleTypes[infoLine]})`);
+  check(page.console.some(line => /the screen is kept awake/.test(line)),
+    "the screen is kept awake while the game runs");
+
+  // The sound waits for the first tap, and the first tap starts it and takes the full screen.
+  const silent = await audioState(page);
+  check(silent.state !== "running" && silent.ahead <= 0, `no sound before a tap (${silent.state})`);
+  await page.tap(viewport.width / 2, viewport.height * 0.5);
+  await sleep(500);
+  const sounding = await audioState(page);
+  check(sounding.state === "running" && sounding.ahead > 0,
+    `the first tap starts the sound (${sounding.state}, ${Math.round(sounding.ahead * 1000)} ms scheduled)`);
+  check(await page.evaluate("document.fullscreenElement !== null"), "the first tap takes the full screen");
+
+  // The manifest and its icons, the favicon.
+  const manifest = await page.send("Page.getAppManifest");
+  const manifestData = JSON.parse(manifest.data || "{}");
+  check(manifest.errors.length === 0, `the manifest reads without errors (${JSON.stringify(manifest.errors)})`);
+  check(manifestData.name === "Graverun" && manifestData.short_name === "Graverun" &&
+    manifestData.display === "fullscreen" && manifestData.orientation === "portrait" &&
+    /^#[0-9a-f]{6}$/.test(manifestData.theme_color ?? ""),
+    "the manifest names the game and asks for the full screen, upright, in its colour");
+  const icons = await page.evaluate(`Promise.all(${JSON.stringify(manifestData.icons ?? [])}.map(async icon => {
+    const image = await createImageBitmap(await (await fetch(icon.src)).blob());
+    return icon.sizes + "=" + image.width + "x" + image.height;
+  }))`);
+  check(icons.includes("192x192=192x192") && icons.includes("512x512=512x512"), `the icons are whole (${icons})`);
+  check(await page.evaluate(`fetch("favicon.ico").then(r => r.ok && r.headers.get("Content-Type") === "image/x-icon")`),
+    "the favicon is there");
+
+  // The canvas fills the screen and a tap starts the level.
   const layout = await page.evaluate(`(() => {
     const r = Module.canvas.getBoundingClientRect();
     return { w: r.width, h: r.height, vw: innerWidth, vh: innerHeight,
@@ -129,8 +287,8 @@ try {
   })()`);
   check(layout.w === layout.vw && layout.h === layout.vh && layout.h > layout.w,
     `the canvas fills the portrait screen (${layout.w}x${layout.h} of ${layout.vw}x${layout.vh})`);
-  check(layout.pw === Math.round(layout.w * viewport.deviceScaleFactor),
-    `the canvas draws at the screen's pixel density (${layout.pw}x${layout.ph} pixels)`);
+  check(layout.pw === Math.round(layout.w * drawnRatio(viewport.deviceScaleFactor)),
+    `the canvas draws at the screen's pixel density, up to 2x (${layout.pw}x${layout.ph} pixels)`);
   const startPoint = [viewport.width / 2, viewport.height * 0.8];
   check(await pressUntilStarted(page, () => page.tap(...startPoint), "touch"),
     "a tap on the start screen starts the level");
@@ -155,6 +313,9 @@ try {
     "with the bot the level starts");
   const died = await page.waitForLine(/zombie died/, fightSeconds).catch(e => console.log(e.message));
   check(!!died, "the bot kills a zombie in the first fight");
+  const vibrations = await page.evaluate("window.graverunVibrations");
+  check(vibrations.length > 0, `the game's haptics reach navigator.vibrate (${vibrations.length} patterns, ` +
+    `the first ${JSON.stringify(vibrations[0])})`);
   writeFileSync(path.join(outDir, "fight.png"), await page.screenshot());
   const before = await settledInBrowser(page, "/graverun/prefs.json", 20);
   check(before !== null, "the preferences the game writes reach the browser's storage by themselves");
@@ -166,7 +327,7 @@ try {
   await page.close();
   page = await openTab(browser);
   await page.navigate(`${origin}/no-game-here`);
-  await new Promise(r => setTimeout(r, 500));
+  await sleep(500);
   check(keepsProgress(before, await storedInBrowser(page, "/graverun/prefs.json")),
     "the browser keeps the progress when the tab is closed");
   await page.navigate(`${origin}/`);
@@ -174,11 +335,17 @@ try {
   check(keepsProgress(before, await stored(page, "/graverun/prefs.json")),
     "a new tab starts with that progress");
 
-  // So does a reload.
+  // So does a reload, which moves next to nothing: the page is asked for again, the rest kept.
+  await sleep(1000);
+  mark = sent.length;
   await page.reload();
   await page.waitForLine(/graverun: first frame/, 120);
   check(keepsProgress(before, await stored(page, "/graverun/prefs.json")),
     "the progress survives a reload");
+  await sleep(1000);
+  const reloadBytes = bytesSince(mark);
+  console.log(`     reload: ${listed(sent.slice(mark))}`);
+  check(reloadBytes <= 100e3, `a reload moves at most 100 KB (${(reloadBytes / 1e3).toFixed(1)} KB)`);
 
   // A corrupt stored preference file is moved aside and kept, and the game starts afresh.
   await page.evaluate(`Module.FS.writeFile("/graverun/prefs.json", "{ not json")`);
@@ -190,10 +357,113 @@ try {
   const fresh = await stored(page, "/graverun/prefs.json");
   check(fresh !== null && (() => { try { JSON.parse(fresh); return true; } catch { return false; } })(),
     "the game starts with new preferences");
+
+  // With the server gone, the game starts from its offline copy.
+  await stopServer();
+  await page.reload();
+  check(!!(await page.waitForLine(/graverun: first frame/, 60).catch(e => console.log(e.message))),
+    "with the network off a reload draws the game");
+  check(await pressUntilStarted(page, () => page.tap(...startPoint), "offline"),
+    "with the network off the start screen takes a tap");
+  writeFileSync(path.join(outDir, "offline.png"), await page.screenshot());
+
+  // A new build on the server replaces the old one whole on the next visit that reaches it.
+  if (builtDir) {
+    const second = makeSecondBuild();
+    await restartServer(second.folder);
+    await page.reload();
+    await page.waitForLine(/graverun: first frame/, 60);
+    check((await page.evaluate("window.graverunBuild.version")) === second.version,
+      "the next online visit runs the new build");
+    let kept = [];
+    for (const end = Date.now() + 30000; Date.now() < end; await sleep(250)) {
+      kept = await page.evaluate("caches.keys()");
+      if (kept.length === 1 && kept[0] === `graverun-${second.version}`) break;
+    }
+    check(kept.length === 1 && kept[0] === `graverun-${second.version}`,
+      `the offline copy then holds the new build alone (${kept})`);
+    await stopServer();
+    await page.reload();
+    await page.waitForLine(/graverun: first frame/, 60);
+    const running = await page.evaluate("window.graverunBuild");
+    const files = [running.js, running.wasm.name, running.data.name];
+    const fetched = (await page.evaluate(`performance.getEntriesByType("resource").map(e => e.name)`))
+      .filter(name => /graverun\.[0-9a-f]{16}\./.test(name));
+    check(running.version === second.version && files.every(f => fetched.some(name => name.endsWith(f))) &&
+      fetched.every(name => files.some(f => name.endsWith(f))),
+      "offline, the new build's page runs with the new build's files only");
+    await restartServer(second.folder);
+  } else {
+    await restartServer(firstBuild);
+    console.log("     (no --built folder: the new build is not tried)");
+  }
   await page.close();
+
+  // The other phone: its notch and home bar reach the game as safe-area insets, and turned
+  // sideways it pauses behind a notice until it is upright again.
+  const tall = phones[1];
+  page = await openTab(browser, tall);
+  const insets = { top: 47, topMax: 47, left: 0, leftMax: 0, bottom: 34, bottomMax: 34, right: 0, rightMax: 0 };
+  const insetsEmulated = await page.send("Emulation.setSafeAreaInsetsOverride", { insets })
+    .then(() => true, error => { console.log(`     (${error.message})`); return false; });
+  await page.navigate(`${origin}/?seed=7`);
+  await page.waitForLine(/graverun: first frame/, 60);
+  const tallPixels = await page.evaluate("[Module.canvas.width, Module.canvas.height]");
+  const ratio = drawnRatio(tall.deviceScaleFactor);
+  check(tallPixels[0] === tall.width * ratio && tallPixels[1] === tall.height * ratio,
+    `at ${tall.width}x${tall.height} the canvas fills the screen (${tallPixels.join("x")} pixels)`);
+  if (check(insetsEmulated, "the browser emulates a notch and a home bar")) {
+    const wanted = `canvas: safe area insets 0 ${insets.top * ratio} 0 ${insets.bottom * ratio} px`;
+    check(!!(await page.waitForLine(new RegExp(wanted), 10).catch(() => null)),
+      `the game hears the safe area (${wanted})`);
+  }
+  // The start screen fades in over its first seconds.
+  await sleep(2500);
+  writeFileSync(path.join(outDir, "tall.png"), await page.screenshot());
+  await page.send("Emulation.setDeviceMetricsOverride", { ...tall, width: tall.height, height: tall.width,
+    screenOrientation: { type: "landscapePrimary", angle: 90 } });
+  check(!!(await page.waitForLine(/graverun: paused, the page covers the game/, 10).catch(() => null)),
+    "held sideways the game pauses");
+  check(await visible(page, "turn"), "held sideways the page asks to turn the phone");
+  writeFileSync(path.join(outDir, "sideways.png"), await page.screenshot());
+  const upright = page.console.length;
+  await page.send("Emulation.setDeviceMetricsOverride", { ...tall,
+    screenOrientation: { type: "portraitPrimary", angle: 0 } });
+  check(!!(await page.waitForLine(/graverun: resumed/, 10, upright).catch(() => null)) &&
+    !(await visible(page, "turn")), "upright again it goes on");
+
+  // A lost WebGL context is said as such.
+  await page.evaluate(`Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext()`);
+  await sleep(300);
+  check(await visible(page, "message") &&
+    /WebGL 2 context was lost/.test(await page.evaluate(`document.getElementById("message").textContent`)),
+    "a lost WebGL context shows a message saying so");
+  await page.close();
+
+  // A browser without WebGL 2 hears so before anything is downloaded.
+  page = await openTab(browser);
+  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+    };
+  })()` });
+  mark = sent.length;
+  await page.navigate(`${origin}/`);
+  await sleep(1500);
+  const said = await page.evaluate(`document.getElementById("message").textContent`);
+  check(await visible(page, "message") && /needs WebGL 2/.test(said), `without WebGL 2 the page says so ("${said}")`);
+  check(!sent.slice(mark).some(a => /\.wasm$/.test(a.path)), "without WebGL 2 the game is not downloaded");
+  check(!page.console.some(line => /page error/.test(line)), "without WebGL 2 there is no script error");
+  writeFileSync(path.join(outDir, "no-webgl2.png"), await page.screenshot());
+  await page.close();
+
+  const unanswered = sent.filter(a => a.status === 404 && a.path !== "/no-game-here");
+  check(unanswered.length === 0, `every file the page asks for is there (${listed(unanswered)})`);
 } finally {
   await browser.close();
-  server.close();
+  await stopServer();
+  rmSync(scratch, { recursive: true, force: true });
 }
 
 if (failures.length) {

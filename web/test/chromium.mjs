@@ -13,7 +13,7 @@ export class Browser {
       "--headless=new", "--remote-debugging-pipe", `--user-data-dir=${profile}`,
       "--no-first-run", "--no-default-browser-check", "--disable-gpu-sandbox", "--no-sandbox",
       "--disable-dev-shm-usage", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-      "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required", ...args,
+      "--ignore-gpu-blocklist", "--autoplay-policy=document-user-activation-required", ...args,
       "about:blank",
     ], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Browser(child, profile);
@@ -88,7 +88,16 @@ export class Browser {
       this.child.kill("SIGKILL");
       await exited;
     }
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    // The browser's helper processes may still be writing into the profile as it goes.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+        break;
+      } catch (error) {
+        if (attempt === 5) throw error;
+        await new Promise(r => setTimeout(r, 500));
+      }
+    }
   }
 }
 
@@ -99,21 +108,24 @@ export class Page {
     this.targetId = targetId;
     this.sessionId = sessionId;
     this.console = [];
+    // The console method of each line (log, info, warning, error), beside it.
+    this.consoleTypes = [];
     this.waiters = [];
     browser.on(message => {
       if (message.sessionId !== sessionId) return;
       if (message.method === "Runtime.consoleAPICalled") {
         const text = message.params.args.map(arg => arg.value ?? arg.description ?? "").join(" ");
-        this.addLine(text);
+        this.addLine(text, message.params.type);
       } else if (message.method === "Runtime.exceptionThrown") {
         const details = message.params.exceptionDetails;
-        this.addLine(`page error: ${details.exception?.description ?? details.text}`);
+        this.addLine(`page error: ${details.exception?.description ?? details.text}`, "exception");
       }
     });
   }
 
-  addLine(text) {
+  addLine(text, type) {
     this.console.push(text);
+    this.consoleTypes.push(type);
     if (process.env.GRAVERUN_BROWSER_VERBOSE) console.log(`  page: ${text}`);
     for (const waiter of [...this.waiters]) waiter();
   }
@@ -157,11 +169,13 @@ export class Page {
 
   async navigate(url) {
     this.console.length = 0;
+    this.consoleTypes.length = 0;
     await this.send("Page.navigate", { url });
   }
 
   async reload() {
     this.console.length = 0;
+    this.consoleTypes.length = 0;
     await this.send("Page.reload", { ignoreCache: false });
   }
 
