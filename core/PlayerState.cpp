@@ -52,6 +52,25 @@ void PlayerState::ReduceCoins(int value) {
   Events::AmountCoinsChanged();
 }
 
+void PlayerState::CreditCoins(int value) {
+  _coins += static_cast<float>(value);
+  Platform::Prefs().SetFloat(Const::PREFS_COINS, _coins);
+  Events::AmountCoinsChanged();
+}
+
+void PlayerState::BuyForCoins(int price, Game::Weapon::WeaponPresets& weapon,
+                              const std::function<void()>& purchase) {
+  _coins -= static_cast<float>(price);
+  purchase();
+  weapon.Save();
+  StoreCoins(_coins);
+  Events::AmountCoinsChanged();
+}
+
+void PlayerState::SaveWeapon(Game::Weapon::WeaponPresets& weapon) {
+  weapon.Save();
+}
+
 Game::Weapon::WeaponPresets* PlayerState::WeaponToOpen() const {
   const int level = CurrentLevelNumber();
   for (size_t i = 1; i < _allWeapons.size(); ++i) {

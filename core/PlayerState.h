@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,16 @@ class PlayerState : public engine::Asset {
   void AddCoins(int value);
   // No lower bound: the buyer checks the price first.
   void ReduceCoins(int value);
+  // Adds coins in memory and to the preference store without writing it: the caller writes the
+  // store once, with what else the coins come with (the win screen's reward and the next level).
+  void CreditCoins(int value);
+  // Pays `price` for what `purchase` changes in `weapon`, as one saved change: the weapon's save
+  // files are written before the coins, so a run cut short in between keeps the purchase (and
+  // the coins), never the payment alone. What `purchase` reports already counts the payment.
+  void BuyForCoins(int price, Game::Weapon::WeaponPresets& weapon,
+                   const std::function<void()>& purchase);
+  // What an ad paid for in a weapon reaches its save files at once.
+  void SaveWeapon(Game::Weapon::WeaponPresets& weapon);
 
   // The closed weapon whose unlock window holds the current level number, the lowest index
   // winning; never the starting weapon. End when there is none.

@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/Controllers.h"
 #include "core/GameSettings.h"
+#include "core/Platform.h"
 #include "core/PlayerState.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
@@ -156,8 +157,11 @@ engine::Routine WinScreen::CollectRoutine() {
   if (!game.IsLoadedBonusLevel) co_await WeaponProgress();
 
   engine::FadeTo(*_background, 0.0f, kFadeOut).SetEase(engine::Ease::InFlash);
+  // The reward and the next level reach the disk in one write of the preferences, after the
+  // weapon progress above: a run cut short here replays the level, never skips its reward.
+  App::PlayerState()->CreditCoins(_coins);
   if (GameController::IsLevelComplete && !game.IsLoadedBonusLevel) game.NextLevel();
-  App::PlayerState()->AddCoins(_coins);
+  BaseCore::Platform::FlushPrefs();
   co_await engine::WaitSeconds(kFadeOut);
 
   game.DelayDestroyObject(gameObject(), kDestroyDelay);
