@@ -78,6 +78,8 @@ class PlayerState : public engine::Asset {
   void LoadWeapons();
   void ResetProgress(bool keepWeaponSaves);
   void SetAsideWeaponSaves();
+  // One line saying why a first start reset the progress and where the old files went.
+  void ReportFirstStartReset() const;
 
   bool _resetAtStart = false;
   float _coins = 0.0f;
@@ -85,6 +87,7 @@ class PlayerState : public engine::Asset {
   float _coinsTest = 50000.0f;
   std::vector<engine::Ref<Game::Weapon::WeaponPresets>> _allWeapons;
   bool _weaponSavesSetAside = false;
+  int _weaponFilesSetAside = 0;
   std::optional<bool> _firstStartKeepsWeaponSaves;
 };
 ENGINE_REGISTER(PlayerState)
