@@ -15,6 +15,7 @@
 #include "game/GameController.h"
 #include "game/LevelSkinManager.h"
 #include "game/StoredCounter.h"
+#include "game/garage/Garage.h"
 #include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponSaveFiles.h"
 #include "helpers/Utils.h"
@@ -98,6 +99,12 @@ void PlayerState::ReceiveWeapons() {
                                EngineHelpers::Utils::RoundToInt(_coins));
   weapon->IsReceived = true;
   SaveWeapons();
+}
+
+void PlayerState::OpenWeapon(Game::Weapon::WeaponPresets& weapon) {
+  weapon.IsOpen = true;
+  if (Controllers::WeaponsController) Controllers::WeaponsController->AddWeapons(weapon.type);
+  if (Controllers::Garage) Controllers::Garage->AddWeapons(weapon.type);
 }
 
 void PlayerState::Reset() {

@@ -57,6 +57,8 @@ class PlayerState : public engine::Asset {
   void ProgressOpenWeaponUp();
   // Marks the selected weapon as received (reported the first time) and saves the weapons.
   void ReceiveWeapons();
+  // Opens a weapon: it joins the weapon lists of the level and of the garage. Not saved here.
+  void OpenWeapon(Game::Weapon::WeaponPresets& weapon);
 
   // Starting values for everything, stored at once. The weapon save files on disk are first moved
   // aside (once a run) to <file>.reset, so a reset never destroys progress for good.

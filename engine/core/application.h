@@ -17,6 +17,12 @@ namespace engine {
 //   4. routines waiting for a frame, time or a condition; the systems' frame update (tweens);
 //   5. LateUpdate;
 //   6. end-of-frame routines, the destroy queue, then the render hook.
+// While a platform overlay covers the scene (Scene::Cover, a full-screen ad) the game gets its
+// pause, as a phone pauses an app under an ad, and the frames that follow are covered frames:
+// real time passes and the front end's input hook, the overlay's systems and components and the
+// render hook run, but no game time passes and nothing of the game updates. A cover that begins
+// during a frame ends that frame's game phases at the next phase. When the overlay goes the game
+// gets its resume, and the next frame is a normal one.
 class Application {
  public:
   explicit Application(std::unique_ptr<TimeSource> timeSource, uint64_t seed = 0);
@@ -40,12 +46,19 @@ class Application {
   bool quitting() const { return quitting_; }
 
  private:
+  // True, after sending the pause when the scene just became covered.
+  bool CoverBegun();
+  void RunCoveredFrame();
+  void EndCoveredFrame();
+
   std::unique_ptr<TimeSource> timeSource_;
   Scene scene_;
   std::function<void()> inputHook_;
   std::function<void()> renderHook_;
   bool paused_ = false;
   bool quitting_ = false;
+  // The pause was sent for a cover, not by the front end: the cover's end resumes.
+  bool pausedForCover_ = false;
 };
 
 }  // namespace engine

@@ -12,8 +12,6 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/GameController.h"
 #include "game/Level.h"
-#include "game/garage/Garage.h"
-#include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponPresets.h"
 #include "game/weapon/WeaponReceiving.h"
 
@@ -177,9 +175,7 @@ engine::Routine WinScreen::WeaponProgress() {
   playerState.ProgressOpenWeaponUp();
   if (GameController::IsOpenNewWeapon) {
     GameController::IsOpenNewWeapon = false;
-    next->IsOpen = true;
-    Controllers::WeaponsController->AddWeapons(next->type);
-    Controllers::Garage->AddWeapons(next->type);
+    playerState.OpenWeapon(*next);
     playerState.SaveWeapons();
     co_return;
   }
