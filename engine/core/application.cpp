@@ -31,9 +31,9 @@ void Application::RunFrame() {
 }
 
 bool Application::CoverBegun() {
-  if (!scene_.covered() || pausedForCover_ || paused_) return false;
+  if (!scene_.covered() || pausedForCover_) return false;
   pausedForCover_ = true;
-  Pause();
+  SendPause();
   return true;
 }
 
@@ -51,7 +51,7 @@ void Application::EndCoveredFrame() {
   if (renderHook_) renderHook_();
   if (scene_.covered() || !pausedForCover_) return;
   pausedForCover_ = false;
-  Resume();
+  SendPause();
 }
 
 void Application::RunFrames(int64_t count) {
@@ -66,15 +66,20 @@ void Application::RunSeconds(double seconds) {
 }
 
 void Application::Pause() {
-  if (paused_) return;
-  paused_ = true;
-  scene_.SendApplicationPause(true);
+  pausedByFrontEnd_ = true;
+  SendPause();
 }
 
 void Application::Resume() {
-  if (!paused_) return;
-  paused_ = false;
-  scene_.SendApplicationPause(false);
+  pausedByFrontEnd_ = false;
+  SendPause();
+}
+
+void Application::SendPause() {
+  const bool paused = pausedByFrontEnd_ || pausedForCover_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  scene_.SendApplicationPause(paused);
 }
 
 void Application::Quit() {

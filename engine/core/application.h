@@ -38,7 +38,8 @@ class Application {
   // Frames until `seconds` of real time have passed (with a fixed source: exact frame counts).
   void RunSeconds(double seconds);
 
-  // What a phone sends when the game goes to the background, comes back, or ends.
+  // What a phone sends when the game goes to the background, comes back, or ends. The game is
+  // paused while either the front end or a cover says so, and resumes once neither does.
   void Pause();
   void Resume();
   void Quit();
@@ -48,6 +49,8 @@ class Application {
  private:
   // True, after sending the pause when the scene just became covered.
   bool CoverBegun();
+  // Sends the pause or the resume when the two reasons together changed it.
+  void SendPause();
   void RunCoveredFrame();
   void EndCoveredFrame();
 
@@ -57,7 +60,7 @@ class Application {
   std::function<void()> renderHook_;
   bool paused_ = false;
   bool quitting_ = false;
-  // The pause was sent for a cover, not by the front end: the cover's end resumes.
+  bool pausedByFrontEnd_ = false;
   bool pausedForCover_ = false;
 };
 

@@ -229,6 +229,34 @@ TEST_F(AdTest, AnAdOnScreenPausesTheGameUntilItsHiddenCallback) {
   EXPECT_GT(game.updates, updates);
 }
 
+// The page hidden while the ad plays, or shown again before it ends: the game resumes only once
+// the ad is gone and the page is back.
+TEST_F(AdTest, TheGameResumesOnlyWhenNeitherTheAdNorTheFrontEndHoldsIt) {
+  Initialise(Settings(1.0f));
+  GamePiece& game = app.scene().CreateObject("Game").AddComponent<GamePiece>();
+  game.journal = &journal;
+  ads.SetAutoClose(false);
+  ads.LoadRewardedAd("rewarded-unit");
+  app.RunSeconds(1.0);
+  journal.clear();
+
+  ads.ShowRewardedAd("rewarded-unit");
+  app.RunFrame();
+  app.Pause();
+  app.Resume();
+  EXPECT_TRUE(app.paused());
+  app.Pause();
+  ads.Close();
+  app.RunFrames(2);
+  EXPECT_TRUE(app.paused());
+  app.Resume();
+  EXPECT_FALSE(app.paused());
+  std::vector<std::string> calls;
+  for (const std::string& entry : journal)
+    if (entry == "pause" || entry == "resume") calls.push_back(entry);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
 TEST_F(AdTest, LoadsThatDoNotFillReportTheirCodes) {
   Initialise(Settings(0.0f, {204, -1009, -5001}));
   std::vector<int> codes;
