@@ -197,8 +197,9 @@ void PlayerState::Load() {
   _coins = prefs.GetFloat(Const::PREFS_COINS, 0.0f);
   if (!std::isfinite(_coins) || _coins < 0.0f) {
     engine::LogWarning("preferences file " + prefs.FilePath().string() + ": \"Coins\" " +
-                       (std::isfinite(_coins) ? "is " + std::to_string(_coins) + ", below 0"
-                                              : std::string("is not a finite number")) +
+                       (std::isfinite(_coins)
+                            ? "is " + std::to_string(std::lround(_coins)) + ", below 0"
+                            : std::string("is not a finite number")) +
                        "; starting from 0");
     _coins = 0.0f;
   }

@@ -166,7 +166,8 @@ void WeaponSaveFiles::ReportGameDataOverridden(const nlohmann::json& read,
   if (differing.size() > kNamed)
     named += " and " + std::to_string(differing.size() - kNamed) + " more";
   engine::LogWarning("save file " + path + ": " + named +
-                     " differ from the weapon's authored data; the authored values are used");
+                     (differing.size() == 1 ? " differs" : " differ") +
+                     " from the weapon's authored data; the authored values are used");
 }
 
 void WeaponSaveFiles::CollectDifferences(const nlohmann::json& read, const nlohmann::json& authored,
