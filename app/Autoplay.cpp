@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
 #include "engine/services/ad_card.h"
+#include "engine/services/ad_mediation.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -135,7 +136,9 @@ Game::CheckPointEnemy* Autoplay::EnemyStandHoldingPlayer() const {
 void Autoplay::Feed(engine::Scene& scene) {
   const double now = scene.clock().unscaledTime();
 
-  if (Game::CheckPointEnemy* stand = EnemyStandHoldingPlayer()) {
+  // An ad over the fight is closed first: the fight waits under it.
+  const bool adOnScreen = scene.GetSystem<engine::AdMediationSdk>().showingAd() != nullptr;
+  if (Game::CheckPointEnemy* stand = adOnScreen ? nullptr : EnemyStandHoldingPlayer()) {
     fight_.Feed(scene, *BaseCore::Controllers::Player, *stand);
     return;
   }

@@ -15,6 +15,7 @@
 #include "game/GameController.h"
 #include "game/LevelSkinManager.h"
 #include "game/StoredCounter.h"
+#include "game/garage/Garage.h"
 #include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponSaveFiles.h"
 #include "helpers/Utils.h"
@@ -52,6 +53,25 @@ void PlayerState::ReduceCoins(int value) {
   Events::AmountCoinsChanged();
 }
 
+void PlayerState::CreditCoins(int value) {
+  _coins += static_cast<float>(value);
+  Platform::Prefs().SetFloat(Const::PREFS_COINS, _coins);
+  Events::AmountCoinsChanged();
+}
+
+void PlayerState::BuyForCoins(int price, Game::Weapon::WeaponPresets& weapon,
+                              const std::function<void()>& purchase) {
+  _coins -= static_cast<float>(price);
+  purchase();
+  weapon.Save();
+  StoreCoins(_coins);
+  Events::AmountCoinsChanged();
+}
+
+void PlayerState::SaveWeapon(Game::Weapon::WeaponPresets& weapon) {
+  weapon.Save();
+}
+
 Game::Weapon::WeaponPresets* PlayerState::WeaponToOpen() const {
   const int level = CurrentLevelNumber();
   for (size_t i = 1; i < _allWeapons.size(); ++i) {
@@ -81,20 +101,44 @@ void PlayerState::ReceiveWeapons() {
   SaveWeapons();
 }
 
+void PlayerState::OpenWeapon(Game::Weapon::WeaponPresets& weapon) {
+  weapon.IsOpen = true;
+  if (Controllers::WeaponsController) Controllers::WeaponsController->AddWeapons(weapon.type);
+  if (Controllers::Garage) Controllers::Garage->AddWeapons(weapon.type);
+}
+
 void PlayerState::Reset() {
   ResetProgress(false);
 }
 
 void PlayerState::FirstStartReset() {
   // Decided by the first call: the files a first reset writes are no sign of lost preferences.
-  if (!_firstStartKeepsWeaponSaves) {
+  const bool firstCall = !_firstStartKeepsWeaponSaves;
+  if (firstCall) {
     const Settings* settings = App::Settings();
-    _firstStartKeepsWeaponSaves = settings && settings->HadNoStoredVersion() && HasWeaponSaves();
+    _firstStartKeepsWeaponSaves = settings && settings->HadNoPreferences() && HasWeaponSaves();
     if (*_firstStartKeepsWeaponSaves)
       engine::LogWarning(
           "no preferences were found but weapon save files were: keeping the weapons' progress");
   }
   ResetProgress(*_firstStartKeepsWeaponSaves);
+  if (firstCall && !*_firstStartKeepsWeaponSaves) ReportFirstStartReset();
+}
+
+void PlayerState::ReportFirstStartReset() const {
+  const Settings* settings = App::Settings();
+  if (!settings) return;
+  std::string kept;
+  if (!settings->PreferencesKeptAs().empty())
+    kept = "the old preferences are kept as " + settings->PreferencesKeptAs();
+  if (_weaponFilesSetAside > 0) {
+    kept += kept.empty() ? "the old" : " and the";
+    kept += " weapon save files (" + std::to_string(_weaponFilesSetAside) +
+            ") as <file>.reset beside them";
+  }
+  // A new install has nothing to keep and nothing to say.
+  if (kept.empty()) return;
+  engine::LogWarning("progress reset (" + settings->ResetReason() + "): " + kept);
 }
 
 bool PlayerState::HasWeaponSaves() const {
@@ -107,7 +151,7 @@ void PlayerState::SetAsideWeaponSaves() {
   if (_weaponSavesSetAside) return;
   _weaponSavesSetAside = true;
   for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : _allWeapons)
-    if (weapon) Game::Weapon::WeaponSaveFiles(*weapon).SetAside(".reset");
+    if (weapon) _weaponFilesSetAside += Game::Weapon::WeaponSaveFiles(*weapon).SetAside(".reset");
 }
 
 void PlayerState::ResetProgress(bool keepWeaponSaves) {
@@ -151,8 +195,12 @@ void PlayerState::Load() {
   currentWeaponType = static_cast<WeaponType>(prefs.GetInt(Const::PREFS_SELECTED_WEAPON, 0));
   LoadWeapons();
   _coins = prefs.GetFloat(Const::PREFS_COINS, 0.0f);
-  if (!std::isfinite(_coins)) {
-    engine::LogWarning("stored Coins is not a finite number; starting from 0");
+  if (!std::isfinite(_coins) || _coins < 0.0f) {
+    engine::LogWarning("preferences file " + prefs.FilePath().string() + ": \"Coins\" " +
+                       (std::isfinite(_coins)
+                            ? "is " + std::to_string(std::lround(_coins)) + ", below 0"
+                            : std::string("is not a finite number")) +
+                       "; starting from 0");
     _coins = 0.0f;
   }
   // A stage is at most one level short of complete; the skin must be one of the skins.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,16 @@ class PlayerState : public engine::Asset {
   void AddCoins(int value);
   // No lower bound: the buyer checks the price first.
   void ReduceCoins(int value);
+  // Adds coins in memory and to the preference store without writing it: the caller writes the
+  // store once, with what else the coins come with (the win screen's reward and the next level).
+  void CreditCoins(int value);
+  // Pays `price` for what `purchase` changes in `weapon`, as one saved change: the weapon's save
+  // files are written before the coins, so a run cut short in between keeps the purchase (and
+  // the coins), never the payment alone. What `purchase` reports already counts the payment.
+  void BuyForCoins(int price, Game::Weapon::WeaponPresets& weapon,
+                   const std::function<void()>& purchase);
+  // What an ad paid for in a weapon reaches its save files at once.
+  void SaveWeapon(Game::Weapon::WeaponPresets& weapon);
 
   // The closed weapon whose unlock window holds the current level number, the lowest index
   // winning; never the starting weapon. End when there is none.
@@ -46,6 +57,8 @@ class PlayerState : public engine::Asset {
   void ProgressOpenWeaponUp();
   // Marks the selected weapon as received (reported the first time) and saves the weapons.
   void ReceiveWeapons();
+  // Opens a weapon: it joins the weapon lists of the level and of the garage. Not saved here.
+  void OpenWeapon(Game::Weapon::WeaponPresets& weapon);
 
   // Starting values for everything, stored at once. The weapon save files on disk are first moved
   // aside (once a run) to <file>.reset, so a reset never destroys progress for good.
@@ -67,6 +80,8 @@ class PlayerState : public engine::Asset {
   void LoadWeapons();
   void ResetProgress(bool keepWeaponSaves);
   void SetAsideWeaponSaves();
+  // One line saying why a first start reset the progress and where the old files went.
+  void ReportFirstStartReset() const;
 
   bool _resetAtStart = false;
   float _coins = 0.0f;
@@ -74,6 +89,7 @@ class PlayerState : public engine::Asset {
   float _coinsTest = 50000.0f;
   std::vector<engine::Ref<Game::Weapon::WeaponPresets>> _allWeapons;
   bool _weaponSavesSetAside = false;
+  int _weaponFilesSetAside = 0;
   std::optional<bool> _firstStartKeepsWeaponSaves;
 };
 ENGINE_REGISTER(PlayerState)

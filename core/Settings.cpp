@@ -3,6 +3,7 @@
 #include "core/Const.h"
 #include "core/InfoDebug.h"
 #include "core/Platform.h"
+#include "engine/core/log.h"
 #include "engine/storage/prefs.h"
 
 namespace BaseCore {
@@ -13,14 +14,41 @@ std::string Settings::Version() const {
 
 void Settings::Init() {
   _isFirstStart = false;
-  _hadNoStoredVersion = !Cheats.NeedToResetOnStart() && Version().empty();
-  if (!Cheats.NeedToResetOnStart() && Version() == System.Version) {
+  engine::PreferenceStore& prefs = Platform::Prefs();
+  const bool resetAsked = Cheats.NeedToResetOnStart();
+  // A damaged version entry says nothing about the build that wrote it; the progress beside it
+  // is worth more than a guess, so it is taken as this build's.
+  if (!resetAsked && prefs.WasSkipped(Const::VERSION)) {
+    engine::LogWarning("preferences file " + prefs.FilePath().string() +
+                       ": the stored version could not be read; keeping the progress as this "
+                       "build's (" +
+                       System.Version + ")");
+    prefs.SetString(Const::VERSION, System.Version);
+  }
+  const std::string stored = Version();
+  if (!resetAsked && stored == System.Version) {
     Load();
     return;
   }
+  _hadNoPreferences = !resetAsked && prefs.IsEmpty();
+  if (resetAsked)
+    _resetReason = "a reset on every start is switched on";
+  else if (stored.empty())
+    _resetReason = "no version was stored";
+  else
+    _resetReason =
+        "the stored version \"" + stored + "\" is not this build's \"" + System.Version + "\"";
+  // A reset a developer asks for on every start keeps no copies: they would pile up.
+  if (!_hadNoPreferences && !resetAsked) {
+    engine::Result<std::filesystem::path> kept = prefs.KeepCopy(".reset");
+    if (kept)
+      _preferencesKeptAs = kept.value().string();
+    else
+      engine::LogWarning("no copy of the preferences was kept before the reset: " + kept.error());
+  }
   InfoDebug::Log("First start game", InfoDebug::ColorType::cyan);
   _isFirstStart = true;
-  Platform::Prefs().SetString(Const::VERSION, System.Version);
+  prefs.SetString(Const::VERSION, System.Version);
   Reset();
   // The new version and the deleted level keys reach the disk together, so a run cut short
   // here never starts the next one with the old level position.

@@ -31,9 +31,15 @@ class Settings : public engine::Asset {
 
   // True when this run started as a first start; set only by Init.
   bool IsFirstStart() const { return _isFirstStart; }
-  // True when Init found no stored version at all (a new install, or preferences that were lost)
-  // rather than another build's version or a reset asked for by the cheats.
-  bool HadNoStoredVersion() const { return _hadNoStoredVersion; }
+  // True when Init found no preferences at all (a new install, or preferences that were lost)
+  // rather than another build's version, entries without a version or a reset asked for by the
+  // cheats.
+  bool HadNoPreferences() const { return _hadNoPreferences; }
+  // Why this run is a first start, for the line that reports the reset; empty otherwise.
+  const std::string& ResetReason() const { return _resetReason; }
+  // Where the preferences of a first start were copied before the reset replaced them; empty
+  // when there were none on disk.
+  const std::string& PreferencesKeptAs() const { return _preferencesKeptAs; }
   // The version stored by the last first start; empty when none is stored.
   std::string Version() const;
 
@@ -54,7 +60,9 @@ class Settings : public engine::Asset {
 
  private:
   bool _isFirstStart = false;
-  bool _hadNoStoredVersion = false;
+  bool _hadNoPreferences = false;
+  std::string _resetReason;
+  std::string _preferencesKeptAs;
 };
 ENGINE_REGISTER(Settings)
 

@@ -415,7 +415,7 @@ void GameController::SaveState() {
 }
 
 void GameController::AllSaveState() {
-  if (!App::Settings()) return;
+  if (!App::Settings() || !App::PlayerState()) return;
   SaveState();
   App::PlayerState()->SaveWeapons();
 }

@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "core/SystemSettings.h"
 #include "core/VibrationSettings.h"
+#include "engine/core/clock.h"
 #include "engine/services/haptics.h"
 
 namespace BaseCore {
@@ -50,7 +51,9 @@ bool VibrationsController::IsReady(HapticType pattern) {
   const double minDelay = settings ? settings->MinDelayByType : 0.0;
   const auto found = _lastPlayed.find(pattern);
   const double last = found == _lastPlayed.end() ? 0.0 : found->second;
-  return Platform::GameTime() - last >= minDelay;
+  // The spacing is authored in single precision and game time adds up frame by frame, so a gap
+  // of exactly the spacing can come out a hair short of it; it still counts as met.
+  return Platform::GameTime() - last + engine::kTimeTolerance >= minDelay;
 }
 
 void VibrationsController::Reset() {

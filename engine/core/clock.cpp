@@ -18,6 +18,14 @@ void Clock::BeginFrame(float realDelta) {
   accumulator_ += deltaTime_;
 }
 
+void Clock::BeginCoveredFrame(float realDelta) {
+  realDelta = std::max(realDelta, 0.0f);
+  ++frameCount_;
+  unscaledDeltaTime_ = realDelta;
+  unscaledTime_ += realDelta;
+  deltaTime_ = 0.0f;
+}
+
 bool Clock::TakeFixedStep() {
   // The small tolerance keeps a frame of exactly one step from losing it to rounding.
   if (accumulator_ + 1e-7 < fixedDeltaTime_) {

@@ -31,6 +31,8 @@ class Clock {
 
   // Driven by the application loop.
   void BeginFrame(float realDelta);
+  // A frame under a platform overlay: real time passes, game time stands still.
+  void BeginCoveredFrame(float realDelta);
   bool TakeFixedStep();  // true while the accumulated game time allows another step
   void EndFixedSteps() { inFixedStep_ = false; }
 

@@ -75,6 +75,9 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // Whether LateUpdate also runs while a platform overlay covers the game: the overlay's own
+  // components (the card that draws it) do, the game's do not.
+  virtual bool UpdatesWhenCovered() const { return false; }
 
  private:
   friend class GameObject;

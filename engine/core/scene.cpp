@@ -385,6 +385,29 @@ void Scene::RunEndOfFrame() {
   FreeDueObjects();
 }
 
+void Scene::RunCoveredInput() {
+  for (SceneSystem* system : SystemsSnapshot())
+    if (system->RunsWhenCovered()) system->OnInput();
+}
+
+void Scene::RunCoveredSystems() {
+  for (SceneSystem* system : SystemsSnapshot())
+    if (system->RunsWhenCovered()) system->OnFrameUpdate();
+}
+
+void Scene::RunCoveredLateUpdates() {
+  ForEachUpdating([](Component& component) {
+    if (component.UpdatesWhenCovered()) component.LateUpdate();
+  });
+  for (SceneSystem* system : SystemsSnapshot())
+    if (system->RunsWhenCovered()) system->OnLateUpdate();
+}
+
+void Scene::RunCoveredEndOfFrame() {
+  for (SceneSystem* system : SystemsSnapshot())
+    if (system->RunsWhenCovered()) system->OnEndOfFrame();
+}
+
 void Scene::SendApplicationPause(bool paused) {
   ForEachUpdating([paused](Component& component) { component.OnApplicationPause(paused); });
 }

@@ -104,6 +104,21 @@ class Scene {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
+  // A platform overlay (a full-screen ad) goes over the game, as a phone's ad SDK puts its own
+  // screen over the app, and later goes away. While one is up the application runs covered
+  // frames: real time passes, game time does not, and only the systems and components that
+  // belong to the overlay run (RunsWhenCovered, UpdatesWhenCovered). Overlays may nest.
+  void Cover() { ++covers_; }
+  void Uncover() {
+    if (covers_ > 0) --covers_;
+  }
+  bool covered() const { return covers_ > 0; }
+  // The phases of a covered frame, in this order.
+  void RunCoveredInput();
+  void RunCoveredSystems();
+  void RunCoveredLateUpdates();
+  void RunCoveredEndOfFrame();
+
  private:
   friend class GameObject;
   friend class Transform;
@@ -140,6 +155,7 @@ class Scene {
   };
 
   SceneMode mode_;
+  int covers_ = 0;
   Clock clock_;
   Random random_;
   RoutineScheduler routines_;

@@ -12,6 +12,9 @@ class SceneSystem {
 
   // Lower runs first within each phase.
   virtual int Order() const { return 0; }
+  // Whether the system also runs while a platform overlay covers the game (see Scene::Cover):
+  // the platform's own services and the input that reaches the overlay do; the game's do not.
+  virtual bool RunsWhenCovered() const { return false; }
   // After the front end has fed this frame's input.
   virtual void OnInput() {}
   // Each physics step, after the components' FixedUpdate.

@@ -31,6 +31,8 @@ class Input : public SceneSystem {
  public:
   explicit Input(Scene&) {}
   int Order() const override { return -100; }  // before the UI event system reads it
+  // A finger on a full-screen ad still lands.
+  bool RunsWhenCovered() const override { return true; }
 
   bool isMobilePlatform() const { return mobile_; }
   void SetMobilePlatform(bool mobile) { mobile_ = mobile; }

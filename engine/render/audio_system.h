@@ -35,6 +35,9 @@ class AudioSystem : public SceneSystem {
   explicit AudioSystem(Scene& scene) : scene_(scene) {}
 
   void OnLateUpdate() override;
+  // Sounds already playing keep pace with the output under an overlay; the game starts no new
+  // ones while it is covered.
+  bool RunsWhenCovered() const override { return true; }
 
   void Add(AudioSource& source) { sources_.Add(source); }
   void Remove(AudioSource& source) { sources_.Remove(source); }

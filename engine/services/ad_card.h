@@ -25,6 +25,8 @@ class AdCard : public Component {
  protected:
   void Awake() override;
   void LateUpdate() override;
+  // The card is the overlay itself.
+  bool UpdatesWhenCovered() const override { return true; }
 
  private:
   Ref<GameObject> _card;

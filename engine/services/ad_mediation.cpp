@@ -119,7 +119,10 @@ void AdMediationSdk::Close() {
       rewarded_.rewardReceived.Invoke(AdReward{kRewardLabel, kRewardAmount}, info);
     });
   }
-  Schedule(0.0, [this, info] { CallbacksFor(info.format).hidden.Invoke(info); });
+  Schedule(0.0, [this, info] {
+    scene_.Uncover();
+    CallbacksFor(info.format).hidden.Invoke(info);
+  });
 }
 
 void AdMediationSdk::Load(AdFormat format, const std::string& adUnitId) {
@@ -177,6 +180,7 @@ void AdMediationSdk::Show(AdFormat format, const std::string& adUnitId) {
   }
   UnitFor(format, adUnitId).ready = false;
   showing_ = ShowingAd{info, now()};
+  scene_.Cover();
   Schedule(0.0, [this, info] { CallbacksFor(info.format).displayed.Invoke(info); });
   Schedule(0.0, [this, info] { CallbacksFor(info.format).revenuePaid.Invoke(info); });
 }

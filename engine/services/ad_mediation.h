@@ -66,6 +66,8 @@ struct AdCallbacks {
 //                      ready; Click -> clicked; Close -> for a rewarded ad shown for at least
 //                      watchTime, reward received; then hidden
 //   show (not ready, or another ad on screen) -> display failed
+// An ad on screen covers the scene (Scene::Cover) from the show until its hidden callback, so
+// the game is paused under it and the callbacks reach a game that has not moved on.
 // Headless, an ad on screen closes by itself once watched; a front end that draws the ad card
 // turns that off with SetAutoClose(false) and calls Close when the player closes the card.
 // Loading while a load is running or an ad is ready does nothing.
@@ -99,6 +101,8 @@ class AdMediationSdk : public SceneSystem {
 
   explicit AdMediationSdk(Scene& scene);
   void OnFrameUpdate() override;
+  // The ad on screen is the platform's, over the game: it plays on while the game is covered.
+  bool RunsWhenCovered() const override { return true; }
 
   void Configure(const AdSimulationSettings& settings);
   const AdSimulationSettings& settings() const { return settings_; }

@@ -12,4 +12,9 @@ namespace engine {
 // person to recover, and earlier copies are never overwritten. Returns the new name.
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix);
 
+// Writes `contents` (the file as it was read) under the first free name of the same pattern and
+// leaves `file` where it is: a copy for a person to recover while the game goes on using the file.
+Result<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view suffix,
+                                        std::string_view contents);
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
@@ -82,27 +83,37 @@ Result<Values::mapped_type> Decode(const json& entry) {
                           "\"; expected \"int\", \"float\" or \"string\"");
 }
 
-Result<Values> Parse(const std::string& text) {
+// The entries of a document that is a JSON object; those that do not decode are skipped, each
+// named with what is wrong with it.
+struct Parsed {
+  Values values;
+  std::vector<std::string> skipped;
+  std::set<std::string, std::less<>> skippedKeys;
+};
+
+Result<Parsed> Parse(const std::string& text) {
   json document;
   try {
     document = json::parse(text);
   } catch (const json::exception& error) {
     // Whatever the parser throws (bad syntax, a number beyond a double) means the same thing.
-    return Result<Values>::Failure(std::string("is not valid JSON: ") + error.what());
+    return Result<Parsed>::Failure(std::string("is not valid JSON: ") + error.what());
   }
   if (!document.is_object()) {
-    return Result<Values>::Failure("member \"\" (the whole file) must be a JSON object");
+    return Result<Parsed>::Failure("member \"\" (the whole file) must be a JSON object");
   }
-  Values values;
+  Parsed parsed;
   for (const auto& [key, entry] : document.items()) {
     Result<Values::mapped_type> value = Decode(entry);
     if (!value) {
       std::string pointer = (json::json_pointer() / key).to_string();
-      return Result<Values>::Failure("member \"" + pointer + "\" " + value.error());
+      parsed.skipped.push_back("member \"" + pointer + "\" " + value.error());
+      parsed.skippedKeys.insert(key);
+      continue;
     }
-    values.emplace(key, std::move(value).value());
+    parsed.values.emplace(key, std::move(value).value());
   }
-  return values;
+  return parsed;
 }
 
 const char* KindName(const Values::mapped_type& value) {
@@ -129,23 +140,43 @@ void PreferenceStore::Load() {
   }
   if (!text.value()) return;
 
-  Result<Values> values = Parse(*text.value());
-  if (values) {
-    values_ = std::move(values).value();
+  Result<Parsed> parsed = Parse(*text.value());
+  if (parsed) {
+    values_ = std::move(parsed.value().values);
+    skippedKeys_ = std::move(parsed.value().skippedKeys);
     origin_ = Origin::Loaded;
+    if (!parsed.value().skipped.empty()) KeepDamagedCopy(*text.value(), parsed.value().skipped);
     return;
   }
   Result<fs::path> aside = MoveAside(file_, ".corrupt");
   if (!aside) {
-    saveRefusal_ = "preferences file " + file_.string() + " is corrupt (" + values.error() +
+    saveRefusal_ = "preferences file " + file_.string() + " is corrupt (" + parsed.error() +
                    ") and " + aside.error() + "; not saving over it";
     LogError(saveRefusal_);
     origin_ = Origin::Unreadable;
     return;
   }
   origin_ = Origin::MovedAsideCorrupt;
-  LogWarning("preferences file " + file_.string() + " is corrupt: " + values.error() +
+  LogWarning("preferences file " + file_.string() + " is corrupt: " + parsed.error() +
              "; kept it as " + aside.value().string() + " and started with empty preferences");
+}
+
+void PreferenceStore::KeepDamagedCopy(const std::string& text,
+                                      const std::vector<std::string>& skipped) {
+  Result<fs::path> copy = CopyAside(file_, ".corrupt", text);
+  const std::string kept = copy ? "kept a copy of the file as " + copy.value().string()
+                                : "no copy of the file was kept (" + copy.error() + ")";
+  for (const std::string& problem : skipped) {
+    LogWarning("preferences file " + file_.string() + ": skipped " + problem +
+               "; the other entries are loaded; " + kept);
+  }
+}
+
+Result<fs::path> PreferenceStore::KeepCopy(std::string_view suffix) const {
+  Result<std::optional<std::string>> text = ReadFileIfExists(file_);
+  if (!text) return Result<fs::path>::Failure(text.error());
+  if (!text.value()) return fs::path();
+  return CopyAside(file_, suffix, *text.value());
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
@@ -218,6 +249,10 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 bool PreferenceStore::HasKey(std::string_view key) const {
   return values_.contains(key);
+}
+
+bool PreferenceStore::WasSkipped(std::string_view key) const {
+  return skippedKeys_.contains(key) && !values_.contains(key);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {

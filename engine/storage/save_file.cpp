@@ -164,7 +164,11 @@ Status SaveFiles::Write(std::string_view key, std::string_view path, const Conte
 Status SaveFiles::Store(std::string_view key, json entry, std::string_view path) {
   Result<Contents> contents = Read(key, path);
   if (!contents) return Status::Failure(contents.error() + "; nothing was saved");
-  contents.value().members[std::string(key)] = std::move(entry);
+  json& members = contents.value().members;
+  // The same value again (a pause right after a purchase saved it) leaves the file alone.
+  auto found = members.find(key);
+  if (contents.value().exists && found != members.end() && *found == entry) return {};
+  members[std::string(key)] = std::move(entry);
   return Write(key, path, contents.value());
 }
 

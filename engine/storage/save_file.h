@@ -19,11 +19,12 @@ inline constexpr std::string_view kSaveFileExtension = ".json";
 // and paths with ".." are refused and nothing is written. Several keys may share one file, which
 // holds one object: {"<key>": {"int": n} | {"bool": b} | {"record": {...}}}. Parent folders are
 // created on save. Every write replaces the file atomically, so a failed save leaves the old file
-// intact. A file that cannot be understood is moved aside to <file>.corrupt (or .corrupt.1, ...)
-// the first time it is read, with a warning: its data stays recoverable by hand, the read that
-// found it fails, and the key can be saved anew. Only when it cannot be moved is it left in place
-// and never written over. Files that are not regular files (a FIFO, a device, a folder) are
-// errors and are left alone. Every error names the file (as the caller gave it) and the key.
+// intact; saving the value a key already holds writes nothing. A file that cannot be understood is
+// moved aside to <file>.corrupt (or .corrupt.1, ...) the first time it is read, with a warning: its
+// data stays recoverable by hand, the read that found it fails, and the key can be saved anew. Only
+// when it cannot be moved is it left in place and never written over. Files that are not regular
+// files (a FIFO, a device, a folder) are errors and are left alone. Every error names the file (as
+// the caller gave it) and the key.
 class SaveFiles {
  public:
   explicit SaveFiles(std::filesystem::path dataFolder);

@@ -42,6 +42,8 @@ class UIEventSystem : public SceneSystem {
 
   explicit UIEventSystem(Scene& scene);
   int Order() const override { return -50; }  // after Input
+  // The overlay's buttons take taps while the game under it is covered.
+  bool RunsWhenCovered() const override { return true; }
   void OnInput() override;
   void OnEndOfFrame() override;
 

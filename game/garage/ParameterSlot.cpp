@@ -46,21 +46,23 @@ void ParameterSlot::UpdateData() {
 void ParameterSlot::ButtonClick() {
   if (!_weapon || !_isEnoughCoins || !_weapon->IsReceived) return;
   if (!_weapon->IsItParamCanBeUpgraded(_paramType)) return;
-  App::PlayerState()->ReduceCoins(_priceUpgrade);
-  Upgrade();
+  App::PlayerState()->BuyForCoins(_priceUpgrade, *_weapon, [this] { Upgrade(); });
 }
 
 void ParameterSlot::ButtonClickAd() {
   const engine::Ref<ParameterSlot> self = this;
   App::ShowRewardedAd(BaseCore::Ads::AdPlacements::RewardParameter, [self](bool rewarded) {
-    if (rewarded && self) self->Upgrade();
+    if (!rewarded || !self || !self->_weapon) return;
+    if (self->Upgrade()) App::PlayerState()->SaveWeapon(*self->_weapon);
   });
 }
 
-void ParameterSlot::Upgrade() {
-  if (!_weapon) return;
+bool ParameterSlot::Upgrade() {
+  if (!_weapon) return false;
   Weapon::WeaponPresets& weapon = *_weapon;
-  weapon.AddParam(_paramType);
+  // A step that can no longer be bought (the ad ended after the level was bought out) raises
+  // nothing.
+  if (!weapon.AddParam(_paramType)) return false;
   UpdateData();
   const bool levelUp = weapon.IsItPossibleToUpgradeWeapons() && weapon.UpLevel();
   weapon.TryUpgradeLevel();
@@ -70,6 +72,7 @@ void ParameterSlot::Upgrade() {
         EngineHelpers::Utils::RoundToInt(App::PlayerState()->AmountCoins()));
   }
   if (_upgradeScreen) _upgradeScreen->UpdateScreen();
+  return true;
 }
 
 }  // namespace Game::Garage

@@ -38,7 +38,8 @@ class ParameterSlot : public engine::Component {
   bool IsEnoughCoins() const { return _isEnoughCoins; }
 
  private:
-  void Upgrade();
+  // One step of the parameter, in memory; false when none could be bought.
+  bool Upgrade();
 
   engine::Ref<UpgradeScreen> _upgradeScreen;
   std::vector<engine::Ref<UISlot>> _progressBar;

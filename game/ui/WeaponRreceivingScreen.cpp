@@ -92,17 +92,28 @@ void WeaponRreceivingScreen::ReceiveButtonClick() {
   const std::string placement =
       BaseCore::Ads::AdPlacements::ReceiveWeapon(weapon ? weapon->nameWeapon : std::string());
   const BaseCore::WeaponType offered = _typeWeapon;
-  App::ShowRewardedAd(placement, [offered](bool rewarded) {
-    if (!rewarded) return;
-    BaseCore::PlayerState& playerState = *App::PlayerState();
-    playerState.currentWeaponType = offered;
-    Weapon::WeaponPresets* current = playerState.Weapon();
-    if (!current) return;
-    if (Controllers::WeaponsController) Controllers::WeaponsController->SetWeapons(*current);
-    playerState.ReceiveWeapons();
-    BaseCore::Events::ChangingWeapons(*current);
+  const engine::Ref<WeaponRreceivingScreen> self = this;
+  // The ad plays first; the level finishes, and the win screen pays, once it is over.
+  App::ShowRewardedAd(placement, [self, offered](bool rewarded) {
+    if (rewarded) TakeOfferedWeapon(offered);
+    if (self) self->Hide();
   });
-  Hide();
+}
+
+void WeaponRreceivingScreen::TakeOfferedWeapon(BaseCore::WeaponType offered) {
+  BaseCore::PlayerState& playerState = *App::PlayerState();
+  const auto index = static_cast<size_t>(offered);
+  if (index >= playerState.AllWeapons().size() || !playerState.AllWeapons()[index]) return;
+  Weapon::WeaponPresets& weapon = *playerState.AllWeapons()[index];
+  // Opened and received at once and saved before anything else happens, so a run cut short
+  // after the ad keeps what it paid for; the win screen then has no weapon to open.
+  playerState.OpenWeapon(weapon);
+  GameController::IsOpenNewWeapon = false;
+  playerState.currentWeaponType = offered;
+  if (Controllers::WeaponsController) Controllers::WeaponsController->SetWeapons(weapon);
+  playerState.ReceiveWeapons();
+  playerState.Save();
+  BaseCore::Events::ChangingWeapons(weapon);
 }
 
 void WeaponRreceivingScreen::ContinueButtonClick() {

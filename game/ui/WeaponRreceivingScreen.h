@@ -11,8 +11,9 @@
 namespace Game::UI {
 
 // The offer of the next weapon at a weapons checkpoint, at the end of a level: take it now for
-// a rewarded ad, or continue. Either way the weapon opens at the end of the win screen, and
-// closing this screen finishes the level.
+// a rewarded ad, or continue. Taken, the weapon opens and is received once the ad has paid; passed
+// over, it opens at the end of the win screen. Closing this screen, after the ad when one plays,
+// finishes the level.
 class WeaponRreceivingScreen : public engine::Component {
   ENGINE_TYPE(WeaponRreceivingScreen);
 
@@ -38,6 +39,8 @@ class WeaponRreceivingScreen : public engine::Component {
   void DOKill();
   // The blocks in turn, then the continue button once the offer has been seen for a while.
   void ScaleInBlocks(size_t next);
+  // The weapon an ad paid for: open, received and selected, saved at once.
+  static void TakeOfferedWeapon(BaseCore::WeaponType offered);
 
   engine::Ref<engine::FadeGroup> _root;
   engine::Ref<engine::FadeGroup> _background;

@@ -5,14 +5,13 @@
 #include "core/App.h"
 #include "core/Controllers.h"
 #include "core/GameSettings.h"
+#include "core/Platform.h"
 #include "core/PlayerState.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/GameController.h"
 #include "game/Level.h"
-#include "game/garage/Garage.h"
-#include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponPresets.h"
 #include "game/weapon/WeaponReceiving.h"
 
@@ -156,8 +155,11 @@ engine::Routine WinScreen::CollectRoutine() {
   if (!game.IsLoadedBonusLevel) co_await WeaponProgress();
 
   engine::FadeTo(*_background, 0.0f, kFadeOut).SetEase(engine::Ease::InFlash);
+  // The reward and the next level reach the disk in one write of the preferences, after the
+  // weapon progress above: a run cut short here replays the level, never skips its reward.
+  App::PlayerState()->CreditCoins(_coins);
   if (GameController::IsLevelComplete && !game.IsLoadedBonusLevel) game.NextLevel();
-  App::PlayerState()->AddCoins(_coins);
+  BaseCore::Platform::FlushPrefs();
   co_await engine::WaitSeconds(kFadeOut);
 
   game.DelayDestroyObject(gameObject(), kDestroyDelay);
@@ -173,9 +175,7 @@ engine::Routine WinScreen::WeaponProgress() {
   playerState.ProgressOpenWeaponUp();
   if (GameController::IsOpenNewWeapon) {
     GameController::IsOpenNewWeapon = false;
-    next->IsOpen = true;
-    Controllers::WeaponsController->AddWeapons(next->type);
-    Controllers::Garage->AddWeapons(next->type);
+    playerState.OpenWeapon(*next);
     playerState.SaveWeapons();
     co_return;
   }

@@ -101,12 +101,17 @@ void WeaponParam::Reset() {
     levelCondition[0].need = 0;
     levelCondition[0].has = 0;
   }
-  for (size_t i = 1; i < levelCondition.size(); ++i) {
+  for (size_t i = 1; i < levelCondition.size(); ++i)
     levelCondition[i].has = 0;
-    amountUpgradeSteps += levelCondition[i].need;
-  }
-  oneStepProgress = amountUpgradeSteps == 0 ? 0 : _maxProgress / amountUpgradeSteps;
+  CountSteps();
   IdentifyProgress();
+}
+
+void WeaponParam::CountSteps() {
+  amountUpgradeSteps = 0;
+  for (size_t i = 1; i < levelCondition.size(); ++i)
+    amountUpgradeSteps += levelCondition[i].need;
+  oneStepProgress = amountUpgradeSteps == 0 ? 0 : _maxProgress / amountUpgradeSteps;
 }
 
 std::optional<std::string> WeaponParam::Validate() const {

@@ -70,6 +70,10 @@ class WeaponParam {
   void IdentifyProgress();
   // Back to the first level with nothing bought; recounts the steps.
   void Reset();
+  // The steps over all levels and the displayed value of one, from the needs.
+  void CountSteps();
+  // The last level that can be bought.
+  int LastLevel() const { return _maxLevel - 1; }
 
   // Why the record cannot be played with (a level outside its conditions, a bonus missing for
   // a level, fewer prices than steps, steps bought beyond the need), naming the field; nothing

@@ -1,5 +1,7 @@
 #include "game/weapon/WeaponSaveFiles.h"
 
+#include <algorithm>
+
 #include "core/DataController.h"
 #include "core/InfoDebug.h"
 #include "core/Platform.h"
@@ -7,6 +9,7 @@
 #include "engine/data/record_json.h"
 #include "engine/storage/save_file.h"
 #include "game/weapon/WeaponPresets.h"
+#include "game/weapon/WeaponProgressBounds.h"
 
 namespace Game::Weapon {
 
@@ -77,45 +80,112 @@ void WeaponSaveFiles::SaveWeaponKeys() {
 
 void WeaponSaveFiles::Load() {
   LoadWeaponKeys();
+  KeepProgressInBounds(_weapon, *this, LoadParams());
+}
+
+std::vector<bool> WeaponSaveFiles::LoadParams() {
+  std::vector<bool> read;
   for (WeaponParam& param : _weapon.weaponParams) {
     const std::string key = ParamKey(param.type);
     const std::string path = DataController::GetPathToFile(key);
     engine::Result<nlohmann::json> stored = Files().LoadRecord(key, path);
     if (!stored) {
       Report(stored.error());
+      read.push_back(false);
       continue;
     }
-    if (std::optional<WeaponParam> loaded = ReadParam(stored.value(), param, path))
-      param = std::move(*loaded);
+    std::optional<WeaponParam> loaded = ReadParam(stored.value(), param, path);
+    if (loaded) param = std::move(*loaded);
+    read.push_back(loaded.has_value());
   }
+  return read;
 }
 
 std::optional<WeaponParam> WeaponSaveFiles::ReadParam(const nlohmann::json& stored,
                                                       const WeaponParam& authored,
                                                       const std::string& path) {
-  WeaponParam loaded = authored;
-  std::vector<std::string> problems = engine::RecordFieldsFromJson(stored, loaded, path);
-  if (loaded.type != authored.type) {
+  WeaponParam read = authored;
+  std::vector<std::string> problems = engine::RecordFieldsFromJson(stored, read, path);
+  const bool otherParam = read.type != authored.type;
+  if (otherParam) {
     problems.push_back(path + ": /type: the file holds " +
-                       std::string(engine::EnumName(loaded.type)) + ", not " +
+                       std::string(engine::EnumName(read.type)) + ", not " +
                        std::string(engine::EnumName(authored.type)));
   }
-  std::optional<std::string> invalid =
-      loaded.type == authored.type ? loaded.Validate() : std::nullopt;
-  if (invalid) problems.push_back(path + ": " + *invalid);
-  if (problems.empty()) return loaded;
+  if (!problems.empty()) {
+    // The file is kept as it was; the next save writes what was read from it, or the authored
+    // values where nothing usable was left.
+    for (const std::string& problem : problems)
+      Report(problem);
+    engine::Result<std::filesystem::path> aside = Files().SetAside(path, ".corrupt");
+    if (!aside)
+      Report(aside.error());
+    else
+      engine::LogWarning("kept the damaged save file " + path + " as " + aside.value().string());
+  }
+  if (otherParam) return std::nullopt;
+  ReportGameDataOverridden(engine::RecordToJson(read), engine::RecordToJson(authored), path);
 
-  // The file is kept as it was; the next save writes what was read from it, or the authored
-  // values where nothing usable was left.
-  for (const std::string& problem : problems)
-    Report(problem);
-  engine::Result<std::filesystem::path> aside = Files().SetAside(path, ".corrupt");
-  if (!aside)
-    Report(aside.error());
-  else
-    engine::LogWarning("kept the damaged save file " + path + " as " + aside.value().string());
-  if (loaded.type != authored.type || invalid) return std::nullopt;
+  // Only the progress comes from the file: the needs, prices, bonuses and displayed values are
+  // the game's own data, and a save never plays with other ones.
+  WeaponParam loaded = authored;
+  loaded.SetLevel(read.Level());
+  const size_t levels = std::min(read.levelCondition.size(), loaded.levelCondition.size());
+  for (size_t i = 0; i < levels; ++i)
+    loaded.levelCondition[i].has = read.levelCondition[i].has;
+  for (size_t i = levels; i < read.levelCondition.size(); ++i) {
+    if (read.levelCondition[i].has == 0) continue;
+    engine::LogWarning("save file " + path + ": /levelCondition/" + std::to_string(i) +
+                       "/has: the weapon has no such level; its " +
+                       std::to_string(read.levelCondition[i].has) + " steps are dropped");
+  }
+  loaded.CountSteps();
   return loaded;
+}
+
+void WeaponSaveFiles::ReportGameDataOverridden(const nlohmann::json& read,
+                                               const nlohmann::json& authored,
+                                               const std::string& path) {
+  std::vector<std::string> differing;
+  for (const char* field : {"_maxLevel", "_maxProgress", "_basicProgress", "shootingParam"})
+    CollectDifferences(read.value(field, nlohmann::json()), authored.value(field, nlohmann::json()),
+                       nlohmann::json::json_pointer("/" + std::string(field)), differing);
+  const nlohmann::json& readLevels = read.value("levelCondition", nlohmann::json::array());
+  const nlohmann::json& authoredLevels = authored.value("levelCondition", nlohmann::json::array());
+  for (size_t i = 0; i < std::min(readLevels.size(), authoredLevels.size()); ++i) {
+    const auto at = nlohmann::json::json_pointer("/levelCondition/" + std::to_string(i));
+    for (const char* field : {"need", "price"})
+      CollectDifferences(readLevels[i].value(field, nlohmann::json()),
+                         authoredLevels[i].value(field, nlohmann::json()), at / field, differing);
+  }
+  if (differing.empty()) return;
+  constexpr size_t kNamed = 6;
+  std::string named;
+  for (size_t i = 0; i < std::min(differing.size(), kNamed); ++i)
+    named += (i == 0 ? "" : ", ") + differing[i];
+  if (differing.size() > kNamed)
+    named += " and " + std::to_string(differing.size() - kNamed) + " more";
+  engine::LogWarning("save file " + path + ": " + named +
+                     (differing.size() == 1 ? " differs" : " differ") +
+                     " from the weapon's authored data; the authored values are used");
+}
+
+void WeaponSaveFiles::CollectDifferences(const nlohmann::json& read, const nlohmann::json& authored,
+                                         const nlohmann::json::json_pointer& at,
+                                         std::vector<std::string>& differing) {
+  if (read == authored) return;
+  if (read.is_object() && authored.is_object()) {
+    for (auto it = authored.begin(); it != authored.end(); ++it)
+      CollectDifferences(read.value(it.key(), nlohmann::json()), it.value(), at / it.key(),
+                         differing);
+    return;
+  }
+  if (read.is_array() && authored.is_array() && read.size() == authored.size()) {
+    for (size_t i = 0; i < read.size(); ++i)
+      CollectDifferences(read[i], authored[i], at / i, differing);
+    return;
+  }
+  differing.push_back(at.to_string());
 }
 
 bool WeaponSaveFiles::AnyStored() const {
@@ -124,11 +194,16 @@ bool WeaponSaveFiles::AnyStored() const {
   return false;
 }
 
-void WeaponSaveFiles::SetAside(std::string_view suffix) {
+int WeaponSaveFiles::SetAside(std::string_view suffix) {
+  int moved = 0;
   for (const std::string& path : FilePaths()) {
     engine::Result<std::filesystem::path> aside = Files().SetAside(path, suffix);
-    if (!aside) Report(aside.error());
+    if (!aside)
+      Report(aside.error());
+    else if (!aside.value().empty())
+      ++moved;
   }
+  return moved;
 }
 
 std::vector<std::string> WeaponSaveFiles::FilePaths() const {

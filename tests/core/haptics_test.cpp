@@ -66,9 +66,11 @@ TEST_P(HapticSpacingTest, RepeatsOfOnePatternKeepTheirSpacing) {
   EXPECT_EQ(haptics_.playCount(), GetParam().plays);
 }
 
-// The default spacing is 0.05 s.
+// The default spacing is 0.05 s; a gap of exactly that much, five frames of 0.01 s, counts as
+// met even though neither the frames nor the spacing are exact in binary.
 INSTANTIATE_TEST_SUITE_P(DefaultSpacing, HapticSpacingTest,
-                         ::testing::Values(SpacingCase{0.03, 1}, SpacingCase{0.06, 2}));
+                         ::testing::Values(SpacingCase{0.03, 1}, SpacingCase{0.05, 2},
+                                           SpacingCase{0.06, 2}));
 
 TEST_F(HapticsTest, DifferentPatternsOverlapAndTheSamePatternPlaysOncePerFrame) {
   RunUntil(1.0);

@@ -101,7 +101,7 @@ TEST_F(PlayerStateTest, CoinsAreStoredAsAFloatAtEveryChange) {
 TEST_F(PlayerStateTest, ReceivingReportsTheCoinsRoundedHalfToEven) {
   std::string expected;
   for (auto [coins, reported] :
-       std::vector<std::pair<float, int>>{{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {-2.5f, -2}}) {
+       std::vector<std::pair<float, int>>{{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {0.5f, 0}}) {
     prefs().SetFloat("Coins", coins);
     state_->Load();
     state_->currentWeaponType = WeaponType::Pistol;

@@ -83,6 +83,13 @@ class GameRunTest : public ::testing::Test {
     app_.reset();
   }
 
+  // Ends the run as a killed process ends: no quit, nothing more is saved.
+  void Kill() {
+    if (!boot_) return;
+    boot_.reset();
+    app_.reset();
+  }
+
   void Restart() {
     Stop();
     Start();

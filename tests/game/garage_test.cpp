@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "game/garage/Garage.h"
 #include "game/garage/ParameterSlot.h"
 #include "game/garage/UpgradeScreen.h"
+#include "game/ui/ButtonGetMoney.h"
 #include "game/weapon/WeaponController.h"
 #include "game/weapon/WeaponPresets.h"
 #include "tests/game/game_run_support.h"
@@ -54,6 +57,25 @@ class GarageTest : public GameRunTest {
       if (child->gameObject().name() == name) return child->gameObject().activeSelf();
     ADD_FAILURE() << "no child " << name;
     return false;
+  }
+  // What the player owns as the game holds it: the coins, and each weapon's level, flags and
+  // steps bought of the current level.
+  std::string Holdings() {
+    const BaseCore::PlayerState& state = *App::PlayerState();
+    std::string text = "coins " + std::to_string(static_cast<int>(state.AmountCoins()));
+    for (const engine::Ref<Weapon::WeaponPresets>& weapon : state.AllWeapons()) {
+      text += "; " + weapon->nameWeapon + " level " + std::to_string(weapon->currentLevel) +
+              (weapon->IsOpen ? " open" : "") + (weapon->IsReceived ? " received" : "");
+      for (ParamType type : {ParamType::DAMAGE, ParamType::RELOAD, ParamType::ACCURACY})
+        text += " " + std::to_string(weapon->GetCompleteSteps(type)) + "/" +
+                std::to_string(weapon->GetUpgradeSteps(type));
+    }
+    return text;
+  }
+  void BuyOutCurrentLevel(ParamType type) {
+    const int left = Shotgun().GetUpgradeSteps(type) - Shotgun().GetCompleteSteps(type);
+    for (int i = 0; i < left; ++i)
+      Slot(type).ButtonClick();
   }
   std::string ButtonText(const Garage::ParameterSlot& slot) {
     for (engine::Transform* child : slot.transform().children())
@@ -215,6 +237,59 @@ TEST_F(GarageTest, LeavingWithAWeaponNotReceivedFallsBackToTheShotgun) {
   ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::Main; }, 3.0));
   EXPECT_EQ(App::PlayerState()->currentWeaponType, BaseCore::WeaponType::Shotgun);
   EXPECT_FALSE(TheGarage().gameObject().activeSelf());
+}
+
+// Every way coins or an ad buy something in the garage, each followed at once by a kill: the next
+// start has exactly what the player had when the process died, coins and purchase alike.
+TEST_F(GarageTest, APurchaseKilledRightAfterIsKeptWithItsPayment) {
+  struct Purchase {
+    const char* name;
+    std::function<void()> buy;
+  };
+  const std::vector<Purchase> purchases = {
+      {"a step for coins", [&] { Slot(ParamType::DAMAGE).ButtonClick(); }},
+      {"a step for an ad",
+       [&] {
+         Slot(ParamType::RELOAD).ButtonClickAd();
+         app_->RunSeconds(7.0);
+       }},
+      {"the steps that complete a weapon level",
+       [&] {
+         for (ParamType type : {ParamType::DAMAGE, ParamType::RELOAD, ParamType::ACCURACY})
+           BuyOutCurrentLevel(type);
+       }},
+      {"coins for an ad",
+       [&] {
+         app_->scene().FindObjectOfType<UI::ButtonGetMoney>()->ClickButton();
+         app_->RunSeconds(7.0);
+       }},
+      {"a weapon for an ad",
+       [&] {
+         Weapon::WeaponPresets& pistol = *App::PlayerState()->AllWeapons()[1];
+         pistol.IsOpen = true;
+         App::PlayerState()->SaveWeapons();
+         Controllers::WeaponsController->AddWeapons(pistol.type);
+         TheGarage().AddWeapons(pistol.type);
+         TheGarage().ButtonWeaponChangeRight();
+         TheGarage().TouchReceiveButton();
+         app_->RunSeconds(7.0);
+       }},
+  };
+  for (const Purchase& purchase : purchases) {
+    SCOPED_TRACE(purchase.name);
+    SetCoins(5000);
+    const std::string before = Holdings();
+    purchase.buy();
+    const std::string bought = Holdings();
+    EXPECT_NE(bought, before);
+
+    Kill();
+    Start();
+    EXPECT_EQ(Holdings(), bought);
+    ASSERT_TRUE(RunUntil([&] { return Game().IsInitiation; }, 5.0));
+    Game().GoToGarage();
+    ASSERT_TRUE(RunUntil([&] { return GarageShown(); }, 15.0));
+  }
 }
 
 }  // namespace

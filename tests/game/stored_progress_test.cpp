@@ -13,6 +13,7 @@
 
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "engine/core/log.h"
 #include "engine/storage/prefs.h"
 #include "engine/storage/save_file.h"
 #include "game/GameController.h"
@@ -227,30 +228,101 @@ TEST_F(StoredProgressTest, LostPreferencesKeepTheWeaponSaves) {
   }
 }
 
-// Another build's version resets the weapons, as a new version must; their old files are kept
-// aside first, once, so a reset never destroys progress for good.
-TEST_F(StoredProgressTest, AResetKeepsTheOldWeaponFilesAside) {
-  UseShortCatalogue("ss");
-  StartAndWaitForTheLevel();
-  app_->RunSeconds(2.5);
-  Pistol().openProgress = 3;
-  App::PlayerState()->SaveWeapons();
-  Stop();
-  {
-    engine::PreferenceStore prefs(data_);
-    prefs.SetString("version", "0.0.9");
-    ASSERT_TRUE(prefs.Save().ok());
-  }
+// Another build's version, or entries without any version, reset the progress, as a new
+// version must; the old preferences and weapon files are kept aside first, once, so a reset never
+// destroys progress for good, and one line says why and where they went.
+TEST_F(StoredProgressTest, AResetKeepsTheOldPreferencesAndWeaponFilesAside) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::PreferenceStore&)> change;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"another version",
+       [](engine::PreferenceStore& prefs) { prefs.SetString("version", "0.0.9"); },
+       "the stored version \"0.0.9\" is not this build's"},
+      {"no version", [](engine::PreferenceStore& prefs) { prefs.DeleteKey("version"); },
+       "no version was stored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    UseShortCatalogue("ss");
+    StartAndWaitForTheLevel();
+    app_->RunSeconds(2.5);
+    Pistol().openProgress = 3;
+    App::PlayerState()->AddCoins(250);
+    App::PlayerState()->SaveWeapons();
+    Stop();
+    {
+      engine::PreferenceStore prefs(data_);
+      c.change(prefs);
+      ASSERT_TRUE(prefs.Save().ok());
+    }
+    const std::string before = BaseCore::testing::ReadText(data_ / "prefs.json");
 
+    std::vector<std::string> warnings;
+    engine::SetLogSink([&](engine::LogLevel level, std::string_view text) {
+      if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    StartAndWaitForTheLevel();
+    app_->RunSeconds(2.5);
+    engine::ResetLogSink();
+    EXPECT_EQ(Pistol().openProgress, 0);
+    EXPECT_EQ(App::PlayerState()->AmountCoins(), 0.0f);
+    Stop();
+
+    EXPECT_EQ(SavedWeaponInt("PistolOpenProgress"), 0);
+    engine::SaveFiles files(data_);
+    EXPECT_EQ(
+        files.LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json.reset").value_or(-99), 3);
+    EXPECT_FALSE(fs::exists(data_ / "data/PistolOpenProgress.json.reset.1"));
+    EXPECT_EQ(BaseCore::testing::ReadText(data_ / "prefs.json.reset"), before);
+    EXPECT_FALSE(fs::exists(data_ / "prefs.json.reset.1"));
+    int resetLines = 0;
+    for (const std::string& warning : warnings) {
+      EXPECT_EQ(warning.find("no preferences were found"), std::string::npos) << warning;
+      if (warning.find("progress reset") == std::string::npos) continue;
+      ++resetLines;
+      EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+      EXPECT_NE(warning.find((data_ / "prefs.json.reset").string()), std::string::npos) << warning;
+      EXPECT_NE(warning.find(".reset beside them"), std::string::npos) << warning;
+    }
+    EXPECT_EQ(resetLines, 1);
+  }
+}
+
+// One entry of prefs.json that does not decode costs that entry, never the progress beside it;
+// a damaged version is taken as this build's.
+TEST_F(StoredProgressTest, AnEntryThatDoesNotDecodeCostsOnlyThatEntry) {
+  for (const char* damaged : {"Vibra", "version"}) {
+    SCOPED_TRACE(damaged);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    UseShortCatalogue("ss");
+    StartAndWaitForTheLevel();
+    app_->RunSeconds(2.5);
+    App::PlayerState()->AddCoins(250);
+    Stop();
+    nlohmann::json prefs = nlohmann::json::parse(BaseCore::testing::ReadText(data_ / "prefs.json"));
+    prefs[damaged] = {{"bool", true}};
+    BaseCore::testing::WriteText(data_ / "prefs.json", prefs.dump());
+
+    StartAndWaitForTheLevel();
+    EXPECT_FALSE(App::Settings()->IsFirstStart());
+    EXPECT_EQ(App::PlayerState()->AmountCoins(), 250.0f);
+    EXPECT_TRUE(fs::exists(data_ / "prefs.json.corrupt"));
+    Stop();
+  }
+}
+
+// Coins below 0 in the preferences load as 0.
+TEST_F(StoredProgressTest, CoinsBelowZeroLoadAsZero) {
+  UseShortCatalogue("ss");
+  SaveEarlierRun({}, -99999.0f);
   StartAndWaitForTheLevel();
-  app_->RunSeconds(2.5);
-  EXPECT_EQ(Pistol().openProgress, 0);
-  Stop();
-  EXPECT_EQ(SavedWeaponInt("PistolOpenProgress"), 0);
-  engine::SaveFiles files(data_);
-  EXPECT_EQ(files.LoadInt("PistolOpenProgress", "data/PistolOpenProgress.json.reset").value_or(-99),
-            3);
-  EXPECT_FALSE(fs::exists(data_ / "data/PistolOpenProgress.json.reset.1"));
+  EXPECT_EQ(App::PlayerState()->AmountCoins(), 0.0f);
 }
 
 }  // namespace

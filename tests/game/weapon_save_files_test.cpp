@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/enum_table.h"
+#include "engine/data/record_json.h"
 #include "game/weapon/WeaponPresets.h"
 #include "tests/core/game_test_support.h"
 
@@ -41,15 +42,28 @@ class WeaponSaveFilesTest : public BaseCore::testing::GameStateTest {
     return LoadAsset<WeaponPresets>(file, WeaponJson("Pistol", name, 1, 5, false));
   }
 
-  // Bought steps and unlock progress that differ from everything authored.
+  // Bought steps and unlock progress that differ from everything authored: the first level of
+  // all three parameters, which raises the weapon a level, then steps of the second.
   void Progress(WeaponPresets& weapon) {
     weapon.IsOpen = true;
     weapon.IsReceived = true;
     weapon.openProgress = 4;
-    weapon.currentLevel = 1;
+    for (ParamType type : {ParamType::DAMAGE, ParamType::RELOAD, ParamType::ACCURACY}) {
+      weapon.AddParam(type);
+      weapon.AddParam(type);
+    }
+    weapon.UpLevel();
+    weapon.TryUpgradeLevel();
     weapon.AddParam(ParamType::DAMAGE);
     weapon.AddParam(ParamType::DAMAGE);
     weapon.AddParam(ParamType::ACCURACY);
+  }
+
+  // The record stored under a parameter key, changed by `edit`.
+  void EditStored(const std::string& key, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json file = nlohmann::json::parse(ReadText(DataFile(key)));
+    edit(file[key].begin().value());
+    WriteText(DataFile(key), file.dump());
   }
 
   fs::path DataFile(const std::string& key) const {
@@ -91,23 +105,27 @@ TEST_F(WeaponSaveFilesTest, EveryValueGoesToAFileOfItsOwnAndComesBack) {
   EXPECT_EQ(loaded.GetCompleteSteps(ParamType::DAMAGE), 2);
   EXPECT_EQ(loaded.weaponParams[0].LevelComplete(), 1);
   EXPECT_EQ(loaded.GetCompleteSteps(ParamType::ACCURACY), 1);
-  EXPECT_EQ(loaded.GetProgress(ParamType::ACCURACY), 4);
+  EXPECT_EQ(loaded.GetProgress(ParamType::ACCURACY), 12);
   EXPECT_FLOAT_EQ(loaded.settings.damage, 11.0f);
   EXPECT_EQ(CountLogged("Weapon save files: "), 0);
 }
 
-TEST_F(WeaponSaveFilesTest, StoredParametersReplaceTheAuthoredOnesPricesIncluded) {
+// Prices, needs and bonuses are the game's data, not progress: a file saved under other ones
+// (an older table, a hand edit) plays with the authored ones and says which fields differed.
+TEST_F(WeaponSaveFilesTest, TheAuthoredPricesAndBonusesWinOverTheSavedOnes) {
   pistol_->Save();
   std::string repriced = WeaponJson("Pistol", "pistol", 1, 5, false);
   for (size_t at = repriced.find("[10, 20]"); at != std::string::npos;
        at = repriced.find("[10, 20]"))
     repriced.replace(at, 8, "[15, 25]");
   WeaponPresets& loaded = LoadAsset<WeaponPresets>("repriced.json", repriced);
-  ASSERT_EQ(loaded.weaponParams[0].levelCondition[1].price[0], 15);
 
   loaded.Load();
 
-  EXPECT_EQ(loaded.GetUpgradePrice(ParamType::DAMAGE), 10);
+  EXPECT_EQ(loaded.GetUpgradePrice(ParamType::DAMAGE), 15);
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning,
+                     "data/pistol_DAMAGE.json: /levelCondition/1/price/0, "
+                     "/levelCondition/1/price/1 differ from the weapon's authored data"));
 }
 
 TEST_F(WeaponSaveFilesTest, NothingSavedKeepsTheAuthoredValues) {
@@ -206,8 +224,6 @@ TEST_F(WeaponSaveFilesTest, ADamagedParameterFileGivesWhatItCanAndIsKeptAside) {
        [](nlohmann::json& record) { record["_name"] = 5; }, 2},
       {"an unknown field", ParamType::DAMAGE,
        [](nlohmann::json& record) { record["extra"] = true; }, 2},
-      {"more steps bought than the level has", ParamType::ACCURACY,
-       [](nlohmann::json& record) { record["levelCondition"][1]["has"] = 7; }, 0},
       {"another parameter's record", ParamType::RELOAD,
        [](nlohmann::json& record) { record["type"] = "DAMAGE"; }, 0},
   };
@@ -279,6 +295,116 @@ TEST_F(WeaponSaveFilesTest, ResetSaveDeletesTheStoredKeys) {
   loaded.Load();
   EXPECT_FALSE(loaded.IsOpen);
   EXPECT_EQ(CountLogged("Weapon save files: "), 4);
+}
+
+// A saved number the game could never have sold or authored loads held to the weapon's tables,
+// with a warning naming the file and the field; the rest of the save loads as it was.
+TEST_F(WeaponSaveFilesTest, ASavedNumberOutsideTheAuthoredTablesLoadsHeldToThem) {
+  struct Case {
+    const char* what;
+    std::string key;  // the file edited
+    std::function<void(nlohmann::json& value)> edit;
+    std::string named;  // what the warning names after the file edited
+    std::function<void(const WeaponPresets& saved, const WeaponPresets& loaded)> check;
+  };
+  const auto sameStatistics = [](const WeaponPresets& saved, const WeaponPresets& loaded) {
+    EXPECT_EQ(engine::RecordToJson(loaded.settings), engine::RecordToJson(saved.settings));
+  };
+  const Case cases[] = {
+      {"a billion pellets in a bonus", "pistol_DAMAGE",
+       [](nlohmann::json& record) { record["shootingParam"][1]["amountBuckshot"] = 1000000000; },
+       "/shootingParam/1/amountBuckshot", sameStatistics},
+      {"shots, spacing and reach in a bonus", "pistol_RELOAD",
+       [](nlohmann::json& record) {
+         record["shootingParam"][1]["amountShots"] = -1;
+         record["shootingParam"][1]["timeBetweenShots"] = 1e-30;
+         record["shootingParam"][1]["maxDistance"] = -1;
+       },
+       "/shootingParam/1/amountShots", sameStatistics},
+      {"a negative price", "pistol_ACCURACY",
+       [](nlohmann::json& record) { record["levelCondition"][2]["price"][1] = -500; },
+       "/levelCondition/2/price/1",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.GetUpgradePrice(ParamType::ACCURACY), 40);
+       }},
+      {"no displayed maximum", "pistol_DAMAGE",
+       [](nlohmann::json& record) { record["_maxProgress"] = 0; }, "/_maxProgress",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.GetMaxProgress(ParamType::DAMAGE), 20);
+         EXPECT_EQ(loaded.GetProgress(ParamType::DAMAGE), 16);
+       }},
+      {"more steps than the level has", "pistol_DAMAGE",
+       [](nlohmann::json& record) { record["levelCondition"][2]["has"] = 99; },
+       "/levelCondition/2/has 99",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.GetCompleteSteps(ParamType::DAMAGE), 3);
+       }},
+      {"a negative step count", "pistol_ACCURACY",
+       [](nlohmann::json& record) { record["levelCondition"][2]["has"] = -4; },
+       "/levelCondition/2/has -4",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.GetCompleteSteps(ParamType::ACCURACY), 0);
+       }},
+      {"a level reached without its steps paid", "pistol_RELOAD",
+       [](nlohmann::json& record) { record["levelCondition"][1]["has"] = 0; }, "/_level 3",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.currentLevel, 0);
+         for (const WeaponParam& param : loaded.weaponParams)
+           EXPECT_EQ(param.Level(), 1);
+         EXPECT_EQ(loaded.GetCompleteSteps(ParamType::DAMAGE), 2);
+         EXPECT_EQ(loaded.weaponParams[0].levelCondition[2].has, 0);
+       }},
+      {"a level past the last", "pistol_ACCURACY",
+       [](nlohmann::json& record) { record["_level"] = 9; }, "/_level 9",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.weaponParams[2].Level(), 2);
+         EXPECT_EQ(loaded.GetCompleteSteps(ParamType::ACCURACY), 1);
+       }},
+      {"a weapon level its parameters never reached", "PistolCurrentLevel",
+       [](nlohmann::json& value) { value = 5; }, "/PistolCurrentLevel 5",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.currentLevel, 1);
+       }},
+      {"unlock progress below the window", "PistolOpenProgress",
+       [](nlohmann::json& value) { value = -3; }, "/PistolOpenProgress -3",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.openProgress, 0);
+       }},
+      {"unlock progress past the window", "PistolOpenProgress",
+       [](nlohmann::json& value) { value = 1000000; }, "/PistolOpenProgress 1000000",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.openProgress, 5);
+       }},
+      // The weapon level raised in memory, but the kill came before its other files were
+      // written: the purchase completes on load.
+      {"a level-up cut short between its files", "pistol_ACCURACY",
+       [](nlohmann::json& record) {
+         record["_level"] = 2;
+         record["levelCondition"][2]["has"] = 0;
+       },
+       "/_level 2",
+       [](const WeaponPresets&, const WeaponPresets& loaded) {
+         EXPECT_EQ(loaded.currentLevel, 1);
+         EXPECT_EQ(loaded.weaponParams[2].Level(), 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WeaponPresets& saved = Authored(std::string("saved_") + c.what + ".json");
+    saved.ResetAllParams();
+    Progress(saved);
+    saved.Save();
+    EditStored(c.key, c.edit);
+    WeaponPresets& loaded = Authored(std::string("loaded_") + c.what + ".json");
+    loaded.ResetAllParams();
+
+    loaded.Load();
+
+    c.check(saved, loaded);
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "data/" + c.key + ".json: " + c.named))
+        << c.named;
+    EXPECT_FALSE(fs::exists(DataFile(c.key).string() + ".corrupt"));
+  }
 }
 
 }  // namespace

@@ -153,6 +153,110 @@ TEST_F(AdTest, AFrontEndClosesAWatchedAdWhenThePlayerDoes) {
   EXPECT_EQ(journal.back(), "6.3 interstitial.hidden");
 }
 
+// A piece of the game under the ad: its updates, a routine waiting on game time, and the pause
+// and resume it is sent.
+struct GamePiece : Component {
+  ENGINE_TYPE(GamePiece) {}
+  std::vector<std::string>* journal = nullptr;
+  int updates = 0;
+
+ protected:
+  void Start() override { StartRoutine(Wait()); }
+  void Update() override { ++updates; }
+  void OnApplicationPause(bool paused) override { journal->push_back(paused ? "pause" : "resume"); }
+
+ private:
+  Routine Wait() {
+    co_await WaitSeconds(1.5f);
+    journal->push_back("waited");
+  }
+};
+
+// The card a front end draws over the game while the ad plays.
+struct OverlayPiece : Component {
+  ENGINE_TYPE(OverlayPiece) {}
+  int lateUpdates = 0;
+
+ protected:
+  void LateUpdate() override { ++lateUpdates; }
+  bool UpdatesWhenCovered() const override { return true; }
+};
+
+// As a phone pauses an app under a full-screen ad: from the show to the hidden callback no game
+// time passes and nothing of the game runs, the game gets its pause and, when the ad is gone,
+// its resume; the card over it and the ad's own clock go on.
+TEST_F(AdTest, AnAdOnScreenPausesTheGameUntilItsHiddenCallback) {
+  Initialise(Settings(1.0f));
+  GamePiece& game = app.scene().CreateObject("Game").AddComponent<GamePiece>();
+  game.journal = &journal;
+  OverlayPiece& card = app.scene().CreateObject("Card").AddComponent<OverlayPiece>();
+  double shownAt = 0.0;
+  // The caller hears the outcome before the game moves on.
+  ads.rewardedCallbacks().hidden.AddListener([&](const AdInfo&) {
+    EXPECT_TRUE(app.paused());
+    EXPECT_EQ(app.clock().time(), shownAt);
+  });
+  ads.LoadRewardedAd("rewarded-unit");
+  app.RunSeconds(1.0);
+  ASSERT_TRUE(ads.IsRewardedAdReady("rewarded-unit"));
+  journal.clear();
+
+  ads.ShowRewardedAd("rewarded-unit");
+  shownAt = app.clock().time();
+  const int updates = game.updates;
+  const int lateUpdates = card.lateUpdates;
+  app.RunSeconds(2.0);  // watched: the ad closes itself
+  EXPECT_EQ(ads.showingAd(), nullptr);
+  EXPECT_EQ(app.clock().time(), shownAt);
+  EXPECT_EQ(game.updates, updates);
+  EXPECT_EQ(card.lateUpdates, lateUpdates + 20);
+  EXPECT_TRUE(app.scene().covered());  // until the hidden callback
+  EXPECT_TRUE(app.paused());
+
+  app.RunFrame();
+  EXPECT_FALSE(app.scene().covered());
+  EXPECT_FALSE(app.paused());
+  EXPECT_EQ(app.clock().time(), shownAt);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"pause", "1.3 rewarded.displayed rewarded-unit",
+                                      "1.3 rewarded.revenuePaid 25", "3.3 rewarded.reward reward 1",
+                                      "3.3 rewarded.hidden", "resume"}));
+  // The routine's wait, begun before the ad, goes on from where the ad stopped it.
+  app.RunSeconds(0.4);
+  EXPECT_EQ(journal.back(), "resume");
+  app.RunSeconds(0.2);
+  EXPECT_EQ(journal.back(), "waited");
+  EXPECT_GT(game.updates, updates);
+}
+
+// The page hidden while the ad plays, or shown again before it ends: the game resumes only once
+// the ad is gone and the page is back.
+TEST_F(AdTest, TheGameResumesOnlyWhenNeitherTheAdNorTheFrontEndHoldsIt) {
+  Initialise(Settings(1.0f));
+  GamePiece& game = app.scene().CreateObject("Game").AddComponent<GamePiece>();
+  game.journal = &journal;
+  ads.SetAutoClose(false);
+  ads.LoadRewardedAd("rewarded-unit");
+  app.RunSeconds(1.0);
+  journal.clear();
+
+  ads.ShowRewardedAd("rewarded-unit");
+  app.RunFrame();
+  app.Pause();
+  app.Resume();
+  EXPECT_TRUE(app.paused());
+  app.Pause();
+  ads.Close();
+  app.RunFrames(2);
+  EXPECT_TRUE(app.paused());
+  app.Resume();
+  EXPECT_FALSE(app.paused());
+  std::vector<std::string> calls;
+  for (const std::string& entry : journal)
+    if (entry == "pause" || entry == "resume") calls.push_back(entry);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
 TEST_F(AdTest, LoadsThatDoNotFillReportTheirCodes) {
   Initialise(Settings(0.0f, {204, -1009, -5001}));
   std::vector<int> codes;

@@ -225,19 +225,9 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeptAndReported) {
       {"{\"Level\": {\"int\": 1}", "not valid JSON"},
       {"", "not valid JSON"},
       {"[1, 2]", "whole file"},
-      {"{\"Level\": 5}", "\"/Level\""},
-      {"{\"Level\": {}}", "\"/Level\""},
-      {"{\"Level\": {\"int\": 1.5}}", "\"/Level\""},
-      {"{\"Level\": {\"int\": 4294967296}}", "\"/Level\""},
-      {"{\"Level\": {\"int\": 1, \"float\": 1.0}}", "\"/Level\""},
-      {"{\"Music\": {\"bool\": true}}", "\"/Music\""},
-      {"{\"Coins\": {\"float\": 1e300}}", "\"/Coins\""},
-      {"{\"Coins\": {\"float\": \"lots\"}}", "\"/Coins\""},
-      {"{\"version\": {\"string\": 3}}", "\"/version\""},
       // Numbers beyond a double stop the parser with another kind of exception.
       {"{\"Coins\": {\"float\": 1e999}}", "not valid JSON"},
       {"{\"Level\": {\"int\": -1e999}}", "not valid JSON"},
-      {"{\"ok\": {\"int\": 1}, \"a/b~c\": {\"int\": null}}", "\"/a~1b~0c\""},
   };
   for (const CorruptCase& c : cases) {
     SCOPED_TRACE(c.content);
@@ -247,7 +237,6 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeptAndReported) {
 
     PreferenceStore store(folder.path());
     EXPECT_FALSE(store.HasKey("Level"));
-    EXPECT_FALSE(store.HasKey("ok"));
     EXPECT_FALSE(fs::exists(folder / "prefs.json"));
     EXPECT_EQ(ReadText(folder / "prefs.json.corrupt"), c.content);
 
@@ -257,6 +246,67 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeptAndReported) {
     EXPECT_NE(warning.find((folder / "prefs.json").string()), std::string::npos) << warning;
     EXPECT_NE(warning.find(c.named), std::string::npos) << warning;
   }
+}
+
+// One entry that does not decode costs that entry only: the others load, a warning names it, and
+// the file as it was is kept as a copy while the game goes on with the rest.
+TEST_F(PreferenceStoreTest, AnEntryThatDoesNotDecodeIsSkippedAndTheRestLoads) {
+  const CorruptCase cases[] = {
+      {"5", "\"/Vibra\""},
+      {"null", "\"/Vibra\""},
+      {"{}", "\"/Vibra\""},
+      {"{\"bool\": true}", "\"/Vibra\""},
+      {"{\"int\": 1.5}", "\"/Vibra\""},
+      {"{\"int\": 4294967296}", "\"/Vibra\""},
+      {"{\"int\": 1, \"float\": 1.0}", "\"/Vibra\""},
+      {"{\"float\": 1e300}", "\"/Vibra\""},
+      {"{\"float\": \"lots\"}", "\"/Vibra\""},
+      {"{\"string\": 3}", "\"/Vibra\""},
+  };
+  for (const CorruptCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    TempFolder folder;
+    LogCapture log;
+    const std::string content = std::string("{\"Coins\": {\"float\": 120.0}, \"Vibra\": ") +
+                                c.content + ", \"a/b~c\": {\"int\": 2}}";
+    WriteText(folder / "prefs.json", content);
+
+    PreferenceStore store(folder.path());
+    EXPECT_EQ(store.origin(), PreferenceStore::Origin::Loaded);
+    EXPECT_FLOAT_EQ(store.GetFloat("Coins", 0.0f), 120.0f);
+    EXPECT_EQ(store.GetInt("a/b~c", 0), 2);
+    EXPECT_FALSE(store.HasKey("Vibra"));
+    EXPECT_TRUE(store.WasSkipped("Vibra"));
+    EXPECT_FALSE(store.WasSkipped("Coins"));
+    EXPECT_EQ(ReadText(folder / "prefs.json"), content);
+    EXPECT_EQ(ReadText(folder / "prefs.json.corrupt"), content);
+
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    const std::string& warning = log.lines()[0].text;
+    EXPECT_NE(warning.find((folder / "prefs.json").string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.named), std::string::npos) << warning;
+    EXPECT_NE(warning.find("prefs.json.corrupt"), std::string::npos) << warning;
+
+    // What is saved next is the entries that loaded; the copy keeps the skipped one.
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Save().ok());
+    PreferenceStore reopened(folder.path());
+    EXPECT_EQ(reopened.GetInt("Level", 0), 3);
+    EXPECT_FLOAT_EQ(reopened.GetFloat("Coins", 0.0f), 120.0f);
+    EXPECT_EQ(ReadText(folder / "prefs.json.corrupt"), content);
+    EXPECT_FALSE(fs::exists(folder / "prefs.json.corrupt.1"));
+  }
+}
+
+TEST_F(PreferenceStoreTest, KeepCopyLeavesTheFileAndNeverOverwritesAnEarlierCopy) {
+  EXPECT_EQ(PreferenceStore(folder_.path()).KeepCopy(".reset").value(), fs::path());
+  WriteText(PrefsFile(), "{\"Level\": {\"int\": 2}}");
+  PreferenceStore store(folder_.path());
+  EXPECT_EQ(store.KeepCopy(".reset").value(), folder_ / "prefs.json.reset");
+  EXPECT_EQ(store.KeepCopy(".reset").value(), folder_ / "prefs.json.reset.1");
+  EXPECT_EQ(ReadText(PrefsFile()), "{\"Level\": {\"int\": 2}}");
+  EXPECT_EQ(ReadText(folder_ / "prefs.json.reset"), "{\"Level\": {\"int\": 2}}");
 }
 
 TEST_F(PreferenceStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {

@@ -64,6 +64,25 @@ TEST_F(SaveFilesTest, ValuesRoundTripThroughTheirFiles) {
   EXPECT_EQ(static_cast<float>(record.value()["shootingParam"][0]["damage"].get<double>()), 0.1f);
 }
 
+// A pause that saves again what a purchase saved that frame leaves the file as it is.
+TEST_F(SaveFilesTest, SavingTheValueAKeyHoldsWritesNothing) {
+  const fs::path file = folder_ / "data/param.json";
+  ASSERT_TRUE(files_.SaveRecord("shotgun_DAMAGE", WeaponParamRecord(), "data/param.json").ok());
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  ASSERT_TRUE(files_.SaveRecord("shotgun_DAMAGE", WeaponParamRecord(), "data/param.json").ok());
+  struct stat same {};
+  ASSERT_EQ(stat(file.c_str(), &same), 0);
+  EXPECT_EQ(same.st_ino, before.st_ino);
+
+  json changed = WeaponParamRecord();
+  changed["_level"] = 3;
+  ASSERT_TRUE(files_.SaveRecord("shotgun_DAMAGE", changed, "data/param.json").ok());
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+}
+
 TEST_F(SaveFilesTest, KeysSharingAFileKeepEachOther) {
   ASSERT_TRUE(files_.SaveInt("a", 1, kPath).ok());
   ASSERT_TRUE(files_.SaveBool("b", false, kPath).ok());
