@@ -19,7 +19,7 @@ namespace {
 
 using BaseCore::ParamType;
 
-struct ScreenSize {
+struct AimViewSize {
   int width;
   int height;
 };
@@ -45,7 +45,7 @@ class HandsAimViewTest : public testing::HandsSceneTest {
     return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
   }
 
-  void ExpectAimClear(const std::string& model, const ScreenSize& size) {
+  void ExpectAimClear(const std::string& model, const AimViewSize& size) {
     app_.scene().GetSystem<engine::Screen>().SetSize(size.width, size.height);
     engine::GameObject& cameraObject = app_.scene().CreateObject("Camera");
     cameraObject.transform().SetPosition({0, 1.6f, 0});
@@ -94,8 +94,8 @@ class HandsAimViewTest : public testing::HandsSceneTest {
 
 TEST_F(HandsAimViewTest, EveryRaisedWeaponAndUpgradeLeavesTheAimAndTheBandBelowItClear) {
   for (const char* model : {"shotgun", "pistol", "assault_rifle"})
-    for (const ScreenSize& size :
-         {ScreenSize{540, 960}, ScreenSize{390, 844}, ScreenSize{412, 915}})
+    for (const AimViewSize& size :
+         {AimViewSize{540, 960}, AimViewSize{390, 844}, AimViewSize{412, 915}})
       ExpectAimClear(model, size);
 }
 
