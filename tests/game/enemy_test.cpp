@@ -326,6 +326,14 @@ TEST_F(EnemyTest, ALegLostDuringAMeleeFlinchLeavesTheZombieCrawlingOn) {
   app_.RunSeconds(1.55);
   EXPECT_EQ(Animation(zombie), AnimationType::Crawl);
   EXPECT_TRUE(zombie.Mover()->IsMove());
+
+  // A waiting zombie whose first shot takes a leg sets off crawling.
+  Enemy& waiting = CreateZombie(R"("_behavior": "ShotToWalk")", 12.0f);
+  waiting.ActivateBehavior(*player_);
+  waiting.BodyLimbWasDestroyed(LimbType::R_LowerLeg, false);
+  waiting.FirstShot();
+  EXPECT_EQ(waiting.State(), StateEnemyType::Moving);
+  EXPECT_EQ(Animation(waiting), AnimationType::Crawl);
 }
 
 TEST_F(EnemyTest, EachCriticalHitMessageIsRaisedOncePerZombie) {
