@@ -287,8 +287,10 @@ void Player::Turn() {
 
 Zombie::Enemy* Player::GetNearestEnemy(
     const std::vector<engine::Ref<Zombie::Enemy>>& enemies) const {
-  Zombie::Enemy* nearest = nullptr;
-  float best = kNoEnemyDistance;
+  // A living zombie comes first: a body just cut down can be flung far off, behind the player
+  // or through a wall, and the view must not follow it away from the zombies still coming.
+  Zombie::Enemy* nearest[2] = {nullptr, nullptr};
+  float best[2] = {kNoEnemyDistance, kNoEnemyDistance};
   const glm::vec3 from = Transform->position();
   for (const auto& ref : enemies) {
     Zombie::Enemy* enemy = ref.Get();
@@ -296,12 +298,13 @@ Zombie::Enemy* Player::GetNearestEnemy(
     // The zombie walks its Root child; the object itself stays where the level placed it.
     const engine::Transform* root = enemy->Transform ? enemy->Transform.Get() : &enemy->transform();
     const float distance = glm::distance(from, root->position());
-    if (distance < best) {
-      best = distance;
-      nearest = enemy;
+    const int dying = enemy->IsAlive() ? 0 : 1;
+    if (distance < best[dying]) {
+      best[dying] = distance;
+      nearest[dying] = enemy;
     }
   }
-  return nearest;
+  return nearest[0] ? nearest[0] : nearest[1];
 }
 
 void Player::TakeDamage() {

@@ -59,7 +59,7 @@ class Player : public engine::Component {
   CheckPoint* CurrentCheckPoint() const { return _currentCheckPoint.Get(); }
   PlayerMover* Mover() const { return _playerMover.Get(); }
 
-  // The nearest enemy that can be tracked; none beyond 9999 units.
+  // The nearest living enemy, else the nearest dying one still tracked; none beyond 9999 units.
   Zombie::Enemy* GetNearestEnemy(const std::vector<engine::Ref<Zombie::Enemy>>& enemies) const;
 
   void OnTriggerEnter(engine::Collider& other) override;

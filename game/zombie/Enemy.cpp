@@ -1,5 +1,7 @@
 #include "game/zombie/Enemy.h"
 
+#include <algorithm>
+
 #include "core/Controllers.h"
 #include "core/Enums.h"
 #include "engine/core/scene.h"
@@ -123,7 +125,11 @@ void Enemy::PlayAnimation(AnimationType type) {
 }
 
 bool Enemy::IsCrawling() const {
-  return _animationController && _animationController->CurrentAnimation() == AnimationType::Crawl;
+  using BaseCore::LimbType;
+  // A zombie that has lost a leg crawls from then on, also while it strikes from the floor.
+  return std::ranges::any_of(_destroyedLimbs, [](LimbType type) {
+    return type == LimbType::R_LowerLeg || type == LimbType::L_LowerLeg;
+  });
 }
 
 void Enemy::WakeFace() {
@@ -219,6 +225,7 @@ void Enemy::BeginMovement() {
       OnStartedMoving.Invoke();
       break;
   }
+  if (IsCrawling()) _animation = AnimationType::Crawl;
   PlayAnimation(_animation);
   if (_mover) _mover->MoveInitialization();
 }

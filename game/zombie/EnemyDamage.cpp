@@ -226,7 +226,8 @@ engine::Routine Enemy::DieAfterMeleeBlow() {
 engine::Routine Enemy::RecoverFromMeleeHit() {
   co_await engine::WaitSeconds(kMeleeFlinchSeconds);
   _state = StateEnemyType::Default;
-  PlayAnimation(AnimationType::Run);
+  // A leg lost during the flinch leaves it crawling on.
+  PlayAnimation(_animation);
   if (_mover) _mover->SetMove(true);
 }
 
@@ -303,8 +304,7 @@ void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
   const std::optional<LimbType> inner = InnerLimb(type);
   if (!Has(_destroyedLimbs, type) && !(inner && IsComingOff(*inner)))
     BaseCore::Events::EnemyLostLimb(*this, type);
-  const bool wasCrawling =
-      Has(_destroyedLimbs, LimbType::R_LowerLeg) || Has(_destroyedLimbs, LimbType::L_LowerLeg);
+  const bool wasCrawling = IsCrawling();
   _destroyedLimbs.push_back(type);
   const auto& lost = _destroyedLimbs;
   const bool bothArms = Has(lost, LimbType::R_LowerArm) && Has(lost, LimbType::L_LowerArm);
@@ -317,7 +317,10 @@ void Enemy::BodyLimbWasDestroyed(LimbType type, bool isAttach) {
   if (fatal) {
     Die(true);
   } else if (aLeg) {
-    PlayAnimation(AnimationType::Crawl);
+    // It goes on crawling where it walked; one striking the player keeps striking, from the
+    // floor, and crawls on when the player is out of its reach.
+    _animation = AnimationType::Crawl;
+    if (!_isAttack) PlayAnimation(AnimationType::Crawl);
     if (!wasCrawling) BaseCore::Events::EnemyStartedCrawling(*this);
   }
 }

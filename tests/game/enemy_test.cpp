@@ -293,6 +293,49 @@ TEST_F(EnemyTest, ACrawlingZombieIsNotKnockedDownByAShot) {
   EXPECT_EQ(zombie.State(), StateEnemyType::Moving);
 }
 
+// A zombie cut down to a crawler while it strikes used to fall back to crawling on the spot
+// without striking or moving again: a stand nobody could finish.
+TEST_F(EnemyTest, AZombieLosingItsLegsWhileStrikingStrikesOnAndCrawlsWhenThePlayerLeaves) {
+  Enemy& zombie = CreateZombie("", 2.0f);
+  zombie.ActivateBehavior(*player_);
+  app_.RunFrame();
+  ASSERT_EQ(zombie.State(), StateEnemyType::Attacking);
+  for (LimbType leg : {LimbType::L_LowerLeg, LimbType::R_LowerLeg}) {
+    zombie.BodyLimbWasDestroyed(leg, false);
+    app_.RunFrame();
+    EXPECT_EQ(zombie.State(), StateEnemyType::Attacking);
+    EXPECT_EQ(Animation(zombie), AnimationType::Attack);
+    EXPECT_FALSE(zombie.Mover()->IsMove());
+  }
+  zombie.Attack();
+  EXPECT_EQ(player_->Hp(), 9);
+
+  player_->Transform->SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
+  app_.RunFrame();
+  EXPECT_EQ(zombie.State(), StateEnemyType::Moving);
+  EXPECT_EQ(Animation(zombie), AnimationType::Crawl);
+  EXPECT_TRUE(zombie.Mover()->IsMove());
+}
+
+TEST_F(EnemyTest, ALegLostDuringAMeleeFlinchLeavesTheZombieCrawlingOn) {
+  Enemy& zombie = CreateZombie();
+  zombie.ActivateBehavior(*player_);
+  zombie.TakeDamageFromMelee(LimbOf(zombie, "Hips"), 1.0f, {glm::vec3(1.0f, 0.0f, 0.0f), 2.0f});
+  ASSERT_EQ(zombie.State(), StateEnemyType::Hit);
+  zombie.BodyLimbWasDestroyed(LimbType::L_LowerLeg, false);
+  app_.RunSeconds(1.55);
+  EXPECT_EQ(Animation(zombie), AnimationType::Crawl);
+  EXPECT_TRUE(zombie.Mover()->IsMove());
+
+  // A waiting zombie whose first shot takes a leg sets off crawling.
+  Enemy& waiting = CreateZombie(R"("_behavior": "ShotToWalk")", 12.0f);
+  waiting.ActivateBehavior(*player_);
+  waiting.BodyLimbWasDestroyed(LimbType::R_LowerLeg, false);
+  waiting.FirstShot();
+  EXPECT_EQ(waiting.State(), StateEnemyType::Moving);
+  EXPECT_EQ(Animation(waiting), AnimationType::Crawl);
+}
+
 TEST_F(EnemyTest, EachCriticalHitMessageIsRaisedOncePerZombie) {
   Enemy& zombie = CreateZombie();
   std::vector<std::string> heard;

@@ -119,6 +119,18 @@ TEST_F(PlayerTest, NearestEnemyIsTheFirstOfEqualsAndNeverOneBeyondTheSearchRadiu
   EXPECT_EQ(player.GetNearestEnemy(both), &right);
 }
 
+TEST_F(PlayerTest, NearestEnemyIsALivingOneBeforeAnyBodyJustCutDownNearer) {
+  Player& player = CreatePlayer();
+  player.Transform->SetPosition(glm::vec3(0.0f));
+  Zombie::Enemy& dying = EnemyAt({0.0f, 0.0f, 1.0f});
+  Zombie::Enemy& living = EnemyAt({0.0f, 0.0f, 4.0f});
+  dying.Kill();
+  ASSERT_TRUE(dying.CanBeTracked());
+  EXPECT_EQ(player.GetNearestEnemy({&dying, &living}), &living);
+  living.Kill();
+  EXPECT_EQ(player.GetNearestEnemy({&living, &dying}), &dying);
+}
+
 TEST_F(PlayerTest, NearestEnemyIsMeasuredWhereTheZombieHasWalkedTo) {
   Player& player = CreatePlayer();
   player.Transform->SetPosition(glm::vec3(0.0f));
