@@ -69,12 +69,13 @@ VIEW_HALF_ANGLE = math.degrees(math.atan(math.tan(math.radians(30)) * 9 / 16))
 GROUPS = {
     "level_01.json": {
         "Stand_Alley": [("walker", 8, 0.3), ("walker", 10, -1.6), ("walker", 11, 1.5),
-                        ("walker", 12.5, -0.3), ("walker", 14.5, 1.8), ("walker", 15.5, -1.0)],
+                        ("walker", 12.5, -0.3), ("walker", 14.5, 1.8), ("walker", 15.5, -1.0),
+                        ("walker", 17, 0.6), ("walker", 18.5, -1.2)],
     },
     "level_02.json": {
         "Stand_Street": [("walker", 8, 1.5), ("walker", 10, -2.0), ("walker", 12.5, 0.5)],
         "Stand_Lane": [("walker", 8, -2.0), ("roof", 6, 1.5), ("shot_walk", 11, 0.0),
-                       ("walker", 13, 2.5), ("walker", 14, -1.5)],
+                       ("walker", 13, 2.5)],
         "Stand_Garages": [("walker", 8, 1.5), ("walker", 10, -2.5), ("runner", 14, 0.0),
                           ("runner", 15, 1.6), ("runner", 15.5, -1.4)],
     },
@@ -113,8 +114,7 @@ GROUPS = {
                          ("shot_run", 13, 2.0), ("shot_run", 13.5, 0.2)],
         "Stand_Crypt": [("walker", 7, -2.0), ("walker", 8.5, 2.0), ("roof_run", 6, -0.5),
                         ("walker", 10, 0.5), ("shot_walk", 11.5, -2.5), ("walker", 12, 2.5),
-                        ("runner", 15, 0.0), ("runner", 15.5, 1.8), ("runner", 16, -1.7),
-                        ("runner", 17, 0.4)],
+                        ("runner", 15, 0.0), ("runner", 15.5, 1.8), ("runner", 16, -1.7)],
     },
 }
 
