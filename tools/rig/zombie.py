@@ -69,7 +69,6 @@ EXPLOSION_BODIES = ["Hips", "Chest", "Head", "LeftUpLeg", "RightUpLeg"]
 # Component indices on the root, which the kinds override.
 ENEMY_COMPONENT = 1  # after the Marionette
 ANIMATION_COMPONENT = 3
-MOVER_COMPONENT = 5
 ACCESSORIES_COMPONENT = 6
 # The chest body's components: Rigidbody, BoxCollider, CharacterJoint, Limb, then the hanging
 # joint, which only the hanging kind switches on.
@@ -249,17 +248,10 @@ KINDS = {
 }
 
 
-# Kinds whose mover keeps its own pace. The blade's zombies come in at the pace the melee stands
-# are timed for: faster, they reach the blade in a bunch and some end up where it never meets them.
-KIND_MOVERS = {"ZombieMelee": {"_speedRun": 0.7}}
-
-
 def kind_json(name, scale, fields, package):
     overrides = [{"path": "", "component": ENEMY_COMPONENT, "fields": fields},
                  {"path": "", "component": ACCESSORIES_COMPONENT,
                   "fields": {"_packageAccessories": package}}]
-    if name in KIND_MOVERS:
-        overrides.append({"path": "", "component": MOVER_COMPONENT, "fields": KIND_MOVERS[name]})
     if "_jointHanging" in fields:
         overrides.append({"path": HANGING_BODY, "component": HANGING_JOINT_COMPONENT,
                           "enabled": True})
