@@ -63,23 +63,28 @@ VIEW_HALF_ANGLE = math.degrees(math.atan(math.tan(math.radians(30)) * 9 / 16))
 # level file -> stand name -> zombies as (kind, metres ahead along the path, metres to the right).
 # Difficulty rises along the catalogue: more zombies, then runners, shot-to-walk ones, roof-fallers
 # and hanging ones, a bomber and a thrower; level 04 is fought with the blade; level 05 ends with
-# the boss.
+# the boss. Walkers cover about 0.3 m a second and runners 0.7, and they strike from 3 m: within a
+# stand the first zombies walk in from 8-12 m, later ones run from farther back, and the last ones
+# stand close together and arrive as a pack, so a player who lingers on one is struck by the next.
 GROUPS = {
     "level_01.json": {
-        "Stand_Alley": [("walker", 14, -2.5), ("walker", 17, 1.5), ("walker", 21, -0.5)],
+        "Stand_Alley": [("walker", 8, 0.3), ("walker", 10, -1.6), ("walker", 11, 1.5),
+                        ("walker", 12.5, -0.3), ("walker", 14.5, 1.8), ("walker", 15.5, -1.0),
+                        ("walker", 17, 0.6), ("walker", 18.5, -1.2)],
     },
     "level_02.json": {
-        "Stand_Street": [("walker", 13, 2.0), ("walker", 16, -2.5), ("walker", 20, 0.5)],
-        "Stand_Lane": [("walker", 12, -2.0), ("walker", 15, 2.5), ("shot_walk", 18, 0.0),
-                       ("walker", 22, -3.0)],
-        "Stand_Garages": [("walker", 13, 1.5), ("walker", 16, -2.5), ("runner", 24, 0.0),
-                          ("walker", 19, 3.0)],
+        "Stand_Street": [("walker", 8, 1.5), ("walker", 10, -2.0), ("walker", 12.5, 0.5)],
+        "Stand_Lane": [("walker", 8, -2.0), ("roof", 6, 1.5), ("shot_walk", 11, 0.0),
+                       ("walker", 13, 2.5)],
+        "Stand_Garages": [("walker", 8, 1.5), ("walker", 10, -2.5), ("runner", 14, 0.0),
+                          ("runner", 15, 1.6), ("runner", 15.5, -1.4)],
     },
     "level_03.json": {
-        "Stand_Ward": [("walker", 11, -1.5), ("hanging", 9, 2.5), ("walker", 14, 1.0),
-                       ("shot_walk", 17, -2.5), ("walker", 19, 2.0)],
-        "Stand_Corridor": [("walker", 12, -2.0), ("walker", 14, 2.0), ("runner", 22, -1.0),
-                           ("roof", 9, 1.5), ("runner", 26, 1.5), ("bomber", 17, 0.0)],
+        "Stand_Ward": [("walker", 8, -1.5), ("hanging", 7, 2.5), ("walker", 10, 1.0),
+                       ("shot_walk", 12, -2.5), ("walker", 13.5, 2.0)],
+        "Stand_Corridor": [("walker", 8, 0.0), ("walker", 9.5, -1.5), ("roof", 6, 1.5),
+                           ("bomber", 11, 0.0), ("runner", 15, -0.3), ("runner", 16, 1.3),
+                           ("runner", 16.5, -1.7)],
     },
     # The blade's zombies run in two by two, a few seconds apart, and meet it nearly straight
     # ahead: while the player cuts one down the other strikes, so a player who keeps swiping
@@ -92,24 +97,24 @@ GROUPS = {
                           ("melee", 9.5, 0.8), ("melee", 11.5, 0.0)],
     },
     "level_05.json": {
-        "Stand_Stairs": [("walker", 12, -2.0), ("walker", 15, 2.0), ("roof", 8, -1.5),
-                         ("walker", 18, 0.0), ("runner", 25, 1.0)],
-        "Stand_Platform": [("walker", 12, 2.5), ("walker", 14, -2.5), ("shot_run", 17, 0.5),
-                           ("roof_run", 9, 2.0), ("runner", 23, -1.5), ("runner", 27, 1.5),
-                           ("thrower", 19, -0.5)],
-        "Stand_Tunnel": [("walker", 12, -2.0), ("runner", 20, 2.0), ("boss", 18, 0.0),
-                         ("walker", 14, 2.5), ("runner", 24, -1.5)],
+        "Stand_Stairs": [("walker", 8, 0.5), ("walker", 10, 2.0), ("roof", 6, -1.5),
+                         ("walker", 12, 0.0), ("runner", 16, 1.0)],
+        "Stand_Platform": [("walker", 8, 2.5), ("walker", 10, -2.5), ("roof_run", 7, 1.0),
+                           ("shot_run", 12, 0.5), ("thrower", 15, -0.5), ("runner", 16, 1.8),
+                           ("runner", 17, -1.5)],
+        "Stand_Tunnel": [("walker", 8, -2.0), ("walker", 9.5, 2.5), ("boss", 13, 0.0),
+                         ("runner", 15, 2.0), ("runner", 16, -1.5)],
     },
     "level_06.json": {
-        "Stand_Gate": [("walker", 12, -3.0), ("walker", 14, 2.5), ("walker", 17, -0.5),
-                       ("roof", 9, 2.0), ("runner", 23, 1.0), ("runner", 27, -2.0),
-                       ("walker", 20, 3.0)],
-        "Stand_Chapel": [("walker", 11, 1.5), ("hanging", 8, -2.5), ("shot_run", 15, -1.0),
-                         ("walker", 13, -3.0), ("hanging", 10, 3.0), ("roof_run", 9, 0.5),
-                         ("shot_run", 19, 2.5), ("walker", 17, 0.5)],
-        "Stand_Crypt": [("walker", 9, -2.0), ("walker", 11, 2.0), ("runner", 18, 0.0),
-                        ("roof_run", 7, -1.5), ("walker", 13, -0.5), ("runner", 20, 2.5),
-                        ("walker", 15, 3.0), ("runner", 21, -2.5), ("shot_walk", 17, -3.0)],
+        "Stand_Gate": [("walker", 8, -2.5), ("walker", 10, 2.0), ("roof", 6, 1.5),
+                       ("walker", 12, -0.5), ("walker", 13.5, 2.5), ("runner", 16, 1.0),
+                       ("runner", 17, -1.0)],
+        "Stand_Chapel": [("walker", 8, 1.5), ("hanging", 7, -2.5), ("shot_run", 11, -1.0),
+                         ("walker", 10, -3.0), ("hanging", 9, 3.0), ("roof_run", 6, 0.5),
+                         ("shot_run", 13, 2.0), ("shot_run", 13.5, 0.2)],
+        "Stand_Crypt": [("walker", 7, -2.0), ("walker", 8.5, 2.0), ("roof_run", 6, -0.5),
+                        ("walker", 10, 0.5), ("shot_walk", 11.5, -2.5), ("walker", 12, 2.5),
+                        ("runner", 15, 0.0), ("runner", 15.5, 1.8), ("runner", 16, -1.7)],
     },
 }
 

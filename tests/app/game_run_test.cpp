@@ -159,7 +159,7 @@ TEST_F(GameRunTest, AutoplayKeepsPlayingLevelAfterLevel) {
 // time, not frames. The summary tells which skill played and how each stand went.
 TEST_F(GameRunTest, TheBotWinsTheFirstLevelAtEachSkillAndFrameRate) {
   auto play = [&](BotSkillLevel skill, double fps) {
-    Options options = Headless(120.0);
+    Options options = Headless(80.0);
     options.autoplay = true;
     options.botSkill = skill;
     options.fps = fps;

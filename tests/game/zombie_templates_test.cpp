@@ -126,7 +126,7 @@ TEST_F(ZombieTemplatesTest, ARunnerComesTowardThePlayerOnTheGround) {
   zombie.ActivateBehavior(*player_);
   app_.RunSeconds(3.0);
   const glm::vec3 at = zombie.Transform->position();
-  EXPECT_NEAR(at.z, 10.0f - 3.0f * 0.7f, 0.3f);
+  EXPECT_NEAR(at.z, 10.0f - 3.0f * 1.5f, 0.3f);
   EXPECT_NEAR(at.y, 0.0f, 0.1f);
   EXPECT_EQ(zombie.State(), StateEnemyType::Moving);
 }

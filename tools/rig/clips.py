@@ -13,8 +13,8 @@ from poses import (SIDES, STANCE_FEET, hands_on_ground, lying_on_back, lying_on_
 from rig_math import lerp, smoothstep
 from skeleton import ANKLE_HEIGHT, pose_lowest_point, rest_position
 
-WALK_SPEED = 0.3
-RUN_SPEED = 0.7
+WALK_SPEED = 0.5
+RUN_SPEED = 1.5
 CRAWL_SPEED = WALK_SPEED
 
 

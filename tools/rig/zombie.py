@@ -3,6 +3,7 @@ root, a Limb on every ragdoll body, an EnemyPart on every body part with its kin
 the organs held by the rib cage and the skull; and the zombie kinds as variants of it."""
 
 from accessories import accessory_paths, add_accessories
+from clips import RUN_SPEED, WALK_SPEED
 from guts import gut_node, gut_path
 from looks import EMOTIONS, face_texture_name
 from skeleton import BONE_NAMES, bone_path
@@ -203,8 +204,10 @@ def zombie_json(parts):
         {"type": "EmotionController", "fields": {
             "_meshes": [_part_path("Head_Skin")],
             "_textures": [face_texture_name(emotion) for emotion in EMOTIONS]}},
+        # The mover carries the zombie at the speeds its walk and run clips step at.
         {"type": "EnemyMover", "fields": {"_owner": {"path": ""}, "_rootZombie": {"path": "Root"},
-                                          "_characterController": {"path": "Root"}}},
+                                          "_characterController": {"path": "Root"},
+                                          "_speedWalk": WALK_SPEED, "_speedRun": RUN_SPEED}},
         {"type": "AccessoriesController", "fields": {
             "_packageAccessories": "No",
             "_allAccessories": [{"path": path} for path in accessory_paths()]}},
