@@ -127,7 +127,7 @@ void Enemy::PlayAnimation(AnimationType type) {
 bool Enemy::IsCrawling() const {
   using BaseCore::LimbType;
   // A zombie that has lost a leg crawls from then on, also while it strikes from the floor.
-  return std::ranges::any_of(_destroyedLimbs, [](LimbType type) {
+  return std::any_of(_destroyedLimbs.begin(), _destroyedLimbs.end(), [](LimbType type) {
     return type == LimbType::R_LowerLeg || type == LimbType::L_LowerLeg;
   });
 }
