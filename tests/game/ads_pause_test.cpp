@@ -16,7 +16,7 @@
 #include "game/GameController.h"
 #include "game/Player.h"
 #include "game/garage/Garage.h"
-#include "game/garage/UIWeaponChangePanel.h"
+#include "game/garage/ReceiveWeaponForAd.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponRreceivingScreen.h"
 #include "game/weapon/WeaponController.h"
@@ -54,8 +54,9 @@ class AdsPauseTest : public GameRunTest {
   }
 };
 
-// The in-level "keep it" button mid-fight: the zombies that were hurting the player stand still
-// under the ad, and the fight goes on when it is closed.
+// A rewarded ad to keep the weapon being tried, shown mid-fight (the in-level panel leaves the
+// fight clear, so the ad is asked for as its button does): the zombies that were hurting the
+// player stand still under the ad, and the fight goes on when it is closed.
 TEST_F(AdsPauseTest, AnAdMidFightHurtsNothingAndStopsTheClock) {
   Start();
   ASSERT_TRUE(RunUntilFirstLevelBuilt());
@@ -69,7 +70,7 @@ TEST_F(AdsPauseTest, AnAdMidFightHurtsNothingAndStopsTheClock) {
   App::PlayerState()->currentWeaponType = WeaponType::Pistol;
   Controllers::WeaponsController->SetWeapons(Pistol());
   Ads().SetAutoClose(false);
-  app_->scene().FindObjectOfType<Garage::UIWeaponChangePanel>()->TouchReceiveButton();
+  Garage::ReceiveWeaponForAd(nullptr);
   ASSERT_NE(Ads().showingAd(), nullptr);
   const double shownAt = Now();
   const int hp = ThePlayer().Hp();
