@@ -222,7 +222,9 @@ void WorldImpl::WriteBack() {
     Transform& transform = *body.transform;
     transform.SetPositionAndRotation(ToGlm(objectWorld.getOrigin()),
                                      ToGlm(objectWorld.getRotation()));
-    body.watch.Capture(transform, nullptr);
+    // Every body in the world had its chain checked or captured on the way into this step, and
+    // nothing relinks during it: only poses (its own, or a parent body's written above) moved.
+    body.watch.Refresh();
   }
   toWrite_.clear();
 }
