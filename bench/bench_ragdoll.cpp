@@ -2,8 +2,10 @@
 // a ground plane, alive with the rig's own setting, 600 frames of one 0.02 s step each, through
 // the application loop (animation, marionette drive and mapping, the world step). In the same
 // run a bare Bullet world holds the same bodies and joints with no drive. Prints the tracking
-// error (median distance between each physical bone and its animated target over the run), the
-// median step times, and as the last line their ratio.
+// error (median distance between each physical bone and its animated target over the run) and
+// the median step times. The last line compares like with like: the same zombies dead (their
+// ragdolls limp, still animated and mapped as a dead zombie of the game is) against the bare
+// world with its bodies allowed to fall asleep once they lie still, as ours are.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -103,7 +105,9 @@ struct OwnBonesApart : btOverlapFilterCallback {
 };
 
 struct Bare {
-  explicit Bare(engine::Scene& scene)
+  // `canSleep`: bodies that lie still fall asleep, as Bullet and our layer let a dynamic body do;
+  // otherwise they stay awake, as the drive keeps a living ragdoll.
+  Bare(engine::Scene& scene, bool canSleep)
       : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
@@ -151,7 +155,7 @@ struct Bare {
       info.m_startWorldTransform = objectWorld * centre;
       info.m_angularDamping = 1.0f - std::exp(-body->angularDrag());
       auto simulated = std::make_unique<btRigidBody>(info);
-      simulated->setActivationState(DISABLE_DEACTIVATION);
+      if (!canSleep) simulated->setActivationState(DISABLE_DEACTIVATION);
       simulated->setUserIndex(body->collisionGroup() != 0 ? body->collisionGroup() : -1);
       world.addRigidBody(simulated.get());
       centres.push_back(centre);
@@ -248,9 +252,9 @@ Figures RunOurs(engine::AssetStore& assets, bool limp = false) {
   return {Median(steps), Median(errors)};
 }
 
-Figures RunBare(engine::AssetStore& assets, WorldSize& counts) {
+Figures RunBare(engine::AssetStore& assets, WorldSize& counts, bool canSleep) {
   Ours layout(assets);
-  Bare bare(layout.app.scene());
+  Bare bare(layout.app.scene(), canSleep);
   counts.bodies = bare.bodies.size() - 1;
   counts.joints = bare.joints.size();
   std::vector<double> steps;
@@ -273,12 +277,14 @@ int main() {
   WorldSize counts;
   Figures ours = RunOurs(assets);
   Figures limp = RunOurs(assets, true);
-  Figures bare = RunBare(assets, counts);
+  Figures bare = RunBare(assets, counts, false);
+  Figures bareLimp = RunBare(assets, counts, true);
   for (int run = 1; run < kRuns; ++run) {
     const Figures again = RunOurs(assets);
     ours.step = std::min(ours.step, again.step);
     limp.step = std::min(limp.step, RunOurs(assets, true).step);
-    bare.step = std::min(bare.step, RunBare(assets, counts).step);
+    bare.step = std::min(bare.step, RunBare(assets, counts, false).step);
+    bareLimp.step = std::min(bareLimp.step, RunBare(assets, counts, true).step);
   }
   std::printf("zombies: %d, bodies: %zu, joints: %zu, steps: %d of %.2f s\n", kZombies,
               counts.bodies, counts.joints, kSteps, kStep);
@@ -288,6 +294,9 @@ int main() {
   std::printf("median step, the same zombies dead (limp, as the bare world): %.3f ms\n",
               limp.step * 1e3);
   std::printf("median step, bare Bullet world without drive: %.3f ms\n", bare.step * 1e3);
+  std::printf("median step, bare Bullet world, bodies may sleep (limp): %.3f ms\n",
+              bareLimp.step * 1e3);
   std::printf("ratio active/bare: %.2f\n", ours.step / bare.step);
+  std::printf("ratio limp/limp bare: %.2f\n", limp.step / bareLimp.step);
   return 0;
 }

@@ -3,7 +3,8 @@
 // lying, one blown apart and dying, and ten walking together; then the zombie lab
 // (assets/scenes/zombie_lab.json, its ten kinds coming for the dummy and hitting it), alone and
 // with a shotgun hit on a living limb every fifth frame. Prints the median frame time of each
-// case in milliseconds.
+// case in milliseconds, then how it scales: `zombies N: X.XX ms per frame` for 1 to 100 walking
+// together (`bench_zombie N` runs that line alone).
 //
 // Then how well the bodies hold together, for every zombie template in assets/enemies/: alone on
 // the lab's stage (its ground, shed roof and gallows, the dummy as the player), each lives 30 s of
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -336,10 +338,36 @@ StandUp KnockDownAndStandUp(engine::AssetStore& assets, const Kind& kind) {
   return result;
 }
 
+constexpr int kScaleCounts[] = {1, 5, 10, 20, 50, 100};
+
+void PrintScale(engine::AssetStore& assets, int zombies) {
+  Scene crowd(assets, zombies);
+  std::printf("zombies %d: %.2f ms per frame\n", zombies, crowd.Run(kFrames));
+  std::fflush(stdout);
+  BaseCore::App::Reset();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   engine::AssetStore assets(GRAVERUN_ASSETS_DIR);
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: bench_zombie [zombie count]\n");
+    return 2;
+  }
+  if (argc == 2) {
+    char* end = nullptr;
+    const long zombies = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || zombies < 1 || zombies > 1000) {
+      std::fprintf(
+          stderr,
+          "bench_zombie: the zombie count must be a whole number from 1 to 1000, not '%s'\n",
+          argv[1]);
+      return 2;
+    }
+    PrintScale(assets, static_cast<int>(zombies));
+    return 0;
+  }
   Scene walking(assets, 1);
   const double walk = walking.Run(kFrames);
 
@@ -366,6 +394,10 @@ int main() {
   std::printf("ten zombies walking     %.3f ms/frame\n", tenWalking);
   std::printf("zombie lab, ten kinds   %.3f ms/frame\n", lab);
   std::printf("zombie lab, shooting    %.3f ms/frame\n", labShooting);
+  std::fflush(stdout);
+  BaseCore::App::Reset();
+  for (int zombies : kScaleCounts)
+    PrintScale(assets, zombies);
 
   for (const Kind& kind : kKinds)
     std::printf("tracking %s: %.2f cm\n", kind.file, TrackingCm(assets, kind));

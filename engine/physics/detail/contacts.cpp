@@ -189,10 +189,10 @@ void WorldImpl::GatherContacts() {
 }
 
 bool WorldImpl::SteppedAwake(const btCollisionObject* object) {
-  if (object->getUserIndex3() == kBodyOwner)
-    return static_cast<const BodyRecord*>(object->getUserPointer())->activeBeforeStep;
+  const int flags = object->getUserIndex();
+  if (object->getUserIndex3() == kBodyOwner) return (flags & kSteppedAwakeObject) != 0;
   // Statics sleep; triggers carried by bodies and controllers never do.
-  return !(object->getUserIndex() & kStaticObject);
+  return !(flags & kStaticObject);
 }
 
 bool WorldImpl::SteppedAwake(const ColliderRecord* record) {

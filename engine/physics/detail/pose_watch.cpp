@@ -28,6 +28,15 @@ void PoseWatch::Capture(const Transform& from, const Transform* stop) {
   }
 }
 
+void PoseWatch::Refresh() {
+  for (int index = 0; index < count_; ++index) {
+    Link& link = index < kInline ? first_[index] : rest_[index - kInline];
+    link.position = link.transform->localPosition();
+    link.rotation = link.transform->localRotation();
+    link.scale = link.transform->localScale();
+  }
+}
+
 PoseWatch::Change PoseWatch::Check(const Transform& from, const Transform* stop) const {
   // Only live transforms are read: a remembered one is compared by address, never followed,
   // since it may have been freed after a reparenting.

@@ -23,6 +23,10 @@ class PoseWatch {
   // Remembers the chain from `from` up to, not including, `stop` (null: up to the root).
   void Capture(const Transform& from, const Transform* stop);
   Change Check(const Transform& from, const Transform* stop) const;
+  // Takes the present local poses of the remembered chain, for when only poses along it may
+  // have changed since the last Capture or Check (the transforms are known to be alive and
+  // linked as remembered).
+  void Refresh();
   int depth() const { return count_; }
 
  private:

@@ -548,7 +548,7 @@ void WorldImpl::BuildBody(BodyRecord& body) {
   if (body.depth != body.watch.depth()) orderDirty_ = true;
   body.depth = body.watch.depth();
   // A rebuilt body is awake for the coming step.
-  body.activeBeforeStep = true;
+  SetActiveBeforeStep(body, true);
   body.stepVelocity = rb.getLinearVelocity();
   anyAwake_ = true;
   listsDirty_ = true;
@@ -596,6 +596,7 @@ void WorldImpl::Compact() {
   listsDirty_ = true;
   std::erase_if(moveQueue_, [](const BodyRecord* body) { return !body->rigidbody; });
   std::erase_if(colliders_, [](const auto& record) { return !record->collider; });
+  std::erase_if(toWrite_, [](const BodyRecord* body) { return !body->rigidbody; });
   std::erase_if(bodies_, [](const auto& body) { return !body->rigidbody; });
   std::erase_if(joints_, [](const auto& joint) { return !joint->joint; });
 }

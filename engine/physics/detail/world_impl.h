@@ -46,8 +46,9 @@ enum ObjectFlags : int {
   kKinematicObject = 1 << 1,  // a kinematic body, or a trigger carried by any body
   kDynamicObject = 1 << 2,    // a dynamic body's solid colliders
   kTriggerObject = 1 << 3,
-  kControllerObject = 1 << 4,  // a character controller's capsule
-  kInertObject = 1 << 5,       // takes part in no contact (collisions off, no solid collider)
+  kControllerObject = 1 << 4,    // a character controller's capsule
+  kInertObject = 1 << 5,         // takes part in no contact (collisions off, no solid collider)
+  kSteppedAwakeObject = 1 << 6,  // a body that was awake when the step began
 };
 // btCollisionObject::getUserIndex3(): which record getUserPointer() holds. getUserIndex2() is
 // the id of the body the object belongs to, or -1: parts of one body never pair.
@@ -92,9 +93,10 @@ struct BodyRecord {
   bool kinematic = false;
   bool activeBeforeStep = false;
   bool movedToTarget = false;
+  bool writeQueued = false;  // in the step's list of bodies whose pose is written back
   int layer = 0;
   int depth = 0;
-  int collisionGroup = 0;  // bodies sharing a nonzero group never pair
+  int collisionGroup = 0;           // bodies sharing a nonzero group never pair
   btVector3 stepVelocity{0, 0, 0};  // linear velocity when the step began
   PoseWatch watch;
   std::vector<ColliderRecord*> triggers;  // as built
@@ -116,6 +118,14 @@ struct BodyRecord {
   std::optional<glm::vec3> movePosition;
   std::optional<glm::quat> moveRotation;
 };
+
+// Whether the body takes part in the step awake. Kept on its Bullet object too, where the contact
+// snapshot reads it for every manifold without visiting the record.
+inline void SetActiveBeforeStep(BodyRecord& body, bool active) {
+  body.activeBeforeStep = active;
+  const int flags = body.simulated->getUserIndex();
+  body.simulated->setUserIndex(active ? flags | kSteppedAwakeObject : flags & ~kSteppedAwakeObject);
+}
 
 struct JointRecord {
   WorldImpl* world = nullptr;
@@ -257,6 +267,8 @@ class WorldImpl {
   void SyncBodies();
   void SyncColliders();
   void ApplyMoves();
+  void QueueWrite(BodyRecord& body);
+  void ForgetWrites();
   void WriteBack();
   void Teleport(BodyRecord& body, glm::vec3 position, glm::quat rotation);
   // joints.cpp
@@ -303,9 +315,10 @@ class WorldImpl {
   std::unique_ptr<btCollisionObject> queryObject_;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children after a step
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents first after a step
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<BodyRecord*> moveQueue_;
+  std::vector<BodyRecord*> toWrite_;  // this step's bodies that may have moved
   // What the step checks: colliders whose transform is not their body's own, and joints that
   // may break. Rebuilt by Flush after a change.
   std::vector<ColliderRecord*> watched_;

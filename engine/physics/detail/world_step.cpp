@@ -28,7 +28,10 @@ void WorldImpl::Step(float step) {
   world_->stepSimulation(step, 0);
   ++stepCount_;
   // With everything asleep nothing moved and no contact can have changed.
-  if (!anyAwake_) return;
+  if (!anyAwake_) {
+    ForgetWrites();
+    return;
+  }
   WriteBack();
   BreakOverloadedJoints();
   GatherContacts();
@@ -63,13 +66,14 @@ void WorldImpl::SyncBodies() {
         dirty_ = true;
         continue;
       }
-      if (change == PoseWatch::Change::Relinked) orderDirty_ = true;
       Teleport(body, transform.position(), transform.rotation());
       body.watch.Capture(transform, nullptr);
+      if (body.depth != body.watch.depth()) orderDirty_ = true;
       body.depth = body.watch.depth();
     }
     btRigidBody& rb = *body.simulated;
-    body.activeBeforeStep = rb.isActive();
+    SetActiveBeforeStep(body, rb.isActive());
+    if (body.activeBeforeStep && !body.kinematic) QueueWrite(body);
     // Bullet stops what it puts to sleep.
     body.stepVelocity = body.activeBeforeStep ? rb.getLinearVelocity() : btVector3(0, 0, 0);
     if (!body.triggers.empty()) {
@@ -141,7 +145,7 @@ void WorldImpl::Teleport(BodyRecord& body, glm::vec3 position, glm::quat rotatio
   }
   world_->updateSingleAabb(&rb);
   PlaceTriggers(*world_, body, true);
-  body.activeBeforeStep = rb.isActive();
+  SetActiveBeforeStep(body, rb.isActive());
   anyAwake_ = anyAwake_ || body.activeBeforeStep;
 }
 
@@ -163,32 +167,66 @@ void WorldImpl::ApplyMoves() {
     } else {
       Teleport(*body, targetPosition, targetRotation);
     }
+    QueueWrite(*body);
   }
   moveQueue_.clear();
 }
 
+void WorldImpl::QueueWrite(BodyRecord& body) {
+  if (body.writeQueued) return;
+  body.writeQueued = true;
+  toWrite_.push_back(&body);
+}
+
+void WorldImpl::ForgetWrites() {
+  for (BodyRecord* body : toWrite_) {
+    body->writeQueued = false;
+    body->movedToTarget = false;
+  }
+  toWrite_.clear();
+}
+
 void WorldImpl::WriteBack() {
-  // Parents first: writing a parent moves its children's transforms, which are then overwritten
-  // with their own bodies' poses.
+  // Kept parents first, so the next step's sync mostly queues bodies in the order they are
+  // written.
   if (orderDirty_) {
     orderDirty_ = false;
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const auto& a, const auto& b) { return a->depth < b->depth; });
   }
-  for (auto& owned : bodies_) {
-    BodyRecord& body = *owned;
-    if (!body.rigidbody || !body.inWorld) continue;
-    const btRigidBody& rb = *body.simulated;
-    const bool moved =
-        body.kinematic ? body.movedToTarget : (body.activeBeforeStep || rb.isActive());
+  // Only the bodies that can have moved: those awake before the step or moved to a target
+  // (queued on the way in), and those the step woke, found in Bullet's own list of moving
+  // bodies, which the step has just walked.
+  const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    const btRigidBody& rb = *moving[i];
+    if (!rb.isActive() || rb.getUserIndex3() != kBodyOwner) continue;
+    auto& body = *static_cast<BodyRecord*>(rb.getUserPointer());
+    if (!body.kinematic) QueueWrite(body);
+  }
+  // Parents first: writing a parent moves its children's transforms, which are then overwritten
+  // with their own bodies' poses. Bodies at one depth never hold each other.
+  const auto parentsFirst = [](const BodyRecord* a, const BodyRecord* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
+  };
+  if (!std::is_sorted(toWrite_.begin(), toWrite_.end(), parentsFirst))
+    std::sort(toWrite_.begin(), toWrite_.end(), parentsFirst);
+  for (BodyRecord* queued : toWrite_) {
+    BodyRecord& body = *queued;
+    body.writeQueued = false;
+    const bool moved = !body.kinematic || body.movedToTarget;
     body.movedToTarget = false;
-    if (!moved) continue;
+    if (!moved || !body.rigidbody || !body.inWorld) continue;
+    const btRigidBody& rb = *body.simulated;
     const btTransform objectWorld = rb.getWorldTransform() * body.comInverse;
     Transform& transform = *body.transform;
     transform.SetPositionAndRotation(ToGlm(objectWorld.getOrigin()),
                                      ToGlm(objectWorld.getRotation()));
-    body.watch.Capture(transform, nullptr);
+    // Every body in the world had its chain checked or captured on the way into this step, and
+    // nothing relinks during it: only poses (its own, or a parent body's written above) moved.
+    body.watch.Refresh();
   }
+  toWrite_.clear();
 }
 
 }  // namespace engine::detail

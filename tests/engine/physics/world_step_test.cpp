@@ -89,6 +89,23 @@ TEST_F(WorldStep, TransformMovedByGameCodeTeleportsTheBodyAndKeepsItsVelocity) {
   EXPECT_NEAR(BodyOf(ball).velocity().x, 1.0f, 1e-5f);
 }
 
+TEST_F(WorldStep, ASleepingBodyWokenByAHitFollowsItsSimulationFromThatStep) {
+  // Only bodies that can have moved are written back; one woken inside the step counts.
+  Ground();
+  engine::GameObject& box = Body("Resting", glm::vec3(0.0f, 0.5f, 0.0f));
+  Frames(200);
+  ASSERT_TRUE(BodyOf(box).IsSleeping());
+  engine::GameObject& ball = Ball("Falling", glm::vec3(0.3f, 3.0f, 0.0f));
+  bool woke = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    Frames(1);
+    woke = woke || !BodyOf(box).IsSleeping();
+    EXPECT_EQ(box.transform().position(), BodyOf(box).position()) << "frame " << frame;
+    EXPECT_EQ(ball.transform().position(), BodyOf(ball).position()) << "frame " << frame;
+  }
+  EXPECT_TRUE(woke);
+}
+
 TEST_F(WorldStep, NestedBodiesEachKeepTheirOwnSimulatedPose) {
   // A child body under a moving parent body: writing the parent first keeps the child where
   // its own simulation put it.
