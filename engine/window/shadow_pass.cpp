@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int kDiscPixels = 32;
-constexpr float kLift = 0.01f;  // metres along the ground's normal
+constexpr float kShadowLift = 0.01f;  // metres along the ground's normal
 
 // Black, solid over the middle half and falling off smoothly to nothing at the rim: seen from
 // eye height a disc on the ground is a thin ellipse, and a soft middle would vanish.
@@ -52,7 +52,7 @@ void ShadowPass::Draw(const Scene& scene, const RenderView& view) {
         std::fabs(normal.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 across = glm::normalize(glm::cross(helper, normal)) * shadow->radius();
     const glm::vec3 along = glm::normalize(glm::cross(normal, across)) * shadow->radius();
-    const glm::vec3 center = shadow->groundPoint() + normal * kLift;
+    const glm::vec3 center = shadow->groundPoint() + normal * kShadowLift;
     const glm::vec4 tint(1.0f, 1.0f, 1.0f, shadow->strength());
     const auto corner = [&](float u, float v) {
       return SpriteVertex{center + across * (u * 2.0f - 1.0f) + along * (v * 2.0f - 1.0f),
