@@ -19,7 +19,7 @@ namespace {
 
 using BaseCore::ParamType;
 
-struct ScreenSize {
+struct ViewSize {
   int width;
   int height;
 };
@@ -45,7 +45,7 @@ class HandsAimViewTest : public testing::HandsSceneTest {
     return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
   }
 
-  void ExpectAimClear(const std::string& model, const ScreenSize& size) {
+  void ExpectAimClear(const std::string& model, const ViewSize& size) {
     app_.scene().GetSystem<engine::Screen>().SetSize(size.width, size.height);
     engine::GameObject& cameraObject = app_.scene().CreateObject("Camera");
     cameraObject.transform().SetPosition({0, 1.6f, 0});
@@ -94,8 +94,7 @@ class HandsAimViewTest : public testing::HandsSceneTest {
 
 TEST_F(HandsAimViewTest, EveryRaisedWeaponAndUpgradeLeavesTheAimAndTheBandBelowItClear) {
   for (const char* model : {"shotgun", "pistol", "assault_rifle"})
-    for (const ScreenSize& size :
-         {ScreenSize{540, 960}, ScreenSize{390, 844}, ScreenSize{412, 915}})
+    for (const ViewSize& size : {ViewSize{540, 960}, ViewSize{390, 844}, ViewSize{412, 915}})
       ExpectAimClear(model, size);
 }
 
