@@ -13,10 +13,10 @@
 namespace Game {
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets";
+const std::filesystem::path kShippedAssets = std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets";
 
 // `count` references to the object at `path`.
-nlohmann::json References(const std::string& path, size_t count) {
+nlohmann::json ReferencesTo(const std::string& path, size_t count) {
   nlohmann::json list = nlohmann::json::array();
   for (size_t i = 0; i < count; ++i)
     list.push_back({{"path", path}});
@@ -25,22 +25,23 @@ nlohmann::json References(const std::string& path, size_t count) {
 
 // A template of one object "Group" holding `component` with `fields`, beside the object "Part"
 // that its references name, made of `partComponents`.
-nlohmann::json Group(const std::string& component, nlohmann::json fields,
-                     nlohmann::json partComponents) {
+nlohmann::json PropGroup(const std::string& component, nlohmann::json fields,
+                         nlohmann::json partComponents) {
   return {{"template",
            {{"name", "Group"},
             {"components", {{{"type", component}, {"fields", std::move(fields)}}}},
             {"children", {{{"name", "Part"}, {"components", std::move(partComponents)}}}}}}};
 }
 
-const nlohmann::json kBody = {{{"type", "BoxCollider"}}, {{"type", "Rigidbody"}}};
-const nlohmann::json kPiece = nlohmann::json::array();
-const nlohmann::json kScreen = {{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}}}}};
+const nlohmann::json kPieceBody = {{{"type", "BoxCollider"}}, {{"type", "Rigidbody"}}};
+const nlohmann::json kBarePiece = nlohmann::json::array();
+const nlohmann::json kScreenPiece = {
+    {{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}}}}};
 
-nlohmann::json Stand(size_t zombies) {
+nlohmann::json StandOf(size_t zombies) {
   nlohmann::json stand =
-      Group("CheckPointEnemy", {{"_presetEnemies", References("Zombie", zombies)}},
-            nlohmann::json::array());
+      PropGroup("CheckPointEnemy", {{"_presetEnemies", ReferencesTo("Zombie", zombies)}},
+                nlohmann::json::array());
   stand["template"]["children"].push_back(
       {{"instance", "enemies/zombie_walker.json"}, {"name", "Zombie"}});
   return stand;
@@ -58,7 +59,7 @@ class AuthoredLimitsTest : public testing::LevelSceneTest {
 
   void SetUp() override {
     LevelSceneTest::SetUp();
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets))
+    for (const auto& entry : std::filesystem::directory_iterator(kShippedAssets))
       std::filesystem::create_directory_symlink(entry.path(),
                                                 folder_.path() / entry.path().filename());
   }
@@ -79,45 +80,52 @@ TEST_F(AuthoredLimitsTest, StandsAndPropsPastTheirLimitsAreRefusedNamingTheFileA
     const char* expected;  // after the fixture's name
   };
   const Case cases[] = {
-      {"stand", Stand(kMaxZombiesPerStand), Stand(kMaxZombiesPerStand + 1),
+      {"stand", StandOf(kMaxZombiesPerStand), StandOf(kMaxZombiesPerStand + 1),
        "/template/components/0/fields/_presetEnemies: 101 zombies in one stand, more than the 100"},
-      {"stand of 400", Stand(kMaxZombiesPerStand), Stand(400),
+      {"stand of 400", StandOf(kMaxZombiesPerStand), StandOf(400),
        "/template/components/0/fields/_presetEnemies: 400 zombies in one stand"},
-      {"door", Group("DestructibleDoor", {{"_rbPieces", References("Part", pieces)}}, kBody),
-       Group("DestructibleDoor", {{"_rbPieces", References("Part", pieces + 1)}}, kBody),
+      {"door",
+       PropGroup("DestructibleDoor", {{"_rbPieces", ReferencesTo("Part", pieces)}}, kPieceBody),
+       PropGroup("DestructibleDoor", {{"_rbPieces", ReferencesTo("Part", pieces + 1)}}, kPieceBody),
        "/template/components/0/fields/_rbPieces: 151 pieces in one prop, more than the 150"},
-      {"table", Group("DestroyObject", {{"_rbDestroyPieces", References("Part", pieces)}}, kBody),
-       Group("DestroyObject", {{"_rbDestroyPieces", References("Part", pieces + 1)}}, kBody),
+      {"table",
+       PropGroup("DestroyObject", {{"_rbDestroyPieces", ReferencesTo("Part", pieces)}}, kPieceBody),
+       PropGroup("DestroyObject", {{"_rbDestroyPieces", ReferencesTo("Part", pieces + 1)}},
+                 kPieceBody),
        "/template/components/0/fields/_rbDestroyPieces: 151 pieces"},
-      {"fridge", Group("FridgeDestroy", {{"_pieces", References("Part", pieces)}}, kPiece),
-       Group("FridgeDestroy", {{"_pieces", References("Part", pieces + 1)}}, kPiece),
+      {"fridge",
+       PropGroup("FridgeDestroy", {{"_pieces", ReferencesTo("Part", pieces)}}, kBarePiece),
+       PropGroup("FridgeDestroy", {{"_pieces", ReferencesTo("Part", pieces + 1)}}, kBarePiece),
        "/template/components/0/fields/_pieces: 151 pieces"},
       {"washing machine",
-       Group("WashingMachineDestroy", {{"_pieces", References("Part", pieces)}}, kPiece),
-       Group("WashingMachineDestroy", {{"_pieces", References("Part", pieces + 1)}}, kPiece),
+       PropGroup("WashingMachineDestroy", {{"_pieces", ReferencesTo("Part", pieces)}}, kBarePiece),
+       PropGroup("WashingMachineDestroy", {{"_pieces", ReferencesTo("Part", pieces + 1)}},
+                 kBarePiece),
        "/template/components/0/fields/_pieces: 151 pieces"},
-      {"roof", Group("RoofDestroy", {{"_rigidbodies", References("Part", pieces)}}, kBody),
-       Group("RoofDestroy", {{"_rigidbodies", References("Part", pieces + 1)}}, kBody),
+      {"roof",
+       PropGroup("RoofDestroy", {{"_rigidbodies", ReferencesTo("Part", pieces)}}, kPieceBody),
+       PropGroup("RoofDestroy", {{"_rigidbodies", ReferencesTo("Part", pieces + 1)}}, kPieceBody),
        "/template/components/0/fields/_rigidbodies: 151 pieces"},
       // Two lists of one prop count together; the list where the total passes is named.
       {"television",
-       Group(
+       PropGroup("TVDestroy",
+                 {{"_pieces", ReferencesTo("Part", pieces - 1)},
+                  {"_piecesScreen", ReferencesTo("Part", 1)}},
+                 kScreenPiece),
+       PropGroup(
            "TVDestroy",
-           {{"_pieces", References("Part", pieces - 1)}, {"_piecesScreen", References("Part", 1)}},
-           kScreen),
-       Group("TVDestroy",
-             {{"_pieces", References("Part", pieces)}, {"_piecesScreen", References("Part", 1)}},
-             kScreen),
+           {{"_pieces", ReferencesTo("Part", pieces)}, {"_piecesScreen", ReferencesTo("Part", 1)}},
+           kScreenPiece),
        "/template/components/0/fields/_piecesScreen: 151 pieces"},
       {"closet",
-       Group("WoodClosetDestroy",
-             {{"_piecesDoorLeft", References("Part", 100)},
-              {"_piecesDoorRight", References("Part", pieces - 100)}},
-             kPiece),
-       Group("WoodClosetDestroy",
-             {{"_piecesDoorLeft", References("Part", 100)},
-              {"_piecesDoorRight", References("Part", pieces - 99)}},
-             kPiece),
+       PropGroup("WoodClosetDestroy",
+                 {{"_piecesDoorLeft", ReferencesTo("Part", 100)},
+                  {"_piecesDoorRight", ReferencesTo("Part", pieces - 100)}},
+                 kBarePiece),
+       PropGroup("WoodClosetDestroy",
+                 {{"_piecesDoorLeft", ReferencesTo("Part", 100)},
+                  {"_piecesDoorRight", ReferencesTo("Part", pieces - 99)}},
+                 kBarePiece),
        "/template/components/0/fields/_piecesDoorRight: 151 pieces"},
   };
   for (const Case& c : cases) {
