@@ -1,6 +1,9 @@
 #include "game/CheckPointEnemy.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
+#include "game/AuthoredLimits.h"
 
 namespace Game {
 
@@ -41,12 +44,21 @@ void CheckPointEnemy::AwakenAllEnemies() {
     if (enemy) enemy->Awaken();
 }
 
+void CheckPointEnemy::CheckStandSize(engine::LoadContext& context) const {
+  if (_presetEnemies.size() <= kMaxZombiesPerStand) return;
+  engine::LoadContext::Scope scope(context, "_presetEnemies");
+  context.Fail(std::to_string(_presetEnemies.size()) + " zombies in one stand, more than the " +
+               std::to_string(kMaxZombiesPerStand) + " a stand may hold");
+}
+
 }  // namespace Game
 
 namespace Game {
 
 void CheckPointEnemy::Reflect(::engine::TypeBuilder<CheckPointEnemy>& type) {
-  type.Base<CheckPoint>().Field("_presetEnemies", &CheckPointEnemy::_presetEnemies);
+  type.Base<CheckPoint>()
+      .Field("_presetEnemies", &CheckPointEnemy::_presetEnemies)
+      .Check(&CheckPointEnemy::CheckStandSize);
 }
 
 }  // namespace Game

@@ -28,6 +28,8 @@ class CheckPointEnemy : public CheckPoint {
   void Awake() override;
 
  private:
+  void CheckStandSize(engine::LoadContext& context) const;
+
   std::vector<engine::Ref<Zombie::Enemy>> _presetEnemies;
   std::vector<engine::Ref<Zombie::Enemy>> _enemies;
 };

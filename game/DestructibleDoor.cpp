@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
+#include "game/AuthoredLimits.h"
 #include "game/props/PropPieces.h"
 
 namespace Game {
@@ -37,6 +38,10 @@ engine::Routine DestructibleDoor::SettlePieces() {
   }
 }
 
+void DestructibleDoor::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_rbPieces", _rbPieces.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -45,7 +50,8 @@ void DestructibleDoor::Reflect(::engine::TypeBuilder<DestructibleDoor>& type) {
   type.Field("_force", &DestructibleDoor::_force)
       .Field("_vfxExplosion", &DestructibleDoor::_vfxExplosion)
       .Field("_directionTarget", &DestructibleDoor::_directionTarget)
-      .Field("_rbPieces", &DestructibleDoor::_rbPieces);
+      .Field("_rbPieces", &DestructibleDoor::_rbPieces)
+      .Check(&DestructibleDoor::CheckPieces);
 }
 
 }  // namespace Game

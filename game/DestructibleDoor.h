@@ -23,6 +23,7 @@ class DestructibleDoor : public engine::Component {
   bool IsBroken() const { return _isBroken; }
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   engine::Routine SettlePieces();
 
   float _force = 5.0f;

@@ -19,6 +19,8 @@ import pathlib
 import re
 import sys
 
+import authored_limits
+
 LEVELS = pathlib.Path("assets/levels")
 
 # Template file names under assets/enemies/ by kind.
@@ -315,8 +317,16 @@ def fill_level(path, stands):
     if not end:
         raise LevelError(f"{path}: the root's child list does not end the file as expected")
     text = text[:end.start()] + ",\n" + enemies_text(groups) + text[end.start():]
-    json.loads(text)
+    check_limits(path, json.loads(text))
     path.write_text(text)
+
+
+def check_limits(path, level):
+    """The level as the game's loader bounds it: never more zombies in a stand than it takes."""
+    try:
+        authored_limits.check_template(level, path.name)
+    except authored_limits.LimitError as error:
+        raise LevelError(str(error)) from error
 
 
 def main():

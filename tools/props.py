@@ -15,6 +15,8 @@ import os
 import struct
 import zlib
 
+import authored_limits
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -488,6 +490,7 @@ def _with_shadow(name, data):
 
 
 def _write_json(relative, data, compact=False):
+    authored_limits.check_template(data, relative)
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:
@@ -665,6 +668,7 @@ def furnish(number):
     props = {"name": "Props", "children": children}
     line = "      " + json.dumps(props, separators=(", ", ": ")) + ",\n"
     text = text[:line_end] + line + text[line_end:]
+    authored_limits.check_template(json.loads(text), os.path.relpath(path, ASSETS))
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
     return len(children)

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "engine/core/codec.h"
 #include "engine/core/game_object.h"
@@ -7,6 +8,7 @@
 #include "engine/data/file_context.h"
 #include "engine/data/file_readers.h"
 #include "engine/data/load_session.h"
+#include "engine/data/template_limits.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,7 @@ class TemplateReader {
                           {"name", "tag", "layer", "active", "position", "rotation", "scale",
                            "components", "children"},
                           "an object");
+    CheckObjectSize(j);
     const nlohmann::json* name = Member(j, "name");
     if (!name) context_.Fail("an object needs a \"name\"");
     std::string objectName;
@@ -60,6 +63,20 @@ class TemplateReader {
 
  private:
   Scene& storage() { return context_.session().storage(); }
+
+  // Refuses an object whose lists of components or children pass the authored limits, before
+  // any of them is built.
+  void CheckObjectSize(const nlohmann::json& j) {
+    const std::pair<const char*, size_t> limits[] = {{"components", kMaxComponentsPerObject},
+                                                     {"children", kMaxChildrenPerObject}};
+    for (const auto& [member, limit] : limits) {
+      const nlohmann::json* list = Member(j, member);
+      if (!list || !list->is_array() || list->size() <= limit) continue;
+      LoadContext::Scope scope(context_, member);
+      context_.Fail(std::to_string(list->size()) + " " + member + " in one object, more than the " +
+                    std::to_string(limit) + " an object may have");
+    }
+  }
 
   template <class T>
   void Read(const nlohmann::json& j, const char* member, T& value) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 
 namespace Game {
@@ -38,6 +39,10 @@ void DestroyObject::TakeExplosion(glm::vec3 direction, float /*explosionForce*/,
   TakeDamage(kExplosionDamage, direction);
 }
 
+void DestroyObject::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_rbDestroyPieces", _rbDestroyPieces.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -50,7 +55,8 @@ void DestroyObject::Reflect(::engine::TypeBuilder<DestroyObject>& type) {
       .Field("_rbDestroyPieces", &DestroyObject::_rbDestroyPieces)
       .Field("_powerScatter", &DestroyObject::_powerScatter)
       .Field("_forceUp", &DestroyObject::_forceUp)
-      .Field("OnDestroyObject", &DestroyObject::OnDestroyObject);
+      .Field("OnDestroyObject", &DestroyObject::OnDestroyObject)
+      .Check(&DestroyObject::CheckPieces);
 }
 
 }  // namespace Game

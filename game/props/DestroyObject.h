@@ -22,6 +22,7 @@ class DestroyObject : public ObjectGettingDamage, public IDamageable {
   bool IsTakeDamage() const { return _isTakeDamage; }
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   engine::Ref<engine::Collider> _collider;
   engine::Ref<engine::GameObject> _baseObject;
   engine::Ref<engine::GameObject> _destroyObject;

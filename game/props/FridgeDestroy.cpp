@@ -1,5 +1,6 @@
 #include "game/props/FridgeDestroy.h"
 
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 #include "game/props/FallingApart.h"
 
@@ -13,6 +14,10 @@ void FridgeDestroy::TakeDamage(float /*damage*/, glm::vec3 /*direction*/) {
   OnDestroyMachine.Invoke();
 }
 
+void FridgeDestroy::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_pieces", _pieces.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -21,7 +26,8 @@ void FridgeDestroy::Reflect(::engine::TypeBuilder<FridgeDestroy>& type) {
   type.Base<ObjectGettingDamage>()
       .Field("_collider", &FridgeDestroy::_collider)
       .Field("_pieces", &FridgeDestroy::_pieces)
-      .Field("OnDestroyMachine", &FridgeDestroy::OnDestroyMachine);
+      .Field("OnDestroyMachine", &FridgeDestroy::OnDestroyMachine)
+      .Check(&FridgeDestroy::CheckPieces);
 }
 
 }  // namespace Game

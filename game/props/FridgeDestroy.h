@@ -21,6 +21,7 @@ class FridgeDestroy : public ObjectGettingDamage {
   bool IsDestroy() const { return _isDestroy; }
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   engine::Ref<engine::Collider> _collider;
   std::vector<engine::Ref<engine::Transform>> _pieces;
   bool _isDestroy = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 
 namespace Game {
@@ -35,6 +36,10 @@ void RoofDestroy::OnDestroy() {
     if (piece) tweens->Kill(piece->transform());
 }
 
+void RoofDestroy::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_rigidbodies", _rigidbodies.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -45,7 +50,8 @@ void RoofDestroy::Reflect(::engine::TypeBuilder<RoofDestroy>& type) {
       .Field("_colliders", &RoofDestroy::_colliders)
       .Field("_useAnimator", &RoofDestroy::_useAnimator)
       .Field("delayEffect", &RoofDestroy::delayEffect)
-      .Operation("DestroyRoof", &RoofDestroy::DestroyRoof);
+      .Operation("DestroyRoof", &RoofDestroy::DestroyRoof)
+      .Check(&RoofDestroy::CheckPieces);
 }
 
 }  // namespace Game

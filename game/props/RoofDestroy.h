@@ -25,6 +25,7 @@ class RoofDestroy : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   engine::Routine DisableCollidersAfter(float seconds);
 
   engine::Ref<engine::LegacyAnimation> _animRoofDestroy;

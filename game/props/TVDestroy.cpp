@@ -1,6 +1,7 @@
 #include "game/props/TVDestroy.h"
 
 #include "engine/render/material.h"
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 #include "game/props/FallingApart.h"
 
@@ -38,6 +39,10 @@ void TVDestroy::ShowScreen(StateType state) {
   }
 }
 
+void TVDestroy::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_pieces", _pieces.size()}, {"_piecesScreen", _piecesScreen.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -52,7 +57,8 @@ void TVDestroy::Reflect(::engine::TypeBuilder<TVDestroy>& type) {
       .Field("_textureScreenOff", &TVDestroy::_textureScreenOff)
       .Field("_textureScreenOn", &TVDestroy::_textureScreenOn)
       .Field("_textureScreenBroken", &TVDestroy::_textureScreenBroken)
-      .Field("OnDestroyTV", &TVDestroy::OnDestroyTV);
+      .Field("OnDestroyTV", &TVDestroy::OnDestroyTV)
+      .Check(&TVDestroy::CheckPieces);
 }
 
 }  // namespace Game

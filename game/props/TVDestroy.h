@@ -37,6 +37,7 @@ class TVDestroy : public ObjectGettingDamage, public IDamageable {
   void Awake() override;
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   // The screen's picture is the second material of each screen renderer.
   void ShowScreen(StateType state);
 

@@ -1,5 +1,6 @@
 #include "game/props/WashingMachineDestroy.h"
 
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 #include "game/props/FallingApart.h"
 
@@ -18,6 +19,10 @@ void WashingMachineDestroy::TakeExplosion(glm::vec3 direction, float /*explosion
   TakeDamage(kExplosionDamage, direction);
 }
 
+void WashingMachineDestroy::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_pieces", _pieces.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -26,7 +31,8 @@ void WashingMachineDestroy::Reflect(::engine::TypeBuilder<WashingMachineDestroy>
   type.Base<ObjectGettingDamage>()
       .Field("_collider", &WashingMachineDestroy::_collider)
       .Field("_pieces", &WashingMachineDestroy::_pieces)
-      .Field("OnDestroyMachine", &WashingMachineDestroy::OnDestroyMachine);
+      .Field("OnDestroyMachine", &WashingMachineDestroy::OnDestroyMachine)
+      .Check(&WashingMachineDestroy::CheckPieces);
 }
 
 }  // namespace Game

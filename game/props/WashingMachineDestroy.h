@@ -23,6 +23,7 @@ class WashingMachineDestroy : public ObjectGettingDamage, public IDamageable {
   bool IsDestroy() const { return _isDestroy; }
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   engine::Ref<engine::Collider> _collider;
   std::vector<engine::Ref<engine::Transform>> _pieces;
   bool _isDestroy = false;

@@ -7,6 +7,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
 #include "engine/math/random.h"
+#include "game/AuthoredLimits.h"
 #include "game/props/BreakSound.h"
 #include "game/props/PropPieces.h"
 
@@ -50,6 +51,11 @@ void WoodClosetDestroy::SwingOpen() {
   if (_animOpenDoors) _animOpenDoors->Play(_nameAnimOpenDoors);
 }
 
+void WoodClosetDestroy::CheckPieces(engine::LoadContext& context) const {
+  CheckPropPieces(context, {{"_piecesDoorLeft", _piecesDoorLeft.size()},
+                            {"_piecesDoorRight", _piecesDoorRight.size()}});
+}
+
 }  // namespace Game
 
 namespace Game {
@@ -63,7 +69,8 @@ void WoodClosetDestroy::Reflect(::engine::TypeBuilder<WoodClosetDestroy>& type) 
       .Field("_isDestroyWhenOpening", &WoodClosetDestroy::_isDestroyWhenOpening)
       .Field("_delayOpenDoors", &WoodClosetDestroy::_delayOpenDoors)
       .Field("OnDestroyPieceDoor", &WoodClosetDestroy::OnDestroyPieceDoor)
-      .Operation("OpenDoors", &WoodClosetDestroy::OpenDoors);
+      .Operation("OpenDoors", &WoodClosetDestroy::OpenDoors)
+      .Check(&WoodClosetDestroy::CheckPieces);
 }
 
 }  // namespace Game

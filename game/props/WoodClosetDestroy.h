@@ -30,6 +30,7 @@ class WoodClosetDestroy : public ObjectGettingDamage {
   size_t PiecesRight() const { return _piecesDoorRight.size(); }
 
  private:
+  void CheckPieces(engine::LoadContext& context) const;
   void SplinterDoor(std::vector<engine::Ref<engine::Transform>>& door);
   void SwingOpen();
 

@@ -23,7 +23,12 @@ void ButtonStartLevel::OnDestroy() {
       this, &ButtonStartLevel::HandlerLevelCreatedComplete);
 }
 
+void ButtonStartLevel::Update() {
+  if (_touchWaiting && GameAcceptsTouch()) Touch();
+}
+
 void ButtonStartLevel::HandlerGameStarted() {
+  _touchWaiting = false;
   gameObject().SetActive(false);
 }
 
@@ -35,8 +40,13 @@ void ButtonStartLevel::OnPointerDown(const engine::PointerEventData&) {
   Touch();
 }
 
+bool ButtonStartLevel::GameAcceptsTouch() {
+  return BaseCore::Controllers::Game && BaseCore::Controllers::Game->IsInitiation;
+}
+
 void ButtonStartLevel::Touch() {
-  if (!BaseCore::Controllers::Game || !BaseCore::Controllers::Game->IsInitiation) return;
+  _touchWaiting = !GameAcceptsTouch();
+  if (_touchWaiting) return;
   const Weapon::WeaponPresets* weapon = BaseCore::App::PlayerState()->Weapon();
   if (weapon && !weapon->IsReceived) SwitchWeapons(BaseCore::WeaponType::Shotgun);
   if (OnTouch.listenerCount() > 0 || !OnTouch.authoredCalls().empty()) OnTouch.Invoke();

@@ -20,20 +20,27 @@ class ButtonStartLevel : public engine::Component, public engine::IPointerDownHa
   // Runs on every accepted touch.
   engine::BoundEvent OnTouch;
 
-  // Ignored until the game controller has finished its initiation. A weapon on trial that the
-  // player has not received is swapped for the shotgun first.
+  // Before the game controller has finished its initiation the touch is remembered and acts as
+  // soon as the initiation ends. A weapon on trial that the player has not received is swapped
+  // for the shotgun first.
   void Touch();
+  // A touch came before the game could start and waits for it.
+  bool IsTouchWaiting() const { return _touchWaiting; }
   void SwitchWeapons(BaseCore::WeaponType weapon);
 
   void OnPointerDown(const engine::PointerEventData& data) override;
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  static bool GameAcceptsTouch();
   void HandlerGameStarted();
   void HandlerLevelCreatedComplete(Level& level, int levelNumber);
+
+  bool _touchWaiting = false;
 };
 ENGINE_REGISTER(ButtonStartLevel)
 

@@ -28,9 +28,23 @@ void UICheckPointStart::KillTweens() {
   scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
 }
 
+bool UICheckPointStart::GameAcceptsTouch() {
+  const GameController* game = BaseCore::Controllers::Game.Get();
+  return game && game->IsInitiation && game->State == BaseCore::StateScreen::Main;
+}
+
 void UICheckPointStart::Show() {
   if (_isShow) return;
   _isShow = true;
+  if (GameAcceptsTouch()) FadeIn();
+}
+
+void UICheckPointStart::Update() {
+  if (_isShow && !_isInSight && GameAcceptsTouch()) FadeIn();
+}
+
+void UICheckPointStart::FadeIn() {
+  _isInSight = true;
   KillTweens();
   engine::FadeTo(*_canvasGroup, 1.0f, kShowDuration);
 }
@@ -43,6 +57,7 @@ void UICheckPointStart::Hide() {
   GameController* game = BaseCore::Controllers::Game.Get();
   if (!game || game->State != BaseCore::StateScreen::Main || !_isShow) return;
   _isShow = false;
+  _isInSight = false;
   BaseCore::Events::TouchButtonStartLevel.Unsubscribe(
       this, &UICheckPointStart::HandlerTouchButtonStartLevel);
   KillTweens();

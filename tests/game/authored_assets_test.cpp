@@ -123,10 +123,12 @@ TEST_F(AuthoredAssetsTest, WeaponsUnlockOneAfterAnotherFromTheFirstLevel) {
   BaseCore::PlayerState& state = Authored<BaseCore::PlayerState>("settings/player_state.json");
   const WeaponPresets& pistol = *state.AllWeapons()[1];
   const WeaponPresets& rifle = *state.AllWeapons()[2];
-  // The pistol collects from level 1, so winning every level of its window opens it.
+  // The pistol collects from level 1, where the first level offers it; the rifle collects from
+  // the next level on, so the levels up to its offer show how close it is. While the pistol is
+  // closed its lower index keeps it first where the two windows overlap.
   EXPECT_EQ(pistol.intervalProgress.x, 1);
   EXPECT_LE(pistol.intervalProgress.x, pistol.intervalProgress.y);
-  EXPECT_EQ(rifle.intervalProgress.x, pistol.intervalProgress.y + 1);
+  EXPECT_EQ(rifle.intervalProgress.x, pistol.intervalProgress.x + 1);
   EXPECT_LE(rifle.intervalProgress.x, rifle.intervalProgress.y);
 }
 

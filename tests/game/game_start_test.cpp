@@ -11,12 +11,14 @@
 #include "engine/platform/screen.h"
 #include "engine/services/frame_rate_counter.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/fade_group.h"
 #include "engine/ui/text.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
 #include "game/PlayerMover.h"
 #include "game/garage/Garage.h"
+#include "game/ui/UICheckPointStart.h"
 #include "game/ui/UIController.h"
 #include "game/weapon/WeaponController.h"
 #include "tests/game/game_run_support.h"
@@ -132,6 +134,51 @@ TEST_F(GameStartTest, LevelCreationRunsBehindTheCurtainAndTheGameIsInitiatedTwoS
   // The first reach of a catalogue entry records the level number it was first played under.
   EXPECT_EQ(Game().CurrentLevelData()->firstLevelNumber, 1);
   EXPECT_TRUE(Game().CurrentLevelData()->enabled);
+}
+
+// The start sign comes into sight only once a touch would start the level; a touch on the built
+// level before that is remembered and starts the level as soon as the game accepts it.
+TEST_F(GameStartTest, AnEarlyStartTouchStartsTheLevelOnceTheGameAcceptsIt) {
+  UseShortCatalogue("ss");
+  Start();
+  bool started = false;
+  double startedAt = -1.0;
+  Events::GameStarted.Subscribe(this, [&] {
+    started = true;
+    startedAt = Now();
+  });
+  bool signBeforeInitiation = false;
+  auto overlayAlpha = [&] {
+    UI::UICheckPointStart* overlay = Controllers::UI->CheckPointStartOverlay();
+    return overlay ? overlay->gameObject().GetComponent<engine::FadeGroup>()->alpha() : 0.0f;
+  };
+  auto watch = [&] {
+    if (!Game().IsInitiation && overlayAlpha() > 0.0f) signBeforeInitiation = true;
+  };
+  // The level stands built with its start overlay asked for, the initiation not yet over.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        watch();
+        UI::UICheckPointStart* overlay = Controllers::UI->CheckPointStartOverlay();
+        return overlay && overlay->IsShow() && Active("Start") && !Game().IsInitiation;
+      },
+      5.0));
+  app_->RunSeconds(0.3);
+  ASSERT_FALSE(Game().IsInitiation);
+  Tap({270.0f, 480.0f});
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        watch();
+        return Game().IsInitiation;
+      },
+      3.0));
+  const double acceptedAt = Now();
+  ASSERT_TRUE(RunUntil([&] { return started; }, 1.0));
+  Events::GameStarted.Unsubscribe(this);
+  EXPECT_FALSE(signBeforeInitiation);
+  EXPECT_LT(startedAt - acceptedAt, 0.3);
+  EXPECT_EQ(Game().State, BaseCore::StateScreen::GamePlay);
+  EXPECT_EQ(Count(AnalyticsText(), "\"level_start\""), 1);
 }
 
 // The whole road of a won level: the start touch, the walk with its door, the finish, the win

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Const.h"
 #include "core/Events.h"
+#include "core/Platform.h"
 #include "core/PlayerState.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/input.h"
@@ -231,6 +233,60 @@ TEST_F(CatalogueTest, OffersEveryCheckpointKindBothDoorsAMeleeLevelAndWeaponsInT
   EXPECT_TRUE(viewSet) << "no default checkpoint turns the player's view";
   EXPECT_TRUE(melee);
   EXPECT_TRUE(rifleOffered);
+}
+
+// The first pass through the catalogue as the win screens see it: an offer level opens the weapon
+// it offers, and every normal level between two offers works towards the next weapon, so its win
+// screen shows how close that weapon is.
+TEST_F(CatalogueTest, EveryLevelBetweenTwoOffersShowsTheProgressTowardsTheNextWeapon) {
+  LevelsData& catalogue = Catalogue();
+  engine::Result<BaseCore::PlayerState*> loaded =
+      authored_.Load<BaseCore::PlayerState>("settings/player_state.json");
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  BaseCore::PlayerState& state = *loaded.value();
+  CreatePlayer();
+
+  std::vector<int> offerLevels;
+  std::vector<BaseCore::WeaponType> offered;
+  for (int index = 0; index < catalogue.AmountLevels(); ++index) {
+    Level& level = CreateFromCatalogue(catalogue, index);
+    for (const engine::Ref<CheckPoint>& point : level.CheckPointsAll())
+      if (point->Type() == CheckPointType::Weapons) {
+        offerLevels.push_back(index + 1);
+        offered.push_back(static_cast<const CheckPointWeapons&>(*point).TypeWeapon());
+      }
+    app_.scene().Destroy(level.gameObject());
+    app_.RunFrame();
+  }
+  ASSERT_GE(offerLevels.size(), 2u);
+
+  std::vector<int> panelLevels;
+  size_t nextOffer = 0;
+  for (int number = 1; number <= catalogue.AmountLevels(); ++number) {
+    SCOPED_TRACE("level " + std::to_string(number));
+    BaseCore::Platform::Prefs().SetInt(BaseCore::Const::PREFS_LEVEL_NUMBER, number - 1);
+    game_->LoadLevelPosition();
+    ASSERT_EQ(game_->CurrentLevelNumber(), number);
+    Weapon::WeaponPresets* next = state.WeaponToOpen();
+    const bool offerHere = nextOffer < offerLevels.size() && offerLevels[nextOffer] == number;
+    const bool weaponOffered =
+        offerHere && !state.AllWeapons()[static_cast<size_t>(offered[nextOffer])]->IsOpen;
+    if (offerHere) ++nextOffer;
+    if (weaponOffered) {
+      // The weapon screen offers the weapon the level works towards; either answer opens it.
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(next->type, offered[nextOffer - 1]);
+      next->IsOpen = true;
+      continue;
+    }
+    if (number < offerLevels.front() || nextOffer >= offerLevels.size()) continue;
+    ASSERT_NE(next, nullptr) << "a level between two offers works towards no weapon";
+    state.ProgressOpenWeaponUp();
+    EXPECT_GT(next->GetOpenProggress(), 0.0f);
+    EXPECT_LT(next->GetOpenProggress(), 1.0f) << "the bar is full before its offer";
+    panelLevels.push_back(number);
+  }
+  EXPECT_FALSE(panelLevels.empty());
 }
 
 // The path's parameter nearest `point`, to a thousandth of the path.

@@ -213,22 +213,51 @@ TEST_F(UIFlowTest, TheStartTouchFadesTheOverlayAndThenStartsTheGame) {
   EXPECT_EQ(gameStarts_, 1);
 }
 
-TEST_F(UIFlowTest, ATouchBeforeTheInitiationDoesNothing) {
+// Before the initiation the overlay stays out of sight and a touch waits: the initiation's end
+// brings the sign in and lets the waiting touch start the level, once.
+TEST_F(UIFlowTest, ATouchBeforeTheInitiationWaitsAndStartsTheLevelOnceItCan) {
   game_->IsInitiation = false;
   int boundCalls = 0;
   button_->OnTouch.AddListener([&] { ++boundCalls; });
   ui_->ShowUICheckPointStart();
-  app_.RunSeconds(0.2f);
+  UICheckPointStart& overlay = *ui_->CheckPointStartOverlay();
+  engine::FadeGroup& group = *overlay.gameObject().GetComponent<engine::FadeGroup>();
+  app_.RunSeconds(0.5f);
+  EXPECT_FALSE(overlay.IsInSight());
+  EXPECT_EQ(group.alpha(), 0.0f);
+
+  button_->Touch();
   button_->Touch();
   app_.RunSeconds(0.5f);
+  EXPECT_TRUE(button_->IsTouchWaiting());
   EXPECT_EQ(startTouches_, 0);
   EXPECT_EQ(boundCalls, 0);
   EXPECT_EQ(gameStarts_, 0);
+  EXPECT_EQ(group.alpha(), 0.0f);
 
   game_->IsInitiation = true;
-  button_->Touch();
+  app_.RunFrame();
+  EXPECT_FALSE(button_->IsTouchWaiting());
   EXPECT_EQ(boundCalls, 1);
   EXPECT_EQ(startTouches_, 1);
+  app_.RunSeconds(0.3f);
+  EXPECT_EQ(gameStarts_, 1);
+  EXPECT_EQ(game_->State, BaseCore::StateScreen::GamePlay);
+}
+
+// Without a waiting touch the sign fades in the moment a touch would start the level.
+TEST_F(UIFlowTest, TheStartSignComesInWhenTheInitiationEnds) {
+  game_->IsInitiation = false;
+  ui_->ShowUICheckPointStart();
+  UICheckPointStart& overlay = *ui_->CheckPointStartOverlay();
+  engine::FadeGroup& group = *overlay.gameObject().GetComponent<engine::FadeGroup>();
+  app_.RunSeconds(1.0f);
+  EXPECT_EQ(group.alpha(), 0.0f);
+  game_->IsInitiation = true;
+  app_.RunSeconds(0.2f);
+  EXPECT_TRUE(overlay.IsInSight());
+  EXPECT_EQ(group.alpha(), 1.0f);
+  EXPECT_EQ(gameStarts_, 0);
 }
 
 TEST_F(UIFlowTest, TheStartButtonShowsWithEachNewLevel) {

@@ -11,8 +11,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import accessories  # noqa: E402
+import authored_limits  # noqa: E402
 import guts  # noqa: E402
 import looks  # noqa: E402
 from body_parts import MATERIALS, all_parts, mesh_asset  # noqa: E402
@@ -43,6 +45,7 @@ def _emit(value, expand, depth=0, key=None):
 
 
 def _write(relative, data, expand):
+    authored_limits.check_template(data, relative)
     path = os.path.normpath(os.path.join(ASSETS, relative))
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:

@@ -7,7 +7,9 @@
 // closed tab and a reload, and a reload moves next to nothing; a corrupt stored file is set aside
 // as on the desktop; the manifest and icons are whole; with the server gone the game still
 // starts, and a new build replaces the old whole; the safe area reaches the game; a phone held
-// sideways pauses behind a notice; without WebGL 2, or with its context lost, the page says so.
+// sideways pauses behind a notice; without WebGL 2, or with its context lost, the page says so;
+// a second tab finds the game open and can take it over, the first then saving nothing more;
+// saves that fail are shown and tried again.
 //   node web/test/browser_test.mjs --page build/web [--built DIR] [--out DIR] [--fight-seconds 300]
 // --built is the linker's output folder of the page (page-link/), from which the test makes a
 // second build.
@@ -159,8 +161,9 @@ function keepsProgress(expected, found) {
   return lost.length === 0;
 }
 
-// The start screen takes its touch once the game has built the level (some two seconds in);
-// a touch before that is ignored and a player touches again. So does the test, once a second.
+// The start screen takes its touch once the game has built the level (some two seconds in); a
+// touch before the level is built at all finds no start screen yet. The test presses once a
+// second until the level starts.
 async function pressUntilStarted(page, press, what) {
   for (let presses = 1; presses <= 20; ++presses) {
     const from = page.console.length;
@@ -398,6 +401,86 @@ try {
     console.log("     (no --built folder: the new build is not tried)");
   }
   await page.close();
+
+  // One game per browser. Tab A plays; tab B finds the game open, says so and starts no game of
+  // its own; its button takes the game over: A stops saving and says so, and B plays on with the
+  // progress A stored, which nothing A does afterwards overwrites.
+  const textOf = (tab, id) => tab.evaluate(`document.getElementById(${JSON.stringify(id)}).textContent`);
+  const tapElement = async (tab, id) => {
+    const [x, y] = await tab.evaluate(`(() => {
+      const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    })()`);
+    await tab.tap(x, y);
+  };
+  const tabA = await openTab(browser);
+  await tabA.navigate(`${origin}/?seed=7`);
+  await tabA.waitForLine(/graverun: first frame/, 60);
+  const storedByA = await settledInBrowser(tabA, "/graverun/prefs.json", 20);
+  const tabB = await openTab(browser);
+  await tabB.navigate(`${origin}/?seed=7`);
+  check(!!(await tabB.waitForLine(/the game is open in another tab/, 10).catch(() => null)) &&
+    await visible(tabB, "tabs") && /The game is open in another tab/.test(await textOf(tabB, "tabs")),
+    "a second tab says the game is open in another tab");
+  check(await tabB.evaluate("window.Module === undefined"), "the second tab starts no game of its own");
+  writeFileSync(path.join(outDir, "second-tab.png"), await tabB.screenshot());
+  await tapElement(tabB, "take-over");
+  check(!!(await tabA.waitForLine(/another tab took the game over/, 10).catch(() => null)) &&
+    await visible(tabA, "tabs") && /stopped saving/.test(await textOf(tabA, "tabs")),
+    "its button takes the game over, and the first tab says it stopped saving");
+  check(!!(await tabB.waitForLine(/graverun: first frame/, 60).catch(e => console.log(e.message))),
+    "the tab that took over starts the game");
+  check(keepsProgress(storedByA, await stored(tabB, "/graverun/prefs.json")),
+    "the tab that took over plays on with the progress the first tab stored");
+  writeFileSync(path.join(outDir, "tab-taken-over.png"), await tabA.screenshot());
+  const storedByB = await settledInBrowser(tabB, "/graverun/prefs.json", 20);
+  await tabA.evaluate(`Module.FS.writeFile("/graverun/prefs.json", "{}"); Module.graverunSyncPersistentFolder()`);
+  await sleep(1500);
+  check(keepsProgress(storedByB, await storedInBrowser(tabB, "/graverun/prefs.json")),
+    "the first tab writes nothing over the progress once it lost the game");
+
+  // Without Web Locks the tabs find each other on a BroadcastChannel.
+  const tabC = await openTab(browser);
+  await tabC.send("Page.addScriptToEvaluateOnNewDocument", {
+    source: `Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined })` });
+  await tabC.navigate(`${origin}/?seed=7`);
+  check(!!(await tabC.waitForLine(/the game is open in another tab/, 10).catch(() => null)) &&
+    await visible(tabC, "tabs"), "without Web Locks a second tab finds the game open too");
+  await tapElement(tabC, "take-over");
+  check(!!(await tabB.waitForLine(/another tab took the game over/, 10).catch(() => null)) &&
+    !!(await tabC.waitForLine(/graverun: first frame/, 60).catch(e => console.log(e.message))),
+    "without Web Locks the take-over stops the playing tab and starts the game");
+  await tabA.close();
+  await tabB.close();
+
+  // Saves that fail are shown and tried again: the site's data cleared under the game, then the
+  // storage full.
+  await settledInBrowser(tabC, "/graverun/prefs.json", 20);
+  for (const [what, breakIt, mendIt] of [
+    ["the site's data cleared", () => tabC.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" }),
+      async () => {}],
+    ["the storage full", () => tabC.evaluate(`(() => {
+      window.graverunPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = () => { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+    })()`), () => tabC.evaluate("IDBObjectStore.prototype.put = window.graverunPut")],
+  ]) {
+    const from = tabC.console.length;
+    await breakIt();
+    await tabC.evaluate(`Module.FS.writeFile("/graverun/save_test.txt", "${what}"); Module.graverunSyncPersistentFolder()`);
+    const failed = !!(await tabC.waitForLine(/graverun: storage failed/, 10, from).catch(() => null));
+    check(failed && await visible(tabC, "storage") && /not being saved/.test(await textOf(tabC, "storage")),
+      `with ${what} the failed save is shown (${await textOf(tabC, "storage")})`);
+    writeFileSync(path.join(outDir, `storage-${what.split(" ").pop()}.png`), await tabC.screenshot());
+    await sleep(1500);
+    await mendIt();
+    check(!!(await tabC.waitForLine(/graverun: storage works again/, 40, from).catch(() => null)) &&
+      !(await visible(tabC, "storage")) &&
+      (await settledInBrowser(tabC, "/graverun/save_test.txt", 10)) === what &&
+      (await settledInBrowser(tabC, "/graverun/prefs.json", 10)) !== null,
+      `with ${what} the save is tried again until the progress is stored, and the notice goes`);
+  }
+  await tabC.evaluate(`Module.FS.unlink("/graverun/save_test.txt"); Module.graverunSyncPersistentFolder()`);
+  await tabC.close();
 
   // The other phone: its notch and home bar reach the game as safe-area insets, and turned
   // sideways it pauses behind a notice until it is upright again.

@@ -7,6 +7,7 @@
 
 #include "data_test_support.h"
 #include "engine/data/asset_store.h"
+#include "engine/data/template_limits.h"
 #include "test_types.h"
 
 namespace engine::datatest {
@@ -38,6 +39,24 @@ std::string Nested(int levels) {
   for (int i = 0; i < levels; ++i)
     text = R"({"name": "N", "children": [)" + text + "]}";
   return R"({"template": )" + text + "}";
+}
+
+// `count` copies of `entry`, comma-separated, for the lists of an oversized object.
+std::string Repeated(const std::string& entry, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += (i ? ", " : "") + entry;
+  return text;
+}
+
+// A template whose root holds `components` Health components and `children` empty children,
+// optionally one level down under "Group".
+std::string Sized(size_t components, size_t children, bool nested = false) {
+  const std::string object = R"({"name": "Root", "components": [)" +
+                             Repeated(R"({"type": "Health"})", components) + R"(], "children": [)" +
+                             Repeated(R"({"name": "C"})", children) + "]}";
+  if (!nested) return R"({"template": )" + object + "}";
+  return R"({"template": {"name": "Top", "children": [{"name": "Other"}, )" + object + "]}}";
 }
 
 std::vector<ErrorCase> LoadErrorCases() {
@@ -292,6 +311,26 @@ std::vector<ErrorCase> LoadErrorCases() {
        "t.json",
        LoadAs::Template,
        "t.json: values nested deeper than 256 levels"},
+      {"TooManyComponentsInOneObject",
+       {{"t.json", Sized(kMaxComponentsPerObject + 1, 1)}},
+       "t.json",
+       LoadAs::Template,
+       "t.json: /template/components: 101 components in one object, more than the 100"},
+      {"TooManyChildrenInOneObject",
+       {{"t.json", Sized(1, kMaxChildrenPerObject + 1)}},
+       "t.json",
+       LoadAs::Template,
+       "t.json: /template/children: 1501 children in one object, more than the 1500"},
+      {"TooManyComponentsInAChild",
+       {{"t.json", Sized(100000, 0, true)}},
+       "t.json",
+       LoadAs::Template,
+       "t.json: /template/children/1/components: 100000 components in one object"},
+      {"TooManyChildrenInAChild",
+       {{"t.json", Sized(0, kMaxChildrenPerObject * 4, true)}},
+       "t.json",
+       LoadAs::Template,
+       "t.json: /template/children/1/children: 6000 children in one object"},
   };
 }
 
@@ -333,6 +372,15 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadErrorTest, ::testing::ValuesIn(LoadErrorCase
                          [](const ::testing::TestParamInfo<ErrorCase>& info) {
                            return info.param.name;
                          });
+
+TEST_F(DataTest, AnObjectAtTheSizeLimitsLoads) {
+  TempAssets assets;
+  assets.Write("t.json", Sized(kMaxComponentsPerObject, kMaxChildrenPerObject, true));
+  AssetStore store(assets.root());
+  Result<GameObject*> loaded = store.Template("t.json");
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(loaded.value()->transform().childCount(), 2);
+}
 
 TEST_F(DataTest, AFailedLoadKeepsWhatEarlierLoadsCached) {
   TempAssets assets;
