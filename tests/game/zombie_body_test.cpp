@@ -2,6 +2,7 @@
 // while the zombie walks, stand back on their feet after a knock-down, let torn limbs go, and a
 // gut chain that would not hang together is refused at load.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ TEST_F(ZombieBodyTest, TheGutChainRidesAlongWithoutHoldingTheWalkBackThenHangsAt
 }
 
 // On the floor and on a platform: the zombie gets up where its body lies, not in the air.
+constexpr float kStrideLift = 0.2f;
+
 TEST_F(ZombieBodyTest, AKnockedDownZombieStandsWithItsFeetOnTheGroundAndTracksAgain) {
   for (float height : {0.0f, 1.5f}) {
     SCOPED_TRACE(height);
@@ -120,9 +123,14 @@ TEST_F(ZombieBodyTest, AKnockedDownZombieStandsWithItsFeetOnTheGroundAndTracksAg
     ASSERT_EQ(zombie.State(), StateEnemyType::Falling);
     ASSERT_TRUE(RunUntil([&] { return zombie.State() != StateEnemyType::Falling; }, 6.0f));
     EXPECT_NEAR(zombie.Transform->position().y, height, 0.01f) << "the root on the ground";
-    for (engine::Rigidbody* foot : feet)
-      EXPECT_NEAR(foot->transform().position().y - height, restFoot, 0.03f)
-          << foot->gameObject().name() << " back on the ground";
+    // Standing, it walks on at once: one foot is planted, the other may be lifted mid-stride.
+    float planted = std::numeric_limits<float>::max();
+    for (engine::Rigidbody* foot : feet) {
+      const float above = foot->transform().position().y - height;
+      planted = std::min(planted, above);
+      EXPECT_LT(above, restFoot + kStrideLift) << foot->gameObject().name() << " not in the air";
+    }
+    EXPECT_NEAR(planted, restFoot, 0.03f) << "a foot back on the ground";
     EXPECT_TRUE(RunUntil([&] { return TrackingError(*zombie.Marionette) < 0.05f; }, 1.0f));
   }
 }

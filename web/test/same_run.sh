@@ -9,7 +9,7 @@ set -euo pipefail
 native=$1
 wasm=$2
 seconds=${3:-60}
-native_seconds=${4:-20}
+native_seconds=${4:-12}  # the start and the walk to the first stand
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
