@@ -49,7 +49,7 @@ class GameRunTest : public ::testing::Test {
           kinds[i] == 'm' ? "levels/Level_Short_Melee.json" : "levels/Level_Short.json";
       const char* kind = kinds[i] == 'm' ? "MeleeCombat" : "Shooting";
       entries += R"({"index": )" + std::to_string(i) + R"(, "prefab": {"asset": ")" + file +
-                 R"(", "GameType": ")" + kind + "\"}";
+                 R"("}, "GameType": ")" + kind + "\"}";
     }
     BaseCore::testing::WriteText(
         assets_ / "settings/levels_data.json",
