@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/result.h"
 #include "engine/core/type_registry.h"
-#include "engine/data/lazy_template.h"
+#include "engine/data/lazy_asset.h"
 #include "game/Level.h"
 
 namespace Game {
@@ -25,7 +25,7 @@ struct LevelData {
   bool enabled = false;
   // The one-based level number under which the player first played it; -1 = not yet.
   int firstLevelNumber = -1;
-  engine::LazyTemplate<Level> prefab;
+  engine::LazyAsset<Level> prefab;
   BaseCore::GameType GameType = BaseCore::GameType::Shooting;
   bool IsBossLevel = false;
   BaseCore::WeaponType WeaponsLevel = BaseCore::WeaponType::No;

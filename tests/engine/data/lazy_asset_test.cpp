@@ -1,4 +1,4 @@
-// A template named for later is read the first time it is asked for, not with the file that
+// A file named for later is read the first time it is asked for, not with the file that
 // names it; its own errors still name its file and the JSON pointer, and a failed read leaves
 // the store as it was, so asking again reads the file again.
 
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/asset_store.h"
-#include "engine/data/lazy_template.h"
+#include "engine/data/lazy_asset.h"
 #include "tests/engine/data/data_test_support.h"
 #include "tests/engine/data/test_types.h"
 
@@ -16,15 +16,15 @@ namespace engine::datatest {
 
 class Stage : public Asset {
   ENGINE_TYPE(Stage) { type.Field("rooms", &Stage::rooms).Field("boss", &Stage::boss).Required(); }
-  std::vector<LazyTemplate<Health>> rooms;
-  LazyTemplate<Health> boss;
+  std::vector<LazyAsset<Health>> rooms;
+  LazyAsset<Health> boss;
 };
 ENGINE_REGISTER(Stage)
 
 constexpr const char* kRoom =
     R"({"template": {"name": "Room", "components": [{"type": "Health", "fields": {"hp": 7}}]}})";
 
-class LazyTemplateTest : public DataTest {
+class LazyAssetTest : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
@@ -41,7 +41,7 @@ class LazyTemplateTest : public DataTest {
   TempAssets assets_;
 };
 
-TEST_F(LazyTemplateTest, TheNamedFileIsReadOnFirstUseOnly) {
+TEST_F(LazyAssetTest, TheNamedFileIsReadOnFirstUseOnly) {
   assets_.Write("stage.json", R"({"asset": "Stage", "fields": {
       "rooms": [{"asset": "rooms/a.json"}, null], "boss": {"asset": "rooms/boss.json"}}})");
   AssetStore store(assets_.root());
@@ -59,7 +59,7 @@ TEST_F(LazyTemplateTest, TheNamedFileIsReadOnFirstUseOnly) {
   EXPECT_EQ(stage.value()->rooms[0].Get().value(), room.value());
 }
 
-TEST_F(LazyTemplateTest, TheNamingFileIsRefusedForAMissingOrMalformedName) {
+TEST_F(LazyAssetTest, TheNamingFileIsRefusedForAMissingOrMalformedName) {
   struct Case {
     const char* fields;
     const char* expected;
@@ -69,10 +69,10 @@ TEST_F(LazyTemplateTest, TheNamingFileIsRefusedForAMissingOrMalformedName) {
        "stage.json: /fields/boss/asset: rooms/none.json: no such file in the assets folder"},
       {R"("boss": {"asset": "../a.json"})", "stage.json: /fields/boss/asset: asset path"},
       {R"("boss": {"path": "Room"})", "stage.json: /fields/boss/path: unknown member \"path\""},
-      {R"("boss": "rooms/a.json")", "stage.json: /fields/boss: expected a template"},
+      {R"("boss": "rooms/a.json")", "stage.json: /fields/boss: expected {\"asset\""},
       {R"("boss": null)", "stage.json: /fields/boss: is required"},
       {R"("boss": {"asset": "rooms/a.json"}, "rooms": [7])",
-       "stage.json: /fields/rooms/0: expected a template"},
+       "stage.json: /fields/rooms/0: expected {\"asset\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
@@ -82,7 +82,7 @@ TEST_F(LazyTemplateTest, TheNamingFileIsRefusedForAMissingOrMalformedName) {
   }
 }
 
-TEST_F(LazyTemplateTest, ABadTemplateFailsWhenFirstAskedForAndCanBeReadOnceMended) {
+TEST_F(LazyAssetTest, ABadTemplateFailsWhenFirstAskedForAndCanBeReadOnceMended) {
   assets_.Write("stage.json",
                 R"({"asset": "Stage", "fields": {"boss": {"asset": "rooms/boss.json"}}})");
   assets_.Write(

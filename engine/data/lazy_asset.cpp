@@ -1,4 +1,4 @@
-#include "engine/data/lazy_template.h"
+#include "engine/data/lazy_asset.h"
 
 #include "engine/data/asset_file.h"
 #include "engine/data/file_context.h"
@@ -9,22 +9,22 @@ namespace engine::detail {
 
 AssetStore& StoreBehind(LoadContext& context) {
   auto* file = dynamic_cast<AssetFileContext*>(&context);
-  if (!file) context.Fail("a template read on first use needs an asset file around it");
+  if (!file) context.Fail("a file read on first use needs an asset file around it");
   return file->session().store();
 }
 
-std::string LoadLazyTemplateFile(const nlohmann::json& j, LoadContext& context) {
+std::string LoadLazyAssetFile(const nlohmann::json& j, LoadContext& context) {
   if (!j.is_object())
-    context.Fail("expected a template {\"asset\": \"<file>\"} or null, found " + JsonKindName(j));
+    context.Fail("expected {\"asset\": \"<file>\"} or null, found " + JsonKindName(j));
   for (const auto& [member, value] : j.items()) {
     if (member != "asset") {
       LoadContext::Scope scope(context, member);
-      context.Fail("unknown member \"" + member + "\" of a template reference (known: asset)");
+      context.Fail("unknown member \"" + member + "\" of a file reference (known: asset)");
     }
   }
   LoadContext::Scope scope(context, "asset");
   auto path = j.find("asset");
-  if (path == j.end()) context.Fail("a template reference needs \"asset\"");
+  if (path == j.end()) context.Fail("a file reference needs \"asset\"");
   if (!path->is_string()) context.Fail("expected an asset path, found " + JsonKindName(*path));
   const std::string file = path->get<std::string>();
   try {
