@@ -99,11 +99,14 @@ int main(int argc, char** argv) {
   engine::Application& application = session->app();
   Game::GameController& game = *BaseCore::Controllers::Game;
   constexpr double kLevelSeconds = 10.0;
-  if (SlowestFrameUntil(
-          application, [&] { return game.IsInitiation; }, kLevelSeconds) < 0.0) {
+  const double firstLevel = SlowestFrameUntil(
+      application, [&] { return game.IsInitiation && !Game::GameController::IsLevelCreated; },
+      kLevelSeconds);
+  if (firstLevel < 0.0) {
     std::fprintf(stderr, "bench_startup: the first level was never built\n");
     return 1;
   }
+  std::printf("  first level, behind the curtain: %.1f ms (max frame)\n", firstLevel);
   const int levels = BaseCore::App::LevelsData()->AmountLevels();
   double slowest = 0.0;
   for (int switched = 1; switched < levels; ++switched) {
