@@ -15,9 +15,15 @@
 namespace engine::datatest {
 
 class Stage : public Asset {
-  ENGINE_TYPE(Stage) { type.Field("rooms", &Stage::rooms).Field("boss", &Stage::boss).Required(); }
+  ENGINE_TYPE(Stage) {
+    type.Field("rooms", &Stage::rooms)
+        .Field("boss", &Stage::boss)
+        .Required()
+        .Field("reward", &Stage::reward);
+  }
   std::vector<LazyAsset<Health>> rooms;
   LazyAsset<Health> boss;
+  LazyAsset<WeaponPreset> reward;
 };
 ENGINE_REGISTER(Stage)
 
@@ -103,6 +109,30 @@ TEST_F(LazyAssetTest, ABadTemplateFailsWhenFirstAskedForAndCanBeReadOnceMended) 
   boss = stage.value()->boss.Get();
   ASSERT_TRUE(boss) << boss.error();
   EXPECT_EQ(boss.value()->hp, 7);
+}
+
+TEST_F(LazyAssetTest, ADataAssetIsReadOnFirstUseAndMustBeOfTheNamedType) {
+  assets_.Write("presets/pistol.json", kPreset);
+  assets_.Write("stage.json", R"({"asset": "Stage", "fields": {
+      "boss": {"asset": "rooms/boss.json"}, "reward": {"asset": "presets/pistol.json"}}})");
+  AssetStore store(assets_.root());
+  Result<Stage*> stage = store.Load<Stage>("stage.json");
+  ASSERT_TRUE(stage) << stage.error();
+  EXPECT_FALSE(store.IsLoaded("presets/pistol.json"));
+  Result<WeaponPreset*> reward = stage.value()->reward.Get();
+  ASSERT_TRUE(reward) << reward.error();
+  EXPECT_TRUE(store.IsLoaded("presets/pistol.json"));
+
+  assets_.Write("stage.json", R"({"asset": "Stage", "fields": {
+      "boss": {"asset": "rooms/boss.json"}, "reward": {"asset": "rooms/a.json"}}})");
+  AssetStore other(assets_.root());
+  stage = other.Load<Stage>("stage.json");
+  ASSERT_TRUE(stage) << stage.error();
+  reward = stage.value()->reward.Get();
+  ASSERT_FALSE(reward);
+  EXPECT_NE(reward.error().find("rooms/a.json: /template: is a template, not a WeaponPreset"),
+            std::string::npos)
+      << reward.error();
 }
 
 }  // namespace engine::datatest
