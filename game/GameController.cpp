@@ -14,6 +14,7 @@
 #include "core/ads/AdPlacements.h"
 #include "core/analytics/Analytics.h"
 #include "engine/core/enum_table.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tweens.h"
@@ -160,7 +161,14 @@ engine::Routine GameController::CreateLevel(int number) {
   Events::BeginOfLevelCreation(_levelNumber);
 
   co_await engine::WaitSeconds(kLevelBuildDelay);
-  Level& level = scene().Instantiate(*entry->prefab);
+  // Read here, the first time the level is entered, while the curtain hides the switch.
+  engine::Result<Level*> prefab = entry->LoadPrefab();
+  if (!prefab) {
+    engine::LogError("the level is not built: " + prefab.error());
+    IsLevelCreated = false;
+    co_return;
+  }
+  Level& level = scene().Instantiate(*prefab.value());
   _level = &level;
   level.SetLevelData(entry);
   Controllers::Level = &level;

@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "engine/core/enum_table.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/storage/prefs.h"
 #include "game/Level.h"
 
@@ -19,26 +20,60 @@ std::string FirstLevelNumberKey(int index) {
 }
 
 bool IsMeleeCombat(const LevelData& entry) {
-  const Level* level = entry.prefab.Get();
-  return level && level->GameType == BaseCore::GameType::MeleeCombat;
+  return entry.prefab.IsSet() && entry.GameType == BaseCore::GameType::MeleeCombat;
+}
+
+// The first field of the level's own that the catalogue entry gives differently, if any.
+std::string Disagreement(const LevelData& entry, const Level& level) {
+  auto differs = [](const char* field, std::string_view listed, std::string_view own) {
+    return std::string(field) + ": is " + std::string(own) + ", but the level catalogue lists " +
+           std::string(listed);
+  };
+  if (level.GameType != entry.GameType)
+    return differs("GameType", engine::EnumName(entry.GameType), engine::EnumName(level.GameType));
+  if (level.IsBossLevel != entry.IsBossLevel)
+    return differs("IsBossLevel", entry.IsBossLevel ? "true" : "false",
+                   level.IsBossLevel ? "true" : "false");
+  if (level.WeaponsLevel != entry.WeaponsLevel)
+    return differs("WeaponsLevel", engine::EnumName(entry.WeaponsLevel),
+                   engine::EnumName(level.WeaponsLevel));
+  return {};
+}
+
+size_t LevelComponentIndex(const Level& level) {
+  const auto& components = level.gameObject().components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (components[i].get() == &level) return i;
+  return 0;
 }
 
 }  // namespace
 
+engine::Result<Level*> LevelData::LoadPrefab() {
+  engine::Result<Level*> level = prefab.Get();
+  if (!level) return level;
+  const std::string disagreement = Disagreement(*this, *level.value());
+  if (disagreement.empty()) return level;
+  // Where the level's own component writes the field.
+  return engine::Result<Level*>::Failure(prefab.file() + ": /template/components/" +
+                                         std::to_string(LevelComponentIndex(*level.value())) +
+                                         "/fields/" + disagreement);
+}
+
 void LevelData::SetName(int value) {
   _name = std::to_string(value);
-  const Level* level = prefab.Get();
-  if (!level) return;
+  if (!prefab.IsSet()) return;
   _name += enabled ? " open" : " close";
   _name += " ---> ";
-  _name += level->gameObject().name();
+  // Named by its file until it is read, so that labelling reads no level.
+  const Level* level = prefab.IsLoaded() ? prefab.Get().value() : nullptr;
+  _name += level ? level->gameObject().name() : prefab.file();
   _name += ", ";
-  _name += engine::EnumName(level->GameType);
+  _name += engine::EnumName(GameType);
   _name += ", ";
-  if (level->IsBossLevel) _name += "Boss, ";
-  if (level->WeaponsLevel != BaseCore::WeaponType::End &&
-      level->WeaponsLevel != BaseCore::WeaponType::No)
-    _name += engine::EnumName(level->WeaponsLevel);
+  if (IsBossLevel) _name += "Boss, ";
+  if (WeaponsLevel != BaseCore::WeaponType::End && WeaponsLevel != BaseCore::WeaponType::No)
+    _name += engine::EnumName(WeaponsLevel);
 }
 
 void LevelData::Reset(int newIndex) {
@@ -75,8 +110,11 @@ LevelData* LevelsData::GetLevelDataMeleeCombatEnabled() {
   return entry;
 }
 
-Level* LevelsData::GetPrefabByIndex(int index) const {
-  return _allLevels[static_cast<size_t>(index)].prefab.Get();
+Level* LevelsData::GetPrefabByIndex(int index) {
+  engine::Result<Level*> level = _allLevels[static_cast<size_t>(index)].LoadPrefab();
+  if (level) return level.value();
+  engine::LogError("the level is not read: " + level.error());
+  return nullptr;
 }
 
 void LevelsData::Load() {
@@ -139,7 +177,10 @@ void LevelData::Reflect(::engine::TypeBuilder<LevelData>& type) {
       .Field("enabled", &LevelData::enabled)
       .Field("firstLevelNumber", &LevelData::firstLevelNumber)
       .Field("prefab", &LevelData::prefab)
-      .Required();
+      .Required()
+      .Field("GameType", &LevelData::GameType)
+      .Field("IsBossLevel", &LevelData::IsBossLevel)
+      .Field("WeaponsLevel", &LevelData::WeaponsLevel);
 }
 
 }  // namespace Game

@@ -5,12 +5,16 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 #include "engine/core/type_registry.h"
+#include "engine/data/lazy_asset.h"
 #include "game/Level.h"
 
 namespace Game {
 
-// One entry of the catalogue: the level template and the player's history with it.
+// One entry of the catalogue: the level template and the player's history with it. The level is
+// read when it is first entered; what the menu shows of a level before that (its kind, boss
+// mark and reward) is written in the entry and must agree with the level's own fields.
 struct LevelData {
   ENGINE_TYPE(LevelData);
 
@@ -21,7 +25,14 @@ struct LevelData {
   bool enabled = false;
   // The one-based level number under which the player first played it; -1 = not yet.
   int firstLevelNumber = -1;
-  engine::Ref<Level> prefab;
+  engine::LazyAsset<Level> prefab;
+  BaseCore::GameType GameType = BaseCore::GameType::Shooting;
+  bool IsBossLevel = false;
+  BaseCore::WeaponType WeaponsLevel = BaseCore::WeaponType::No;
+
+  // The level template, read on first use; fails with the level file and the JSON pointer,
+  // also when the level disagrees with this entry.
+  engine::Result<Level*> LoadPrefab();
 
   // "<value>", then " open"/" close", the template's name, game type, boss mark and reward.
   void SetName(int value);
@@ -43,7 +54,8 @@ class LevelsData : public engine::Asset {
   LevelData& GetLevelDataByIndex(int index);
   // The next bonus level, or null (after a warning) when no melee level was reached.
   LevelData* GetLevelDataMeleeCombatEnabled();
-  Level* GetPrefabByIndex(int index) const;
+  // The level template at `index`, read on first use; null (after logging why) when it fails.
+  Level* GetPrefabByIndex(int index);
   const std::vector<LevelData>& AllLevels() const { return _allLevels; }
   void SetAllLevels(std::vector<LevelData> levels);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,10 +38,12 @@ struct IsRef : std::false_type {};
 template <class U>
 struct IsRef<Ref<U>> : std::true_type {};
 
-// References, lists and texts can be left empty by an author; other values always hold one.
+// References, lists, texts and other values that say they are empty can be left empty by an
+// author; other values always hold one.
 template <class M>
-constexpr bool kCanBeEmpty =
-    IsRef<M>::value || IsVector<M>::value || std::is_same_v<M, std::string>;
+constexpr bool kCanBeEmpty = IsRef<M>::value || requires(const M& value) {
+  { value.empty() } -> std::same_as<bool>;
+};
 
 template <class M>
 bool IsEmptyValue(const M& value) {
@@ -129,11 +132,12 @@ class TypeBuilder {
   }
 
   // Marks the field added last as one the game cannot run without: a file that leaves it empty
-  // (an empty reference, list or text) is refused, naming the file and the field's pointer.
+  // (an empty reference, list, text or template reference) is refused, naming the file and the
+  // field's pointer.
   TypeBuilder& Required() {
     FieldInfo& field = info_.fields.back();
     if (!field.isEmpty) {
-      std::fprintf(stderr, "%s.%s: only references, lists and texts can be required\n",
+      std::fprintf(stderr, "%s.%s: only values that can be empty can be required\n",
                    info_.name.c_str(), field.name.c_str());
       std::abort();
     }

@@ -8,7 +8,7 @@
 namespace engine {
 
 AssetStore::AssetStore(std::filesystem::path assetsRoot)
-    : state_(std::make_unique<AssetStoreState>(std::move(assetsRoot))) {
+    : state_(std::make_unique<AssetStoreState>(*this, std::move(assetsRoot))) {
   RegisterEngineTypes();
 }
 

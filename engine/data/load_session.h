@@ -29,6 +29,7 @@ class AssetLoadSession {
   void Commit() { added_.clear(); }
 
   Scene& storage() { return state_.storage; }
+  AssetStore& store() { return state_.store; }
   const std::filesystem::path& assetsRoot() const { return state_.root; }
   // Called by the file readers as soon as the file's object exists.
   void AddTemplate(const std::string& path, GameObject& root);

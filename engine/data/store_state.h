@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class AssetStore;
+
 // One loaded file of the asset store.
 struct StoredAsset {
   Object* object = nullptr;             // the template's root object or the data asset
@@ -22,8 +24,10 @@ struct StoredAsset {
 
 // Everything the asset store owns, shared with the load that fills it.
 struct AssetStoreState {
-  explicit AssetStoreState(std::filesystem::path assetsRoot) : root(std::move(assetsRoot)) {}
+  AssetStoreState(AssetStore& owner, std::filesystem::path assetsRoot)
+      : store(owner), root(std::move(assetsRoot)) {}
 
+  AssetStore& store;  // for references that read their file later, through the public calls
   std::filesystem::path root;
   Scene storage{SceneMode::Storage};
   std::unordered_map<std::string, StoredAsset> entries;

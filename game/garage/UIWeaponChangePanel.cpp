@@ -40,7 +40,7 @@ void UIWeaponChangePanel::HandlerCheckPointAchieved(CheckPoint& point) {
 
 bool UIWeaponChangePanel::IsShootingLevel() {
   const LevelData* data = Controllers::Game ? Controllers::Game->CurrentLevelData() : nullptr;
-  return data && data->prefab && data->prefab->GameType == BaseCore::GameType::Shooting;
+  return data && data->GameType == BaseCore::GameType::Shooting;
 }
 
 // A melee level has no firearm: its name, the arrows and the offer to keep one stay hidden.

@@ -27,9 +27,9 @@ bool IsNewWeapon(BaseCore::WeaponType weapon) {
 
 }  // namespace
 
-std::vector<Level*> UILevelProgress::StageLevels(int currentLevelNumber, int stageLength,
-                                                 int stageProgress) {
-  std::vector<Level*> stage;
+std::vector<const LevelData*> UILevelProgress::StageLevels(int currentLevelNumber, int stageLength,
+                                                           int stageProgress) {
+  std::vector<const LevelData*> stage;
   const LevelsData* levels = BaseCore::App::LevelsData();
   if (!levels || levels->AmountLevels() == 0) return stage;
   const int count = levels->AmountLevels();
@@ -37,7 +37,7 @@ std::vector<Level*> UILevelProgress::StageLevels(int currentLevelNumber, int sta
   const int repeatPoint =
       std::clamp(BaseCore::App::GameSettings()->NumberRepeatLevel(), 0, std::max(count - 1, 0));
   for (int index : StageIndexes(currentLevelNumber, stageLength, stageProgress, count, repeatPoint))
-    stage.push_back(levels->GetPrefabByIndex(index));
+    stage.push_back(&levels->AllLevels()[static_cast<size_t>(index)]);
   return stage;
 }
 
@@ -63,13 +63,13 @@ void UILevelProgress::UpdateInfo() {
   const GameController* game = BaseCore::Controllers::Game.Get();
   if (!state || !game) return;
   const int progress = state->stageProgress;
-  const std::vector<Level*> stage =
+  const std::vector<const LevelData*> stage =
       StageLevels(game->CurrentLevelNumber(), state->stageLength, progress);
   for (size_t k = 0; k < _uiCells.size(); ++k) {
     UICellProgressBar* cell = _uiCells[k].Get();
     if (!cell) continue;
     cell->ResetCell();
-    const Level* level = k < stage.size() ? stage[k] : nullptr;
+    const LevelData* level = k < stage.size() ? stage[k] : nullptr;
     if (level) {
       cell->SetBoss(level->IsBossLevel);
       cell->SetMeleeCombat(level->GameType == BaseCore::GameType::MeleeCombat);

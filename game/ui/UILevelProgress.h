@@ -10,7 +10,8 @@
 
 namespace Game {
 class Level;
-}
+struct LevelData;
+}  // namespace Game
 
 namespace Game::UI {
 
@@ -25,10 +26,10 @@ class UILevelProgress : public engine::Component {
   // How many times it was told to read them.
   int Updates() const { return _updates; }
 
-  // The level templates of the stage: `stageLength` levels of the play order from the one
+  // The catalogue entries of the stage: `stageLength` levels of the play order from the one
   // `stageProgress` places before the level numbered `currentLevelNumber` (one-based).
-  static std::vector<Level*> StageLevels(int currentLevelNumber, int stageLength,
-                                         int stageProgress);
+  static std::vector<const LevelData*> StageLevels(int currentLevelNumber, int stageLength,
+                                                   int stageProgress);
   // The catalogue indexes of those levels in a catalogue of `count` levels whose play order,
   // after the whole catalogue, repeats the levels from `repeatPoint` on.
   static std::vector<int> StageIndexes(int currentLevelNumber, int stageLength, int stageProgress,

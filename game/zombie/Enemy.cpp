@@ -105,7 +105,7 @@ void Enemy::SetSkin(BaseCore::EnemySkinType type) {
   _skinMeshs.clear();
   EnemiesSkinsData* skins = BaseCore::Controllers::SkinEnemy.Get();
   if (!skins) return;
-  if (const SkinEnemy* skin = skins->GetSkinEnemyByType(type)) _skinMeshs = skin->Meshs;
+  if (const SkinEnemy* skin = skins->GetSkinEnemyByType(type)) _skinMeshs = skin->ReadMeshes();
 }
 
 bool Enemy::IsStartingPath() const {

@@ -47,7 +47,9 @@ class GameRunTest : public ::testing::Test {
       if (i > 0) entries += ", ";
       const char* file =
           kinds[i] == 'm' ? "levels/Level_Short_Melee.json" : "levels/Level_Short.json";
-      entries += R"({"index": )" + std::to_string(i) + R"(, "prefab": {"asset": ")" + file + "\"}}";
+      const char* kind = kinds[i] == 'm' ? "MeleeCombat" : "Shooting";
+      entries += R"({"index": )" + std::to_string(i) + R"(, "prefab": {"asset": ")" + file +
+                 R"("}, "GameType": ")" + kind + "\"}";
     }
     BaseCore::testing::WriteText(
         assets_ / "settings/levels_data.json",

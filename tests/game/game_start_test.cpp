@@ -8,6 +8,7 @@
 #include "core/GameSettings.h"
 #include "core/PlayerState.h"
 #include "core/Settings.h"
+#include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/services/frame_rate_counter.h"
 #include "engine/storage/prefs.h"
@@ -93,6 +94,52 @@ TEST_F(GameStartTest, ABrokenCatalogueStopsStartUpNamingTheFileAndKeepsTheSavedP
   EXPECT_NE(boot.error().find("index"), std::string::npos) << boot.error();
   app_.reset();
   EXPECT_EQ(BaseCore::testing::ReadText(data_ / "prefs.json"), saved);
+}
+
+// Only the level the player starts at is read at start; a later level is read when it is
+// entered, and a broken one (its own fields, or fields that disagree with its catalogue entry)
+// is refused then, naming the level file and the pointer, while the game keeps running.
+TEST_F(GameStartTest, ALaterLevelIsReadWhenEnteredAndABrokenOneIsRefusedNamingItsFile) {
+  struct Case {
+    const char* level;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": "Broken", "components": [{"type": "Level", "fields": {"IsBossLevel": 3}}]})",
+       "levels/Level_Broken.json: /template/components/0/fields/IsBossLevel: expected true or "
+       "false"},
+      {R"({"instance": "levels/Level_Short.json", "overrides": [{"path": "", "component": 0, "fields": {"GameType": "MeleeCombat"}}]})",
+       "levels/Level_Broken.json: /template/components/0/fields/GameType: is MeleeCombat, but the "
+       "level catalogue lists Shooting"},
+  };
+  SetRepeatPoint(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    BaseCore::testing::WriteText(assets_ / "levels/Level_Broken.json",
+                                 std::string(R"({"template": )") + c.level + "}");
+    BaseCore::testing::WriteText(
+        assets_ / "settings/levels_data.json",
+        R"({"asset": "LevelsData", "fields": {"_allLevels": [{"index": 0, "prefab": {"asset": "levels/Level_Short.json"}}, {"index": 1, "prefab": {"asset": "levels/Level_Broken.json"}}]}})");
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+    std::vector<std::string> errors;
+    engine::SetLogSink([&](engine::LogLevel level, std::string_view message) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    Start();
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
+    EXPECT_TRUE(errors.empty());
+
+    Game().NextLevel();
+    Game().ButtonRestartLevel();
+    ASSERT_TRUE(RunUntil([&] { return !GameController::IsLevelCreated; }, 5.0));
+    engine::ResetLogSink();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(Game().CurrentLevel(), 1);
+    app_->RunFrame();
+    Stop();
+  }
 }
 
 TEST_F(GameStartTest, TheSystemSettingsApplyAtStartAndTheFrameLimitOneSecondLater) {

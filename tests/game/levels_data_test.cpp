@@ -29,6 +29,7 @@ class LevelsDataTest : public BaseCore::testing::GameStateTest {
       level.GameType = type;
       LevelData entry;
       entry.prefab = &level;
+      entry.GameType = type;
       entries.push_back(entry);
     }
     entries.emplace_back();
@@ -38,7 +39,7 @@ class LevelsDataTest : public BaseCore::testing::GameStateTest {
 
   std::string Pick() {
     LevelData* entry = catalogue_.GetLevelDataMeleeCombatEnabled();
-    return entry ? entry->prefab->gameObject().name() : "none";
+    return entry ? entry->prefab.Get().value()->gameObject().name() : "none";
   }
 
   LevelsData catalogue_;
@@ -61,10 +62,9 @@ TEST_F(LevelsDataTest, ResetClosesEveryEntryAndLabelsThem) {
 }
 
 TEST_F(LevelsDataTest, LabelNamesTheBossAndTheRewardWeapon) {
-  Level& boss = *catalogue_.GetPrefabByIndex(1);
+  LevelData& boss = catalogue_.GetLevelDataByIndex(1);
   boss.IsBossLevel = true;
   boss.WeaponsLevel = WeaponType::Pistol;
-  catalogue_.GetLevelDataByIndex(1);
   catalogue_.Update();
   EXPECT_EQ(catalogue_.AllLevels()[1]._name, "2 open ---> Melee_A, MeleeCombat, Boss, Pistol");
   boss.WeaponsLevel = WeaponType::End;
@@ -110,7 +110,7 @@ TEST_F(LevelsDataTest, SaveAndLoadKeepTheHistoryButNotTheCursor) {
   LevelsData reloaded;
   std::vector<LevelData> entries = catalogue_.AllLevels();
   for (LevelData& entry : entries)
-    entry = LevelData{"", 99, false, 0, entry.prefab};
+    entry = LevelData{"", 99, false, 0, entry.prefab, entry.GameType};
   reloaded.SetAllLevels(std::move(entries));
   reloaded.Load();
   for (int index = 0; index < reloaded.AmountLevels(); ++index) {
