@@ -51,13 +51,17 @@ void CollectUnder(const Transform& at, Canvas& canvas, glm::vec2 parentSize, Fad
   const FadeState fade = CombineFadeGroups(above, object);
   const RectTransform* rect = object.GetComponent<RectTransform>();
   const Rect local = rect ? rect->RectInParent(parentSize) : Rect{};
+  // The registered types tell a graphic or a control apart: the walk meets every component
+  // of the interface each frame, and a dynamic_cast for each showed in the busiest fight.
+  static const TypeInfo& graphicType = TypeRegistry::Get<Graphic>();
+  static const TypeInfo& controlType = TypeRegistry::Get<Selectable>();
   for (const auto& component : object.components()) {
     if (!component->isActiveAndEnabled() || component->destroyRequested()) continue;
-    if (controls)
-      if (const auto* control = dynamic_cast<const Selectable*>(component.get()))
-        controls->push_back(control);
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !rect) continue;
+    const TypeInfo& type = component->type();
+    if (controls && type.IsA(controlType))
+      controls->push_back(static_cast<const Selectable*>(component.get()));
+    if (!rect || !type.IsA(graphicType)) continue;
+    auto* graphic = static_cast<Graphic*>(component.get());
     const bool catchesPointer = graphic->raycastTarget() && fade.blocksRaycasts;
     if (walk == Walk::Raycast && !catchesPointer) continue;
     UIDrawItem item;
