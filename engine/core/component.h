@@ -90,7 +90,9 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyRequested_ = false;
-  int updateSlot_ = -1;
+  // Places in the scene's lists of live components: all of them, then one list per frame
+  // phase; -1 when not in that list.
+  int listSlots_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace engine

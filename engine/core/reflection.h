@@ -7,11 +7,13 @@
 //   TypeRegistry - every registered type, by C++ type and by name
 //   ENGINE_TYPE / ENGINE_REGISTER - how a type declares and registers itself
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -21,8 +23,25 @@
 
 namespace engine {
 
+class Component;
 class Object;
 struct TypeInfo;
+
+// The per-frame operations of a component type, one bit each: the scene calls each of them only
+// on the components whose type overrides it.
+enum FramePhase : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+
+namespace detail {
+// A member pointer still typed as Component's is the do-nothing default; any other type means
+// the component or one of its bases overrides the operation.
+template <class Fixed, class Update, class Late>
+constexpr uint8_t FramePhasesOf(Fixed, Update, Late) {
+  using Default = void (Component::*)();
+  return static_cast<uint8_t>((std::is_same_v<Fixed, Default> ? 0 : kFixedUpdatePhase) |
+                              (std::is_same_v<Update, Default> ? 0 : kUpdatePhase) |
+                              (std::is_same_v<Late, Default> ? 0 : kLateUpdatePhase));
+}
+}  // namespace detail
 
 // Originals mapped to their copies (objects, transforms and components) while a tree is
 // copied; references to anything outside the copied tree keep their target.
@@ -131,6 +150,8 @@ struct TypeInfo {
   std::function<bool(const Object&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // For a component type: which of FixedUpdate, Update and LateUpdate it overrides.
+  uint8_t framePhases = 0;
   // Rules on the authored values as a whole (a value that must index a list, ...), run by the
   // loader once the file's references are resolved; each Fails through the context.
   std::vector<std::function<void(const void* instance, LoadContext&)>> checks;
@@ -166,10 +187,15 @@ class TypeRegistry {
 
 // Inside a registered class: names the type and declares its Reflect, which lists the fields
 // that authored data fills and copies carry over, and the operations events may call.
-#define ENGINE_TYPE(T)                              \
- public:                                            \
-  using ReflectedSelf = T;                          \
-  static constexpr std::string_view kTypeName = #T; \
+// EngineFramePhases is a member so that it may name the class's own private overrides.
+#define ENGINE_TYPE(T)                                                                            \
+ public:                                                                                          \
+  using ReflectedSelf = T;                                                                        \
+  static constexpr std::string_view kTypeName = #T;                                               \
+  template <class Self = T>                                                                       \
+  static constexpr uint8_t EngineFramePhases() {                                                  \
+    return ::engine::detail::FramePhasesOf(&Self::FixedUpdate, &Self::Update, &Self::LateUpdate); \
+  }                                                                                               \
   static void Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
 // After the class, in its namespace: makes the type known by name before main starts, so

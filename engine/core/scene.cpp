@@ -133,8 +133,15 @@ void Scene::BringUp(Component& component) {
       component.destroyRequested_)
     return;
   component.live_ = true;
-  component.updateSlot_ = static_cast<int>(updating_.size());
-  updating_.push_back(&component);
+  const uint8_t phases = component.type_->framePhases;
+  const bool joins[kLiveListCount] = {true, (phases & kFixedUpdatePhase) != 0,
+                                      (phases & kUpdatePhase) != 0,
+                                      (phases & kLateUpdatePhase) != 0};
+  for (int list = 0; list < kLiveListCount; ++list) {
+    if (!joins[list]) continue;
+    component.listSlots_[list] = static_cast<int>(liveLists_[list].size());
+    liveLists_[list].push_back(&component);
+  }
   component.OnEnable();
   if (!component.started_) pendingStart_.emplace_back(&component);
 }
@@ -142,8 +149,12 @@ void Scene::BringUp(Component& component) {
 void Scene::BringDown(Component& component) {
   if (!component.live_) return;
   component.live_ = false;
-  updating_[component.updateSlot_] = nullptr;
-  component.updateSlot_ = -1;
+  for (int list = 0; list < kLiveListCount; ++list) {
+    int& slot = component.listSlots_[list];
+    if (slot < 0) continue;
+    liveLists_[list][slot] = nullptr;
+    slot = -1;
+  }
   component.OnDisable();
 }
 
@@ -313,22 +324,23 @@ void Scene::FreeComponent(Component& component) {
 // ---- Frame phases ----------------------------------------------------------------------------
 
 template <class Fn>
-void Scene::ForEachUpdating(Fn&& fn) {
+void Scene::ForEachLive(LiveList list, Fn&& fn) {
+  std::vector<Component*>& members = liveLists_[list];
   ++updateDepth_;
   // Components enabled during the walk join at the end and are reached in the same walk only
   // once started; disabled ones leave a hole that is closed afterwards.
-  for (size_t i = 0; i < updating_.size(); ++i) {
-    Component* component = updating_[i];
+  for (size_t i = 0; i < members.size(); ++i) {
+    Component* component = members[i];
     if (component && component->started_) fn(*component);
   }
   if (--updateDepth_ == 0) {
     size_t kept = 0;
-    for (Component* component : updating_) {
+    for (Component* component : members) {
       if (!component) continue;
-      component->updateSlot_ = static_cast<int>(kept);
-      updating_[kept++] = component;
+      component->listSlots_[list] = static_cast<int>(kept);
+      members[kept++] = component;
     }
-    updating_.resize(kept);
+    members.resize(kept);
   }
 }
 
@@ -348,7 +360,7 @@ void Scene::RunInput() {
 }
 
 void Scene::RunFixedStep(float step) {
-  ForEachUpdating([](Component& component) { component.FixedUpdate(); });
+  ForEachLive(kFixedUpdating, [](Component& component) { component.FixedUpdate(); });
   for (SceneSystem* system : SystemsSnapshot())
     system->OnFixedStep(step);
 }
@@ -363,7 +375,7 @@ void Scene::RunStartsAndUpdates() {
       component->Start();
     }
   }
-  ForEachUpdating([](Component& component) { component.Update(); });
+  ForEachLive(kUpdating, [](Component& component) { component.Update(); });
 }
 
 void Scene::RunRoutinesAndSystems() {
@@ -373,7 +385,7 @@ void Scene::RunRoutinesAndSystems() {
 }
 
 void Scene::RunLateUpdates() {
-  ForEachUpdating([](Component& component) { component.LateUpdate(); });
+  ForEachLive(kLateUpdating, [](Component& component) { component.LateUpdate(); });
   for (SceneSystem* system : SystemsSnapshot())
     system->OnLateUpdate();
 }
@@ -396,7 +408,7 @@ void Scene::RunCoveredSystems() {
 }
 
 void Scene::RunCoveredLateUpdates() {
-  ForEachUpdating([](Component& component) {
+  ForEachLive(kLateUpdating, [](Component& component) {
     if (component.UpdatesWhenCovered()) component.LateUpdate();
   });
   for (SceneSystem* system : SystemsSnapshot())
@@ -409,11 +421,11 @@ void Scene::RunCoveredEndOfFrame() {
 }
 
 void Scene::SendApplicationPause(bool paused) {
-  ForEachUpdating([paused](Component& component) { component.OnApplicationPause(paused); });
+  ForEachLive(kAllLive, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void Scene::SendApplicationQuit() {
-  ForEachUpdating([](Component& component) { component.OnApplicationQuit(); });
+  ForEachLive(kAllLive, [](Component& component) { component.OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,8 +145,11 @@ class Scene {
                      std::unordered_set<const GameObject*>& known, bool joining);
   void RunOnDestroy(GameObject& object);
   void FreeComponent(Component& component);
+  // The lists of live components: every one (for pause and quit), then those whose type has
+  // FixedUpdate, Update, LateUpdate; each in the order the components came alive.
+  enum LiveList { kAllLive, kFixedUpdating, kUpdating, kLateUpdating, kLiveListCount };
   template <class Fn>
-  void ForEachUpdating(Fn&& fn);
+  void ForEachLive(LiveList list, Fn&& fn);
   std::vector<SceneSystem*> SystemsSnapshot() const;
 
   struct PendingDestroy {
@@ -161,7 +165,7 @@ class Scene {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> updating_;
+  std::array<std::vector<Component*>, kLiveListCount> liveLists_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;

@@ -160,14 +160,15 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 position) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-  Moved();
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(glm::quat rotation) {
   rotation = glm::normalize(rotation);
-  localRotation_ =
+  const glm::quat local =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+  if (SameBits(localRotation_, local)) return;
+  localRotation_ = local;
   Moved();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -45,15 +46,21 @@ class Transform : public Object {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
+  // Writing the pose an object already has keeps what is known of the world poses below it:
+  // the canvases and the interface settle their layout every frame.
   void SetLocalPosition(glm::vec3 position) {
+    if (SameBits(localPosition_, position)) return;
     localPosition_ = position;
     Moved();
   }
   void SetLocalRotation(glm::quat rotation) {
-    localRotation_ = glm::normalize(rotation);
+    rotation = glm::normalize(rotation);
+    if (SameBits(localRotation_, rotation)) return;
+    localRotation_ = rotation;
     Moved();
   }
   void SetLocalScale(glm::vec3 scale) {
+    if (SameBits(localScale_, scale)) return;
     localScale_ = scale;
     Moved();
   }
@@ -101,6 +108,11 @@ class Transform : public Object {
 
   // The world pose kept so far, one bit each.
   enum WorldPart : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+  // Bit for bit, so that writing -0 over 0 or a NaN still counts as a change.
+  template <class V>
+  static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
   void Moved() {
     if (holdsWorldPose_) ForgetWorldPose();
   }

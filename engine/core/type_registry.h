@@ -192,9 +192,10 @@ const TypeInfo& TypeRegistry::Get() {
     auto built = std::make_unique<TypeInfo>();
     built->name = std::string(T::kTypeName);
     built->cppType = typeid(T);
-    if constexpr (std::is_base_of_v<Component, T>)
+    if constexpr (std::is_base_of_v<Component, T>) {
       built->kind = TypeKind::Component;
-    else if constexpr (std::is_base_of_v<Object, T>)
+      built->framePhases = T::template EngineFramePhases<T>();
+    } else if constexpr (std::is_base_of_v<Object, T>)
       built->kind = TypeKind::Asset;
     else
       built->kind = TypeKind::Record;

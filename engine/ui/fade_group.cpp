@@ -16,9 +16,11 @@ FadeState ResolveFadeGroups(const GameObject& object) {
 FadeState CombineFadeGroups(FadeState above, const GameObject& object) {
   FadeState own;
   bool ignoreAbove = false;
+  // By registered type, not dynamic_cast: the interface walks ask every object each frame.
+  static const TypeInfo& groupType = TypeRegistry::Get<FadeGroup>();
   for (const auto& component : object.components()) {
-    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
-    if (!group || !group->isActiveAndEnabled()) continue;
+    if (!component->type().IsA(groupType) || !component->isActiveAndEnabled()) continue;
+    const auto* group = static_cast<const FadeGroup*>(component.get());
     own.alpha *= group->alpha();
     own.interactable = own.interactable && group->interactable();
     own.blocksRaycasts = own.blocksRaycasts && group->blocksRaycasts();

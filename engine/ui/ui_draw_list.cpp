@@ -36,23 +36,34 @@ Rect Bounds(const std::array<glm::vec2, 4>& corners) {
   return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+// What a walk down a canvas is for: drawing wants every graphic and the controls that tint
+// them; a raycast wants only the graphics that catch the pointer, and skips placing the rest.
+enum class Walk { Draw, Raycast };
+
 // One walk down a canvas: each object's rectangle comes from its parent's size and its fade
 // state from its parent's, so nothing is looked up twice. The controls met on the way are kept
-// in `controls` when given, to tint their graphics.
+// in `controls` when drawing, to tint their graphics.
 void CollectUnder(const Transform& at, Canvas& canvas, glm::vec2 parentSize, FadeState above,
-                  std::vector<UIDrawItem>& items, std::vector<const Selectable*>* controls) {
+                  Walk walk, std::vector<UIDrawItem>& items,
+                  std::vector<const Selectable*>* controls) {
   const GameObject& object = at.gameObject();
   if (!object.activeInHierarchy() || object.destroyRequested()) return;
   const FadeState fade = CombineFadeGroups(above, object);
   const RectTransform* rect = object.GetComponent<RectTransform>();
   const Rect local = rect ? rect->RectInParent(parentSize) : Rect{};
+  // The registered types tell a graphic or a control apart: the walk meets every component
+  // of the interface each frame, and a dynamic_cast for each showed in the busiest fight.
+  static const TypeInfo& graphicType = TypeRegistry::Get<Graphic>();
+  static const TypeInfo& controlType = TypeRegistry::Get<Selectable>();
   for (const auto& component : object.components()) {
     if (!component->isActiveAndEnabled() || component->destroyRequested()) continue;
-    if (controls)
-      if (const auto* control = dynamic_cast<const Selectable*>(component.get()))
-        controls->push_back(control);
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !rect) continue;
+    const TypeInfo& type = component->type();
+    if (controls && type.IsA(controlType))
+      controls->push_back(static_cast<const Selectable*>(component.get()));
+    if (!rect || !type.IsA(graphicType)) continue;
+    auto* graphic = static_cast<Graphic*>(component.get());
+    const bool catchesPointer = graphic->raycastTarget() && fade.blocksRaycasts;
+    if (walk == Walk::Raycast && !catchesPointer) continue;
     UIDrawItem item;
     item.graphic = graphic;
     item.canvas = &canvas;
@@ -64,20 +75,20 @@ void CollectUnder(const Transform& at, Canvas& canvas, glm::vec2 parentSize, Fad
     item.screenRect = Bounds(item.corners);
     item.color = graphic->color();
     item.groupAlpha = fade.alpha;
-    item.catchesPointer = graphic->raycastTarget() && fade.blocksRaycasts;
+    item.catchesPointer = catchesPointer;
     items.push_back(item);
   }
   const glm::vec2 size = rect ? local.size() : glm::vec2(0.0f);
   for (const Transform* child : at.children())
-    CollectUnder(*child, canvas, size, fade, items, controls);
+    CollectUnder(*child, canvas, size, fade, walk, items, controls);
 }
 
-void CollectCanvas(Canvas& canvas, std::vector<UIDrawItem>& items,
+void CollectCanvas(Canvas& canvas, Walk walk, std::vector<UIDrawItem>& items,
                    std::vector<const Selectable*>* controls) {
   canvas.rectTransform().SyncHierarchy();
   const Transform* parent = canvas.transform().parent();
   const FadeState above = parent ? ResolveFadeGroups(parent->gameObject()) : FadeState{};
-  CollectUnder(canvas.transform(), canvas, glm::vec2(0.0f), above, items, controls);
+  CollectUnder(canvas.transform(), canvas, glm::vec2(0.0f), above, walk, items, controls);
 }
 
 }  // namespace
@@ -107,7 +118,7 @@ std::vector<UIDrawItem> CollectUIDrawList(const Scene& scene) {
   std::vector<UIDrawItem> items;
   std::vector<const Selectable*> controls;
   for (Canvas* canvas : CollectRootCanvases(scene))
-    CollectCanvas(*canvas, items, &controls);
+    CollectCanvas(*canvas, Walk::Draw, items, &controls);
   std::unordered_map<const Graphic*, Color> tints;
   for (const Selectable* control : controls)
     if (const Graphic* target = control->targetGraphic()) tints[target] = control->tint();
@@ -121,7 +132,7 @@ std::vector<UIDrawItem> CollectUIDrawList(const Scene& scene) {
 std::vector<GameObject*> UIRaycastAll(const Scene& scene, glm::vec2 screenPoint) {
   std::vector<UIDrawItem> items;
   for (Canvas* canvas : CollectRootCanvases(scene))
-    CollectCanvas(*canvas, items, nullptr);
+    CollectCanvas(*canvas, Walk::Raycast, items, nullptr);
   std::vector<GameObject*> hits;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     // The bounds rule most graphics out before the exact test in the element's own space.

@@ -203,6 +203,81 @@ TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryActiveComponent) {
   EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "a.Resume", "a.Quit"}));
 }
 
+// Components that each have only some of the frame phases, with the override as private,
+// protected or inherited from a base.
+struct Stepper : Component {
+  ENGINE_TYPE(Stepper) {}
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+
+ private:
+  void FixedUpdate() override { journal->push_back(label + ".FixedUpdate"); }
+};
+
+struct Follower : Component {
+  ENGINE_TYPE(Follower) {}
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+
+ protected:
+  void LateUpdate() override { journal->push_back(label + ".LateUpdate"); }
+};
+
+struct FollowerWithUpdate : Follower {
+  ENGINE_TYPE(FollowerWithUpdate) {}
+
+ private:
+  void Update() override { journal->push_back(label + ".Update"); }
+};
+
+struct Quiet : Component {
+  ENGINE_TYPE(Quiet) {}
+};
+
+TEST(FramePhases, AComponentTypeKnowsWhichPhasesItOverrides) {
+  const struct {
+    const TypeInfo& type;
+    int phases;
+  } cases[] = {
+      {TypeRegistry::Get<Stepper>(), kFixedUpdatePhase},
+      {TypeRegistry::Get<Follower>(), kLateUpdatePhase},
+      {TypeRegistry::Get<FollowerWithUpdate>(), kLateUpdatePhase | kUpdatePhase},
+      {TypeRegistry::Get<Quiet>(), 0},
+      {TypeRegistry::Get<Recorder>(), kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(int{c.type.framePhases}, c.phases) << c.type.name;
+}
+
+TEST_F(LifecycleTest, EachPhaseRunsItsComponentsInTheOrderTheyCameAlive) {
+  auto& object = app->scene().CreateObject("A");
+  auto& stepper = object.AddComponent<Stepper>();
+  stepper.journal = &journal;
+  stepper.label = "s";
+  object.AddComponent<Quiet>();
+  auto& both = object.AddComponent<FollowerWithUpdate>();
+  both.journal = &journal;
+  both.label = "b";
+  auto& follower = object.AddComponent<Follower>();
+  follower.journal = &journal;
+  follower.label = "f";
+  Add(object, "r");
+  app->RunFrame();
+  journal.clear();
+  app->RunFrame();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"s.FixedUpdate", "r.FixedUpdate", "b.Update", "r.Update",
+                                      "b.LateUpdate", "f.LateUpdate", "r.LateUpdate"}));
+  // Enabled again, a component goes to the end of each list it is in.
+  both.SetEnabled(false);
+  both.SetEnabled(true);
+  journal.clear();
+  app->RunFrame();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"s.FixedUpdate", "r.FixedUpdate", "r.Update", "b.Update",
+                                      "f.LateUpdate", "r.LateUpdate", "b.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
   auto& object = app->scene().CreateObject("A");
   auto& recorder = object.AddComponent<Recorder>();
