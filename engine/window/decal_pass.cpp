@@ -44,17 +44,7 @@ void DecalPass::Draw(const Scene& scene, const RenderView& view) {
                    [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
   for (const Quad& quad : quads_)
     batch_.Quad(quad.texture, quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]);
-  if (batch_.empty()) return;
-  glEnable(GL_BLEND);
-  SetAlphaBlending();
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -4.0f);
-  batch_.Flush(program_, view.viewProjection);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
+  FlushOntoSurfaces(batch_, program_, view.viewProjection, 4.0f);
 }
 
 }  // namespace engine

@@ -60,17 +60,7 @@ void ShadowPass::Draw(const Scene& scene, const RenderView& view) {
     };
     batch_.Quad(disc_.id(), corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));
   }
-  if (batch_.empty()) return;
-  glEnable(GL_BLEND);
-  SetAlphaBlending();
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -2.0f);
-  batch_.Flush(program_, view.viewProjection);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
+  FlushOntoSurfaces(batch_, program_, view.viewProjection, 2.0f);
 }
 
 }  // namespace engine
