@@ -41,6 +41,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -93,6 +94,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<RectTransform>();
   TypeRegistry::Get<Renderer>();
   TypeRegistry::Get<Rigidbody>();
+  TypeRegistry::Get<SafeArea>();
   TypeRegistry::Get<Selectable>();
   TypeRegistry::Get<SkinnedMeshRenderer>();
   TypeRegistry::Get<Slider>();

@@ -71,16 +71,46 @@ class HudLayoutTest : public testing::GameRunTest {
     return nullptr;
   }
 
+  // Every element inside the area (the screen, or its safe part) and none over another.
   void ExpectApart(const std::vector<Placed>& placed, const ScreenSize& size) {
+    ExpectApartWithin(
+        placed, size,
+        {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)});
+  }
+
+  void ExpectApartWithin(const std::vector<Placed>& placed, const ScreenSize& size,
+                         const engine::Rect& area) {
     for (size_t i = 0; i < placed.size(); ++i) {
       const engine::Rect& r = placed[i].rect;
-      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= size.width &&
-                  r.y + r.height <= size.height)
-          << placed[i].name << " leaves the " << size.width << "x" << size.height << " screen";
+      EXPECT_TRUE(Inside(r, area))
+          << placed[i].name << " leaves the " << area.width << "x" << area.height << " area at "
+          << area.x << "," << area.y << " of the " << size.width << "x" << size.height << " screen";
       for (size_t j = i + 1; j < placed.size(); ++j)
         EXPECT_FALSE(Overlap(r, placed[j].rect)) << placed[i].name << " covers " << placed[j].name
                                                  << " at " << size.width << "x" << size.height;
     }
+  }
+
+  static bool Inside(const engine::Rect& r, const engine::Rect& area) {
+    constexpr float kRounding = 0.01f;
+    return r.x >= area.x - kRounding && r.y >= area.y - kRounding &&
+           r.x + r.width <= area.x + area.width + kRounding &&
+           r.y + r.height <= area.y + area.height + kRounding;
+  }
+
+  // The start screen's buttons and labels that own a rectangle.
+  std::vector<Placed> MenuElements() {
+    std::vector<Placed> placed;
+    engine::Transform* menu = app_->scene().Find("UI")->transform().Find("Main/Menu");
+    if (!menu) return placed;
+    for (const char* path :
+         {"Title", "CurrentLevel", "Version", "ButtonGarage", "ButtonSettings", "ButtonMelee"}) {
+      engine::Transform* object = menu->Find(path);
+      if (!object || !object->gameObject().activeInHierarchy()) continue;
+      if (auto* rect = object->gameObject().GetComponent<engine::RectTransform>())
+        placed.push_back({path, rect->GetScreenRect()});
+    }
+    return placed;
   }
 
   // The screen box of a zombie's posed body.
@@ -157,6 +187,51 @@ TEST_F(HudLayoutTest, NoTwoElementsOverlapFromTheStartToTheFirstStandAtEverySize
     EXPECT_GT(zombies, 0);
     EXPECT_TRUE(hidden.empty()) << hidden.size() << " zombies under the tutorial, "
                                 << *hidden.begin();
+    Stop();
+  }
+}
+
+struct NotchedScreen {
+  ScreenSize size;
+  engine::SafeInsets insets;
+};
+
+// A notched phone (47 points at the top, 34 for the home bar) at one and three pixels a point,
+// and the same phone turned, with the notch at the side.
+constexpr std::array<NotchedScreen, 3> kNotchedScreens{{
+    {{390, 844}, {.left = 0, .top = 47, .right = 0, .bottom = 34}},
+    {{1170, 2532}, {.left = 0, .top = 141, .right = 0, .bottom = 102}},
+    {{540, 960}, {.left = 40, .top = 0, .right = 25, .bottom = 20}},
+}};
+
+TEST_F(HudLayoutTest, TheHudAndStartScreenStayInsideTheSafeArea) {
+  for (const NotchedScreen& notched : kNotchedScreens) {
+    const ScreenSize& size = notched.size;
+    const engine::SafeInsets& insets = notched.insets;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Start();
+    auto& screen = app_->scene().GetSystem<engine::Screen>();
+    screen.SetSize(size.width, size.height);
+    screen.SetSafeInsets(insets);
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
+    app_->RunFrame();
+    // Screen rectangles count up from the bottom edge.
+    const engine::Rect safe{static_cast<float>(insets.left), static_cast<float>(insets.bottom),
+                            static_cast<float>(size.width - insets.left - insets.right),
+                            static_cast<float>(size.height - insets.top - insets.bottom)};
+
+    const std::vector<Placed> menu = MenuElements();
+    EXPECT_FALSE(menu.empty());
+    for (const Placed& element : menu)
+      EXPECT_TRUE(Inside(element.rect, safe)) << element.name << " lies under the notch";
+
+    Tap({size.width * 0.5f, size.height * 0.5f});
+    app_->RunSeconds(1.0);
+    std::vector<std::string> walking = kHud;
+    walking.insert(walking.end(), kCarousel.begin(), kCarousel.end());
+    const std::vector<Placed> onTheWay = Elements(walking);
+    EXPECT_GE(onTheWay.size(), kHud.size());
+    ExpectApartWithin(onTheWay, size, safe);
     Stop();
   }
 }
