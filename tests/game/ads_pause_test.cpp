@@ -52,6 +52,17 @@ class AdsPauseTest : public GameRunTest {
       if (events[i] == event) return i;
     return events.size();
   }
+  // A short catalogue started and the pistol offered at the level's weapon point.
+  void PlayToAPistolOffer() {
+    UseShortCatalogue("ss");
+    Start();
+    ASSERT_TRUE(RunUntilFirstLevelBuilt());
+    app_->RunSeconds(3.0);
+    Tap({270.0f, 480.0f});
+    ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::GamePlay; }, 5.0));
+    Controllers::UI->ShowWeaponRreceivingScreen(WeaponType::Pistol);
+    BaseCore::Events::PointWeapon();
+  }
 };
 
 // A rewarded ad to keep the weapon being tried, shown mid-fight (the in-level panel leaves the
@@ -91,14 +102,7 @@ TEST_F(AdsPauseTest, AnAdMidFightHurtsNothingAndStopsTheClock) {
 // The weapon offer at the end of a level, taken for an ad: the ad plays first, then the level
 // finishes and the win screen pays, and the garage opens on the new weapon.
 TEST_F(AdsPauseTest, AWeaponOfferTakenForAnAdPlaysTheAdBeforeTheFinish) {
-  UseShortCatalogue("ss");
-  Start();
-  ASSERT_TRUE(RunUntilFirstLevelBuilt());
-  app_->RunSeconds(3.0);
-  Tap({270.0f, 480.0f});
-  ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::GamePlay; }, 5.0));
-  Controllers::UI->ShowWeaponRreceivingScreen(WeaponType::Pistol);
-  BaseCore::Events::PointWeapon();
+  ASSERT_NO_FATAL_FAILURE(PlayToAPistolOffer());
   auto* offer = app_->scene().FindObjectOfType<UI::WeaponRreceivingScreen>();
   ASSERT_NE(offer, nullptr);
   ASSERT_EQ(offer->TypeWeapon(), WeaponType::Pistol);
@@ -138,14 +142,7 @@ TEST_F(AdsPauseTest, AWeaponOfferTakenForAnAdPlaysTheAdBeforeTheFinish) {
 
 // The weapon an ad paid for is on disk before the level even finishes.
 TEST_F(AdsPauseTest, AWeaponOfferPaidForSurvivesAKillBeforeTheFinish) {
-  UseShortCatalogue("ss");
-  Start();
-  ASSERT_TRUE(RunUntilFirstLevelBuilt());
-  app_->RunSeconds(3.0);
-  Tap({270.0f, 480.0f});
-  ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::GamePlay; }, 5.0));
-  Controllers::UI->ShowWeaponRreceivingScreen(WeaponType::Pistol);
-  BaseCore::Events::PointWeapon();
+  ASSERT_NO_FATAL_FAILURE(PlayToAPistolOffer());
   app_->RunSeconds(1.0);
   app_->scene().FindObjectOfType<UI::WeaponRreceivingScreen>()->ReceiveButtonClick();
   ASSERT_TRUE(RunUntil([&] { return Pistol().IsReceived; }, 5.0));

@@ -6,13 +6,6 @@
 namespace engine::testing {
 namespace {
 
-void ExpectSafeRect(const Rect& actual, Rect expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
-
 struct SafeAreaCase {
   const char* name;
   int width, height;
@@ -41,9 +34,9 @@ TEST_P(SafeAreaTest, FillsTheScreenMinusTheInsets) {
   screen.SetSafeInsets(c.insets);
   app.RunFrame();
 
-  ExpectSafeRect(safe.GetScreenRect(), c.expected);
-  ExpectSafeRect(backdrop.GetScreenRect(),
-                 {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)});
+  ExpectRect(safe.GetScreenRect(), c.expected);
+  ExpectRect(backdrop.GetScreenRect(),
+             {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)});
   const Rect placed = corner.GetScreenRect();
   EXPECT_NEAR(placed.x + placed.width, c.expected.x + c.expected.width, 1e-3f);
   EXPECT_NEAR(placed.y + placed.height, c.expected.y + c.expected.height, 1e-3f);
@@ -72,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UITest, SafeAreaFollowsNewInsetsAtTheNextFrame) {
   RectTransform& safe = CreateUIObject(scene, "Safe", &root());
   safe.gameObject().AddComponent<SafeArea>();
-  ExpectSafeRect(safe.GetScreenRect(), {0, 0, 1080, 1920});
+  ExpectRect(safe.GetScreenRect(), {0, 0, 1080, 1920});
   screen.SetSafeInsets({.top = 100});
   app.RunFrame();
-  ExpectSafeRect(safe.GetScreenRect(), {0, 0, 1080, 1820});
+  ExpectRect(safe.GetScreenRect(), {0, 0, 1080, 1820});
   screen.SetSafeInsets({});
   app.RunFrame();
-  ExpectSafeRect(safe.GetScreenRect(), {0, 0, 1080, 1920});
+  ExpectRect(safe.GetScreenRect(), {0, 0, 1080, 1920});
 }
 
 }  // namespace

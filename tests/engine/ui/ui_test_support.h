@@ -141,4 +141,12 @@ inline std::string KindName(const ::testing::TestParamInfo<PointerKind>& info) {
   return info.param == PointerKind::Mouse ? "Mouse" : "Touch";
 }
 
+// A laid-out rectangle, to a thousandth of a pixel.
+inline void ExpectRect(const Rect& actual, Rect expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
 }  // namespace engine::testing
