@@ -30,6 +30,17 @@ def full():
     return rt((0, 0), (1, 1))
 
 
+def safe_area(children):
+    """The screen minus the notch and the home bar: a screen's buttons and texts go in here,
+    its backdrops beside it."""
+    return ui("Safe", [full(), {"type": "SafeArea"}], children)
+
+
+def screen_cover():
+    """Keeps a backdrop or flash under the notch and the home bar inside a safe-area group."""
+    return {"type": "ScreenCover"}
+
+
 def ui(name, comps, children=None, active=None):
     node = {"name": name, "components": comps}
     if active is not None: node["active"] = active
@@ -121,7 +132,7 @@ WIN_BACKDROP = [0.02, 0.1, 0.18, 0.88]
 
 
 def win_screen():
-    progress = "WeaponProgress"
+    progress = "Safe/WeaponProgress"
     # The backdrop darkens the level all around the showcase's window; its fill closes the
     # window while no weapon turns there.
     backdrop = ui("Backdrop", [full()], backdrop_around(WIN_SHOWCASE_WINDOW, WIN_BACKDROP) + [
@@ -129,36 +140,37 @@ def win_screen():
     return {"template": ui("WinScreen", [
         full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
         {"type": "WinScreen", "fields": {
-            "_gridLayoutGroupStatsPanel": {"path": "Achievements"},
-            "_bagMoneyPanel": {"path": "BagMoney"},
+            "_gridLayoutGroupStatsPanel": {"path": "Safe/Achievements"},
+            "_bagMoneyPanel": {"path": "Safe/BagMoney"},
             "_prefabBonusBoss": cell_asset("boss_bonus"), "_prefabLevelBonus": cell_asset("level_bonus"),
             "_prefabHeadShot": cell_asset("head_shot"), "_prefabBodyBlast": cell_asset("body_blast"),
             "_prefabArmShot": cell_asset("arm_shot"), "_prefabLegShot": cell_asset("leg_shot"),
-            "_titleLevelCompleted": {"path": "Title"}, "_background": {"path": ""},
-            "_rectTransformTitle": {"path": "Title"},
-            "_rectTransformBagMoneyPanel": {"path": "BagMoney"},
-            "_rectTransformAchievementPanel": {"path": "Achievements"},
-            "_rectTransformButtonContinue": {"path": "ContinueHint"},
+            "_titleLevelCompleted": {"path": "Safe/Title"}, "_background": {"path": ""},
+            "_rectTransformTitle": {"path": "Safe/Title"},
+            "_rectTransformBagMoneyPanel": {"path": "Safe/BagMoney"},
+            "_rectTransformAchievementPanel": {"path": "Safe/Achievements"},
+            "_rectTransformButtonContinue": {"path": "Safe/ContinueHint"},
             "_uiProgressWeaponPanel": {"path": progress},
             "_showcaseWindowFill": {"path": "Backdrop/WindowFill"},
-            "_targetBagMoney": {"path": "BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
+            "_targetBagMoney": {"path": "Safe/BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
         backdrop,
-        ui("Title", [rt((0.5, 0.84), size=(1000, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
+        safe_area([
+        ui("Title", [rt((0.5, 0.84), size=(900, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
         ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
                         {"type": "BagMoneyPanel", "fields": {
-                            "_imageBagMoney": {"path": "BagMoney/Bag"},
-                            "_rootSum": {"path": "BagMoney/Sum"},
-                            "_textCoins": {"path": "BagMoney/Sum/Value"}}}], [
+                            "_imageBagMoney": {"path": "Safe/BagMoney/Bag"},
+                            "_rootSum": {"path": "Safe/BagMoney/Sum"},
+                            "_textCoins": {"path": "Safe/BagMoney/Sum/Value"}}}], [
             ui("Bag", [rt((0.5, 0.6), size=(220, 200)), image([0.72, 0.5, 0.2, 1])], [
                 ui("Neck", [rt((0.5, 1), size=(110, 50), pos=(0, 10)), image([0.6, 0.4, 0.15, 1])]),
                 label("$", 120, [1, 0.9, 0.4, 1])]),
             ui("Sum", [rt((0.5, 0.1), size=(400, 100))], [
                 ui("Value", [full(), text("0", 84)])]),
         ]),
-        ui("Achievements", [rt((0.5, 0.38), size=(960, 380)),
+        ui("Achievements", [rt((0.5, 0.38), size=(900, 380)),
                             {"type": "GridLayoutGroup", "fields": {
                                 "cellSize": [280, 170], "spacing": [30, 30], "columns": 3}}]),
-        ui(progress, [rt((0.5, 0.36), size=(900, 600)),
+        ui("WeaponProgress", [rt((0.5, 0.36), size=(900, 600)),
                       {"type": "UIProgressWeaponPanel", "fields": {
                           "_rectTransformTitle": {"path": progress + "/Title"},
                           "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
@@ -171,11 +183,13 @@ def win_screen():
                 slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
                 ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
         ]),
-        # The showcase's window: the weapon's own camera draws the turning weapon into it.
+        ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
+        ]),
+        # The showcase's window: the weapon's own camera draws the turning weapon into it. It
+        # keeps to the backdrop's frame, so that the backdrop's hole and the window stay one.
         ui("ImageWeapon", [rt(*WIN_SHOWCASE_WINDOW)], [
             ui("Caption", [rt((0.5, 0), size=(640, 60), pos=(0, 30)),
                            text("NEW WEAPON", 40, [0.8, 0.85, 0.9, 1])])]),
-        ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
     ])}
 
 
@@ -184,35 +198,37 @@ def weapon_receiving_screen():
         full(), {"type": "FadeGroup"},
         {"type": "WeaponRreceivingScreen", "fields": {
             "_root": {"path": ""}, "_background": {"path": "Background"},
-            "_rectTransformTitle": {"path": "Title"},
+            "_rectTransformTitle": {"path": "Safe/Title"},
             "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
-            "_rectTransformButtonsPanel": {"path": "ButtonsPanel"},
-            "_rectTransformProgressPanel": {"path": "Progress"},
-            "_rectTransformButtonContinue": {"path": "ButtonContinue"},
-            "_textTitle": {"path": "Title/Value"}}}], [
+            "_rectTransformButtonsPanel": {"path": "Safe/ButtonsPanel"},
+            "_rectTransformProgressPanel": {"path": "Safe/Progress"},
+            "_rectTransformButtonContinue": {"path": "Safe/ButtonContinue"},
+            "_textTitle": {"path": "Safe/Title/Value"}}}], [
         # The backdrop darkens the level around a clear window where the weapon showcase turns;
         # its own image is invisible and only keeps taps from reaching the level.
         ui("Background", [full(), {"type": "FadeGroup", "fields": {"alpha": 0}},
                           image([0, 0, 0, 0], True)], backdrop_around(SHOWCASE_WINDOW)),
-        ui("Title", [rt((0.5, 0.82), size=(1000, 220))], [
-            ui("Caption", [rt((0.5, 1), size=(1000, 80), pos=(0, -40)),
-                           text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
-            ui("Value", [rt((0.5, 0.35), size=(1000, 140)), text("", 100, GOLD)])]),
         # The showcase's window: the weapon's own camera draws the turning weapon into it.
         ui("ImageWeapon", [rt(*SHOWCASE_WINDOW)]),
+        safe_area([
+        ui("Title", [rt((0.5, 0.82), size=(900, 220))], [
+            ui("Caption", [rt((0.5, 1), size=(900, 80), pos=(0, -40)),
+                           text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
+            ui("Value", [rt((0.5, 0.35), size=(900, 140)), text("", 100, GOLD)])]),
         ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
             ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
                                         [0.85, 0.85, 0.9, 1])])]),
         ui("ButtonsPanel", [rt((0.5, 0.33), size=(640, 190))], [
-            button("ButtonReceive", "ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
+            button("ButtonReceive", "Safe/ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
                    [{"target": "", "component": "WeaponRreceivingScreen",
                      "operation": "ReceiveButtonClick"}],
                    [ui("AdMark", [rt((0, 1), size=(110, 56), pos=(60, 0)), image([1, 0.85, 0.1, 1])],
                        [label("AD", 36, [0.1, 0.08, 0.02, 1])]),
                     label("TAKE IT NOW", 64)])]),
-        button("ButtonContinue", "ButtonContinue", rt((0.5, 0.18), size=(480, 130)),
+        button("ButtonContinue", "Safe/ButtonContinue", rt((0.5, 0.18), size=(480, 130)),
                [0.55, 0.55, 0.6, 1], [{"target": "", "component": "WeaponRreceivingScreen",
                                         "operation": "ContinueButtonClick"}], [label("NO, THANKS", 56)]),
+        ]),
     ])}
 
 
@@ -222,9 +238,11 @@ def tutorial_screen():
         {"type": "TutorialScreen", "fields": {"_canvasGroup": {"path": ""}}}], [
         # In the sky band above the street: the zombies walk below the horizon, which runs at
         # about the camera's height through the aim, so the band never hides them.
-        ui("Hint", [rt((0.5, 0.7), size=(900, 220)), image([0, 0, 0, 0.55])], [
-            ui("Finger", [rt((0.5, 0.78), size=(80, 80)), image(WHITE, sprite="ui/hand_tap")]),
-            ui("Text", [rt((0.5, 0.3), size=(880, 110)), text("DRAG TO AIM, RELEASE TO SHOOT", 46)])]),
+        safe_area([
+            ui("Hint", [rt((0.5, 0.7), size=(900, 220)), image([0, 0, 0, 0.55])], [
+                ui("Finger", [rt((0.5, 0.78), size=(80, 80)), image(WHITE, sprite="ui/hand_tap")]),
+                ui("Text", [rt((0.5, 0.3), size=(880, 110)),
+                            text("DRAG TO AIM, RELEASE TO SHOOT", 46)])])]),
     ])}
 
 
@@ -235,7 +253,8 @@ RED = [0.85, 0.12, 0.1, 1]
 
 def hud():
     return {"template": ui("Hud", [full()], [
-        ui("ScreenGlow", [full(), {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+        ui("ScreenGlow", [full(), screen_cover(),
+                          {"type": "FadeGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                           image([0.9, 0.05, 0.02, 0.45]),
                           {"type": "ScreenGlow", "fields": {"_canvasGroup": {"path": "ScreenGlow"}}}],
            active=False),
@@ -286,14 +305,15 @@ def level_strip():
             ui("Boss", [rt((0.5, 0.5), size=(44, 44)), image([0.8, 0.15, 0.1, 1])], [label("B", 34)], active=False),
             ui("Weapon", [rt((0.5, 0.5), size=(44, 44)), image([0.2, 0.5, 0.9, 1])], [label("W", 34)], active=False),
             ui("Melee", [rt((0.5, 0.5), size=(44, 44)), image([0.75, 0.75, 0.8, 1])], [label("M", 34)], active=False)]))
+    # The end icons sit inside the strip's box, so a narrow screen does not cut them.
     return {"template": ui("LevelProgress", [
-        rt((0.5, 0.72), size=(900, 110)),
+        rt((0.5, 0.71), size=(840, 110)),
         {"type": "UILevelProgress", "fields": {
             "_imageCurrentLevel": {"path": "Current"}, "_imageNextLevel": {"path": "Next"},
             "_uiCells": paths}}], [
-        ui("Current", [rt((0, 0.5), size=(90, 90), pos=(-10, 0)), image([0.4, 0.55, 0.3, 1])]),
+        ui("Current", [rt((0, 0.5), size=(90, 90), pos=(45, 0)), image([0.4, 0.55, 0.3, 1])]),
         ui("Cells", [rt((0.5, 0.5), size=(660, 110))], cells),
-        ui("Next", [rt((1, 0.5), size=(90, 90), pos=(10, 0)), image([0.3, 0.35, 0.55, 1])]),
+        ui("Next", [rt((1, 0.5), size=(90, 90), pos=(-45, 0)), image([0.3, 0.35, 0.55, 1])]),
     ])}
 
 

@@ -95,6 +95,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<Renderer>();
   TypeRegistry::Get<Rigidbody>();
   TypeRegistry::Get<SafeArea>();
+  TypeRegistry::Get<ScreenCover>();
   TypeRegistry::Get<Selectable>();
   TypeRegistry::Get<SkinnedMeshRenderer>();
   TypeRegistry::Get<Slider>();

@@ -18,15 +18,29 @@ void TutorialScreen::OnDestroy() {
   if (_canvasGroup) scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
 }
 
+namespace {
+
+bool Playing() {
+  const GameController* game = BaseCore::Controllers::Game.Get();
+  return game && game->State == BaseCore::StateScreen::GamePlay;
+}
+
+}  // namespace
+
 void TutorialScreen::Show() {
   if (_isShow) return;
   _isShow = true;
+  _waitsForPlay = true;
   gameObject().SetActive(true);
-  scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
-  engine::FadeTo(*_canvasGroup, 1.0f, kShowDuration);
 }
 
 void TutorialScreen::Update() {
+  if (_waitsForPlay) {
+    if (!Playing()) return;
+    _waitsForPlay = false;
+    scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
+    engine::FadeTo(*_canvasGroup, 1.0f, kShowDuration);
+  }
   const engine::Input& input = scene().GetSystem<engine::Input>();
   const bool touched = input.touchCount() > 0 ? input.GetTouch(0).phase == engine::TouchPhase::Began
                                               : input.GetMouseButtonDown();
@@ -35,7 +49,7 @@ void TutorialScreen::Update() {
 
 void TutorialScreen::Hide() {
   GameController* game = BaseCore::Controllers::Game.Get();
-  if (!game || game->State != BaseCore::StateScreen::GamePlay || !_isShow) return;
+  if (!Playing() || !_isShow || _waitsForPlay) return;
   _isShow = false;
   scene().GetSystem<engine::Tweens>().Kill(*_canvasGroup);
   const engine::Ref<engine::GameObject> self = &gameObject();

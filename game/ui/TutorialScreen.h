@@ -7,8 +7,9 @@
 
 namespace Game::UI {
 
-// The tutorial hint shown at a tutorial checkpoint, created anew at each show. It fades out at
-// the player's first touch during play.
+// The tutorial hint shown at a tutorial checkpoint, created anew at each show. A checkpoint
+// reached under the start screen keeps it back until the level is played, so that it does not
+// cover the menu. It fades out at the player's first touch during play.
 class TutorialScreen : public engine::Component {
   ENGINE_TYPE(TutorialScreen);
 
@@ -29,6 +30,8 @@ class TutorialScreen : public engine::Component {
  private:
   engine::Ref<engine::FadeGroup> _canvasGroup;
   bool _isShow = false;
+  // Shown while the start screen is still up: it fades in once play begins.
+  bool _waitsForPlay = false;
 };
 ENGINE_REGISTER(TutorialScreen)
 

@@ -63,7 +63,7 @@ class HudLayoutTest : public testing::GameRunTest {
   // The tutorial band on the screen; null while no tutorial is up.
   const engine::Rect* TutorialHint() {
     for (UI::TutorialScreen* tutorial : app_->scene().FindObjectsOfType<UI::TutorialScreen>()) {
-      engine::Transform* hint = tutorial->transform().Find("Hint");
+      engine::Transform* hint = tutorial->transform().Find("Safe/Hint");
       if (!hint) continue;
       hint_ = hint->gameObject().GetComponent<engine::RectTransform>()->GetScreenRect();
       return &hint_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/safe_area.h"
+#include "engine/ui/ui_draw_list.h"
 #include "ui_test_support.h"
 
 namespace engine::testing {
@@ -72,6 +73,35 @@ TEST_F(UITest, SafeAreaFollowsNewInsetsAtTheNextFrame) {
   screen.SetSafeInsets({});
   app.RunFrame();
   ExpectRect(safe.GetScreenRect(), {0, 0, 1080, 1920});
+}
+
+// A cover under a safe-area group reaches every edge of the screen, notch and home bar included,
+// from the first frame of new insets and back to the group's own rectangle without insets; a
+// tap under the notch lands on it.
+TEST_F(UITest, AScreenCoverInsideTheSafeAreaCoversTheWholeScreenAndCatchesTapsUnderTheNotch) {
+  screen.SetSize(540, 960);
+  RectTransform& safe = CreateUIObject(scene, "Safe", &root());
+  safe.gameObject().AddComponent<SafeArea>();
+  RectTransform& group = CreateUIObject(scene, "Group", &safe.transform());
+  group.SetAnchors({0, 0}, {1, 1});
+  group.SetSizeDelta({0, 0});
+  RectTransform& cover = Panel("Cover", group.transform(), {100, 100}, {10, 10});
+  cover.SetPivot({0.2f, 0.9f});
+  cover.gameObject().AddComponent<ScreenCover>();
+  app.RunFrame();
+  ExpectRect(cover.GetScreenRect(), {0, 0, 540, 960});
+
+  for (const SafeInsets& insets :
+       {SafeInsets{.top = 47, .bottom = 34}, SafeInsets{.left = 40, .right = 25, .bottom = 20}}) {
+    screen.SetSafeInsets(insets);
+    app.RunFrame();
+    ExpectRect(cover.GetScreenRect(), {0, 0, 540, 960});
+    EXPECT_EQ(UIRaycast(scene, {270, 959}), &cover.gameObject());
+  }
+  EXPECT_NEAR(group.GetScreenRect().x, 40.0f, 1e-3f) << "the group stays inset";
+  screen.SetSafeInsets({});
+  app.RunFrame();
+  ExpectRect(cover.GetScreenRect(), {0, 0, 540, 960});
 }
 
 }  // namespace
