@@ -59,6 +59,30 @@ std::string ReadSide(std::string_view flag, std::string_view value, int& out) {
   return error;
 }
 
+// "top,right,bottom,left" in pixels, as CSS orders the safe-area insets; together they leave
+// some of the screen.
+std::string ReadSafeInsets(std::string_view value, Options& options) {
+  std::vector<std::string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t comma = value.find(',', from);
+    parts.push_back(value.substr(from, comma - from));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  if (parts.size() != 4)
+    return "--safe-insets: " + Quoted(value) + " is not four pixel counts top,right,bottom,left";
+  int64_t edges[4] = {};
+  for (size_t i = 0; i < 4; ++i)
+    if (std::string error = ReadWholeNumber("--safe-insets", parts[i], 0, kMaxScreenSide, edges[i]);
+        !error.empty())
+      return error;
+  options.safeInsets = {.left = static_cast<int>(edges[3]),
+                        .top = static_cast<int>(edges[0]),
+                        .right = static_cast<int>(edges[1]),
+                        .bottom = static_cast<int>(edges[2])};
+  return {};
+}
+
 struct FlagRule {
   bool takesValue;
   bool repeatable;
@@ -151,6 +175,7 @@ const std::map<std::string, FlagRule, std::less<>>& Flags() {
       {"--height",
        {true, false,
         [](std::string_view v, Options& o) { return ReadSide("--height", v, o.height); }}},
+      {"--safe-insets", {true, false, ReadSafeInsets}},
       {"--assets",
        {true, false,
         [](std::string_view v, Options& o) {
@@ -267,6 +292,11 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
     return ParsedOptions::Failure("--audio-out records a headless run only (add --headless)");
   if (std::string error = CheckFrameTiming(options); !error.empty())
     return ParsedOptions::Failure(error);
+  if (const engine::SafeInsets& insets = options.safeInsets;
+      insets.left + insets.right >= options.width || insets.top + insets.bottom >= options.height)
+    return ParsedOptions::Failure("--safe-insets: the insets leave nothing of the " +
+                                  std::to_string(options.width) + "x" +
+                                  std::to_string(options.height) + " screen");
   if (!options.screenshots.empty() && options.screenshots.back().at < 0.0)
     return ParsedOptions::Failure("--screenshot " + options.screenshots.back().file.string() +
                                   " has no --at");
@@ -285,6 +315,8 @@ std::string UsageText(std::string_view program) {
          "  --fps F              frames per second of a headless run (default 60)\n"
          "  --width W            screen width in pixels, 64..8192 (default 540)\n"
          "  --height H           screen height in pixels, 64..8192 (default 960)\n"
+         "  --safe-insets T,R,B,L  a notch and home bar: the pixels at the top, right,\n"
+         "                       bottom and left edge the screens keep clear (default 0)\n"
          "  --seed N             seed of the game's random numbers (default: 1 headless,\n"
          "                       a new one in a window)\n"
          "  --data-dir DIR       where progress is kept (else $GRAVERUN_DATA_DIR, then\n"

@@ -9,6 +9,7 @@
 
 #include "app/BotSkill.h"
 #include "engine/core/result.h"
+#include "engine/platform/screen.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ struct Options {
   std::optional<uint64_t> seed;
   int width = 540;
   int height = 960;
+  // A notch and a home bar to lay the screens out around, as a phone reports them.
+  engine::SafeInsets safeInsets;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> script;
   bool autoplay = false;

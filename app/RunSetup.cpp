@@ -51,6 +51,7 @@ std::optional<SessionSetup> PrepareSession(const Options& options, std::ostream&
     setup.seed = options.headless ? kHeadlessSeed : std::random_device()();
   setup.width = options.width;
   setup.height = options.height;
+  setup.safeInsets = options.safeInsets;
   setup.autoplay = options.autoplay;
   setup.botSkill = options.botSkill;
   return setup;

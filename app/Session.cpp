@@ -28,6 +28,7 @@ engine::Result<std::unique_ptr<Session>> Session::Start(SessionSetup setup) {
   std::unique_ptr<Session> session(new Session(setup));
   engine::Application& app = *session->app_;
   app.scene().GetSystem<engine::Screen>().SetSize(setup.width, setup.height);
+  app.scene().GetSystem<engine::Screen>().SetSafeInsets(setup.safeInsets);
 
   engine::Result<std::unique_ptr<BaseCore::GameBoot>> boot =
       BaseCore::GameBoot::Start(app, {setup.assetsFolder, setup.dataFolder, setup.sceneFile});

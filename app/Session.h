@@ -11,6 +11,7 @@
 #include "app/RunSummary.h"
 #include "engine/core/application.h"
 #include "engine/core/result.h"
+#include "engine/platform/screen.h"
 #include "engine/storage/data_folder_lock.h"
 
 namespace BaseCore {
@@ -32,6 +33,7 @@ struct SessionSetup {
   uint64_t seed = 0;
   int width = 540;
   int height = 960;
+  engine::SafeInsets safeInsets;
   std::unique_ptr<engine::TimeSource> timeSource;
   // Where progress lines go; none when null.
   std::ostream* progressOut = nullptr;

@@ -194,6 +194,10 @@ int main(int argc, char** argv) {
                  "--script\n";
     return app::kExitBadInput;
   }
+  if (options.safeInsets != engine::SafeInsets{}) {
+    std::cerr << "graverun: the page takes its safe area from the browser, not --safe-insets\n";
+    return app::kExitBadInput;
+  }
   if (!options.dataDir) options.dataDir = app::kDataFolder;
   if (!options.assetsDir) options.assetsDir = app::kAssetsFolder;
   const bool fixedStep = std::any_of(args.begin(), args.end(), [](const std::string& arg) {

@@ -494,28 +494,48 @@ CELL_OFF = [0.25, 0.25, 0.3, 1]
 CELL_ON = [1, 0.78, 0.2, 1]
 
 
-def cells(prefix, count, width, gap, height):
-    left = -(count * width + (count - 1) * gap) / 2 + width / 2
-    return [ui("Cell%d" % i, [rt((0.5, 0.5), size=(width, height), pos=(left + i * (width + gap), 0)),
-                             image(CELL_OFF),
-                             {"type": "UISlot", "fields": {
-                                 "_image": {"path": prefix + "Cell%d" % i},
-                                 "_colorInactive": CELL_OFF, "_colorActive": CELL_ON}}])
-            for i in range(count)]
+def spread_cells(prefix, count, width, gap, height, span):
+    """Cells as fractions of a row `span` wide, so that they keep their places at that width and
+    narrow with the row on a narrower screen."""
+    left = (span - (count * width + (count - 1) * gap)) / 2
+    found = []
+    for i in range(count):
+        low = (left + i * (width + gap)) / span
+        high = (left + i * (width + gap) + width) / span
+        found.append(ui("Cell%d" % i, [rt((low, 0.5), (high, 0.5), size=(0, height)),
+                                       image(CELL_OFF),
+                                       {"type": "UISlot", "fields": {
+                                           "_image": {"path": prefix + "Cell%d" % i},
+                                           "_colorInactive": CELL_OFF, "_colorActive": CELL_ON}}]))
+    return found
+
+
+def across(y, height, margin, centre_shift=0):
+    """A row across its parent less `margin` on each side (plus a shift), at `y` from the
+    middle: at the 1080-wide 9:16 screen the panels are 1000 wide, on a taller phone they narrow
+    with it instead of running off its sides."""
+    return rt((0, 0.5), (1, 0.5), size=(-2 * margin, height), pos=(centre_shift, y))
+
+
+def between(left, right, height, y_anchor=0.5, y=0):
+    """Stretched from `left` units past the parent's left edge to `right` units short of its
+    right edge."""
+    return rt((0, y_anchor), (1, y_anchor), size=(-(left + right), height),
+              pos=((left - right) / 2, y))
 
 
 def info_line(index, param):
     path = PANEL + "InfoPanel/Line%d/" % index
     y = 25 - index * 82
     return ui("Line%d" % index, [
-        rt((0.5, 0.5), size=(960, 70), pos=(0, y)),
+        across(y, 70, 20),
         {"type": "InformationLine", "fields": {
             "_plusValue": {"path": path + "Plus"}, "_progressValue": {"path": path + "Value"},
             "_oneStepProgress": {"path": path + "Plus/Step"},
             "_imageCurrent": {"path": path + "Bar/Current"}, "_imageNext": {"path": path + "Bar/Next"},
             "_paramType": param}}], [
         ui("Name", [rt((0, 0.5), size=(260, 70), pos=(130, 0)), text(param, 38, [0.85, 0.85, 0.9, 1])]),
-        ui("Bar", [rt((0.5, 0.5), size=(420, 30), pos=(30, 0)), image([0.15, 0.15, 0.18, 1])], [
+        ui("Bar", [between(300, 240, 30), image([0.15, 0.15, 0.18, 1])], [
             ui("Next", [rt((0, 0), (1, 1)), image([0.4, 0.85, 0.4, 1], imageType="Filled",
                                                    fillMethod="Horizontal", fillAmount=0)]),
             ui("Current", [rt((0, 0), (1, 1)), image([1, 0.78, 0.2, 1], imageType="Filled",
@@ -530,11 +550,11 @@ def info_line(index, param):
 def info_panel():
     path = PANEL + "InfoPanel/"
     return ui("InfoPanel", [
-        rt((0.5, 0.5), size=(1000, 360), pos=(0, -80)), image([0.08, 0.08, 0.1, 0.85]),
+        across(-80, 360, 40), image([0.08, 0.08, 0.1, 0.85]),
         {"type": "UIInfoPanel", "fields": {
             "_nameWeapon": {"path": path + "Name"}, "_levelWeapon": {"path": path + "Level/Value"},
             "_informationLines": [{"path": path + "Line%d" % i} for i in range(3)]}}], [
-        ui("Name", [rt((0, 1), size=(600, 90), pos=(320, -55)), text("", 60, [1, 0.92, 0.6, 1])]),
+        ui("Name", [between(20, 290, 90, y_anchor=1, y=-55), text("", 60, [1, 0.92, 0.6, 1])]),
         ui("Level", [rt((1, 1), size=(260, 90), pos=(-150, -55))], [
             ui("Caption", [rt((0, 0), (0.5, 1)), text("LV", 44, [0.85, 0.85, 0.9, 1])]),
             ui("Value", [rt((0.5, 0), (1, 1)), text("1", 56)]),
@@ -545,7 +565,7 @@ def info_panel():
 def full_progress():
     path = PANEL + "FullProgress/"
     return ui("FullProgress", [
-        rt((0.5, 0.5), size=(1000, 120), pos=(0, -330)),
+        across(-330, 120, 40),
         {"type": "UIFullProgressPanel", "fields": {
             "_textCurrentLevel": {"path": path + "CurrentLevel/Value"},
             "_textNextLevel": {"path": path + "NextLevel/Value"},
@@ -554,7 +574,7 @@ def full_progress():
             "_rootCurrentLevel": {"path": path + "CurrentLevel"}}}], [
         ui("CurrentLevel", [rt((0, 0.5), size=(140, 110), pos=(70, 0)), image([0.2, 0.45, 0.85, 1])], [
             ui("Value", [rt((0, 0), (1, 1)), text("1", 60)])]),
-        ui("Bar", [rt((0.5, 0.5), size=(700, 50))], cells(path + "Bar/", 15, 40, 6, 40)),
+        ui("Bar", [between(150, 150, 50)], spread_cells(path + "Bar/", 15, 40, 6, 40, 700)),
         ui("NextLevel", [rt((1, 0.5), size=(140, 110), pos=(-70, 0)), image([0.55, 0.3, 0.8, 1])], [
             ui("Value", [rt((0, 0), (1, 1)), text("2", 60)])]),
     ])
@@ -564,7 +584,7 @@ def parameter_slot(index, param):
     path = PANEL + "Slots/Slot%d/" % index
     y = 120 - index * 125
     return ui("Slot%d" % index, [
-        rt((0.5, 0.5), size=(1000, 115), pos=(0, y)), image([0.1, 0.1, 0.13, 0.9]),
+        across(y, 115, 0), image([0.1, 0.1, 0.13, 0.9]),
         {"type": "ParameterSlot", "fields": {
             "_upgradeScreen": {"path": "UpgradeCanvas"},
             "_progressBar": [{"path": path + "Steps/Cell%d" % i} for i in range(5)],
@@ -574,7 +594,7 @@ def parameter_slot(index, param):
             "_imageButton": {"path": path + "ButtonBuy"},
             "_colorInactiveButton": [0.45, 0.45, 0.45, 1], "_colorActiveButton": [0.2, 0.72, 0.3, 1]}}], [
         ui("Name", [rt((0, 0.5), size=(280, 100), pos=(150, 0)), text(param, 40)]),
-        ui("Steps", [rt((0.5, 0.5), size=(330, 60), pos=(-20, 0))], cells(path + "Steps/", 5, 56, 8, 44)),
+        ui("Steps", [between(315, 355, 60)], spread_cells(path + "Steps/", 5, 56, 8, 44, 330)),
         button("ButtonBuy", path + "ButtonBuy", rt((1, 0.5), size=(250, 95), pos=(-135, 0)),
                [0.2, 0.72, 0.3, 1], [call(path[:-1], "ParameterSlot", "ButtonClick")], [
                    ui("Coin", [rt((0, 0.5), size=(44, 44), pos=(36, 0)), image([1, 0.8, 0.2, 1])]),
@@ -596,13 +616,14 @@ def upgrade_screen():
     swipe = ui("SwipeArea", [rt((0, 0.62), (1, 0.9)), image([0, 0, 0, 0], True),
                              {"type": "SwipePanel", "fields": {
                                  "OnSwipeLeft": [right], "OnSwipeRight": [left]}}])
-    panel = ui("Panel", [rt((0, 0), (1, 1)), animator("upgrade_screen")], [
+    # The panel keeps to the safe area; the animator only scales it.
+    panel = ui("Panel", [rt((0, 0), (1, 1)), {"type": "SafeArea"}, animator("upgrade_screen")], [
         swipe,
-        ui("Title", [rt((0.5, 1), size=(800, 140), pos=(0, -100)), text("GARAGE", 96, [1, 0.9, 0.6, 1])]),
+        ui("Title", [rt((0.5, 1), size=(800, 120), pos=(0, -215)), text("GARAGE", 96, [1, 0.9, 0.6, 1])]),
         ui("Coins", [rt((1, 1), size=(300, 100), pos=(-175, -100)), image([0.1, 0.1, 0.12, 0.8]),
                      {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": PANEL + "Coins/Value"}}}], [
             ui("Coin", [rt((0, 0.5), size=(60, 60), pos=(50, 0)), image([1, 0.8, 0.2, 1])]),
-            ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56)])]),
+            ui("Value", [rt((0, 0), (1, 1), size=(-60, 0), pos=(30, 0)), text("0", 56)])]),
         button("ButtonGetMoney", PANEL + "ButtonGetMoney", rt((0, 1), size=(300, 100), pos=(175, -100)),
                [0.85, 0.45, 0.1, 1], [call(PANEL + "ButtonGetMoney", "ButtonGetMoney", "ClickButton")], [
                    ui("Caption", [rt((0, 0), (0.4, 1)), text("AD", 40)]),
@@ -619,7 +640,7 @@ def upgrade_screen():
         ], active=False),
         info_panel(),
         full_progress(),
-        ui("Slots", [rt((0.5, 0.5), size=(1000, 380), pos=(0, -580))],
+        ui("Slots", [across(-580, 380, 40)],
            [parameter_slot(i, p) for i, (p, _) in enumerate(PARAMS)]),
         button("ButtonContinue", PANEL + "ButtonContinue", rt((0.5, 0), size=(520, 130), pos=(0, 90)),
                [0.2, 0.7, 0.3, 1], [call("UpgradeCanvas", "UpgradeScreen", "TapToContinueButton")],

@@ -170,7 +170,8 @@ def win_screen():
         ui("Achievements", [rt((0.5, 0.38), size=(900, 380)),
                             {"type": "GridLayoutGroup", "fields": {
                                 "cellSize": [280, 170], "spacing": [30, 30], "columns": 3}}]),
-        ui("WeaponProgress", [rt((0.5, 0.36), size=(900, 600)),
+        # The weapon's name above the showcase's window and its progress below it.
+        ui("WeaponProgress", [full(),
                       {"type": "UIProgressWeaponPanel", "fields": {
                           "_rectTransformTitle": {"path": progress + "/Title"},
                           "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
@@ -178,8 +179,9 @@ def win_screen():
                           "_textTitle": {"path": progress + "/Title"},
                           "_slider": {"path": progress + "/Progress/Bar"},
                           "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
-            ui("Title", [rt((0.5, 1), size=(900, 120), pos=(0, -60)), text("", 80, GOLD)]),
-            ui("Progress", [rt((0.5, 0), size=(800, 160), pos=(0, 80))], [
+            ui("Title", [rt((0.5, WIN_SHOWCASE_WINDOW[1][1]), size=(900, 120), pos=(0, 76.8)),
+                         text("", 80, GOLD)]),
+            ui("Progress", [rt((0.5, WIN_SHOWCASE_WINDOW[0][1]), size=(800, 160), pos=(0, -114.4))], [
                 slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
                 ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
         ]),
@@ -276,11 +278,11 @@ def hud():
                     {"type": "FadeGroup", "fields": {"blocksRaycasts": False}}], [
             ui("Back", [full(), image([0, 0, 0, 0.45])]),
             ui("Shell", [rt((0, 0.5), size=(34, 70), pos=(45, 0)), image([0.85, 0.6, 0.2, 1])]),
-            ui("Counter", [rt((0, 0), (1, 1), pos=(25, 0)), text("0/0", 70)])]),
+            ui("Counter", [rt((0, 0), (1, 1), size=(-50, 0), pos=(25, 0)), text("0/0", 70)])]),
         ui("Coins", [rt((1, 1), size=(260, 80), pos=(-160, -200)),
                      {"type": "UIStatsCoins", "fields": {"_textMoney": {"path": "Coins/Value"}}}], [
             ui("Coin", [rt((0, 0.5), size=(56, 56), pos=(36, 0)), image(WHITE, sprite="ui/coin")]),
-            ui("Value", [rt((0, 0), (1, 1), pos=(30, 0)), text("0", 56, GOLD)])]),
+            ui("Value", [rt((0, 0), (1, 1), size=(-60, 0), pos=(30, 0)), text("0", 56, GOLD)])]),
         ui("Fps", [rt((1, 1), size=(140, 44), pos=(-90, -34)), text("", 32, [1, 1, 1, 0.6]),
                    {"type": "TextAverageFps", "fields": {"_text": {"path": "Fps"}}}]),
     ])}

@@ -58,6 +58,16 @@ TEST(CommandLineTest, GoodCommandLines) {
          EXPECT_EQ(o.width, 64);
          EXPECT_EQ(o.height, 8192);
        }},
+      {"--safe-insets 47,0,34,0",
+       [](const Options& o) {
+         EXPECT_EQ(o.safeInsets,
+                   (engine::SafeInsets{.left = 0, .top = 47, .right = 0, .bottom = 34}));
+       }},
+      {"--safe-insets=0,25,20,40",
+       [](const Options& o) {
+         EXPECT_EQ(o.safeInsets,
+                   (engine::SafeInsets{.left = 40, .top = 0, .right = 25, .bottom = 20}));
+       }},
       {"--seed 18446744073709551615",
        [](const Options& o) { EXPECT_EQ(o.seed, 18446744073709551615ull); }},
       {"--headless --audio-out=run.wav",
@@ -124,6 +134,13 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlag) {
       {"--height 8193", "--height: '8193' is outside 64..8192"},
       {"--width wide", "--width: 'wide' is not a whole number"},
       {"--seed -4", "--seed: '-4' is not a whole number from 0"},
+      {"--safe-insets 47,0,34", "--safe-insets: '47,0,34' is not four pixel counts"},
+      {"--safe-insets 47,0,34,0,1", "--safe-insets: '47,0,34,0,1' is not four pixel counts"},
+      {"--safe-insets 47,,34,0", "--safe-insets: '' is not a whole number"},
+      {"--safe-insets 47,-1,34,0", "--safe-insets: '-1' is negative"},
+      {"--safe-insets 500,0,460,0", "--safe-insets: the insets leave nothing of the 540x960"},
+      {"--width 100 --safe-insets 0,50,0,50",
+       "--safe-insets: the insets leave nothing of the 100x960"},
       {"--audio-out run.wav", "--audio-out records a headless run only"},
       {"--headless --audio-out=", "--audio-out: the file name is empty"},
       {"--at 3", "--at 3 has no --screenshot of its own before it"},
