@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/RunSetup.h"
 #include "app/Session.h"
+#include "app/UiLayout.h"
 #include "core/Events.h"
 #include "engine/core/clock.h"
 #include "engine/web/browser_console.h"
@@ -51,6 +52,8 @@ class Page {
  public:
   Page(Options options, bool fixedStep) : options_(std::move(options)), fixedStep_(fixedStep) {}
   const Options& options() const { return options_; }
+  // Null until the game has started and after its run ended.
+  const engine::Scene* scene() const { return session_ ? &session_->app().scene() : nullptr; }
 
   // After the data folder has been read back from the browser.
   bool Start() {
@@ -102,6 +105,14 @@ class Page {
 
     canvas_->SetPauseListener([this](bool paused) { HandlePaused(paused); });
     budget_ = FrameBudget(options_);
+    // The page's tests read the interface's layout as the game lays it out (see UiLayoutJson).
+    // clang-format off
+    EM_ASM({
+      Module.graverunUiLayout = function() {
+        return JSON.parse(UTF8ToString(Module["_graverun_ui_layout"]()));
+      };
+    });
+    // clang-format on
     return true;
   }
 
@@ -177,6 +188,15 @@ Page* page = nullptr;
 
 }  // namespace
 }  // namespace app
+
+// The interface's rectangles this frame as JSON; "null" while no game runs. The text lives until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* graverun_ui_layout() {
+  static std::string json;
+  const engine::Scene* scene = app::page ? app::page->scene() : nullptr;
+  json = scene ? app::UiLayoutJson(app::ReadUiLayout(*scene)) : "null";
+  return json.c_str();
+}
 
 int main(int argc, char** argv) {
   // Each line reaches the page's console as it is written.

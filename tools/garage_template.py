@@ -510,11 +510,21 @@ def spread_cells(prefix, count, width, gap, height, span):
     return found
 
 
-def across(y, height, margin, centre_shift=0):
-    """A row across its parent less `margin` on each side (plus a shift), at `y` from the
-    middle: at the 1080-wide 9:16 screen the panels are 1000 wide, on a taller phone they narrow
-    with it instead of running off its sides."""
-    return rt((0, 0.5), (1, 0.5), size=(-2 * margin, height), pos=(centre_shift, y))
+def across(y, height, margin, y_anchor=0.5):
+    """A row across its parent less `margin` on each side, at `y` from the `y_anchor` line: at
+    the 1080-wide 9:16 screen the panels are 1000 wide, on a taller phone they narrow with it
+    instead of running off its sides."""
+    return rt((0, y_anchor), (1, y_anchor), size=(-2 * margin, height), pos=(0, y))
+
+
+# The weapon's panels stand on the continue button: anchored low, they keep their places on a
+# 9:16 screen and stay clear of the button when a notch and a home bar shorten the screen.
+PANELS_ANCHOR = 0.15
+
+
+def panel_row(y_from_middle, height, margin):
+    """A row of the weapon's panels, placed as `y_from_middle` of the 1920-high 9:16 screen."""
+    return across(y_from_middle + (0.5 - PANELS_ANCHOR) * 1920, height, margin, PANELS_ANCHOR)
 
 
 def between(left, right, height, y_anchor=0.5, y=0):
@@ -550,7 +560,7 @@ def info_line(index, param):
 def info_panel():
     path = PANEL + "InfoPanel/"
     return ui("InfoPanel", [
-        across(-80, 360, 40), image([0.08, 0.08, 0.1, 0.85]),
+        panel_row(-80, 360, 40), image([0.08, 0.08, 0.1, 0.85]),
         {"type": "UIInfoPanel", "fields": {
             "_nameWeapon": {"path": path + "Name"}, "_levelWeapon": {"path": path + "Level/Value"},
             "_informationLines": [{"path": path + "Line%d" % i} for i in range(3)]}}], [
@@ -565,7 +575,7 @@ def info_panel():
 def full_progress():
     path = PANEL + "FullProgress/"
     return ui("FullProgress", [
-        across(-330, 120, 40),
+        panel_row(-330, 120, 40),
         {"type": "UIFullProgressPanel", "fields": {
             "_textCurrentLevel": {"path": path + "CurrentLevel/Value"},
             "_textNextLevel": {"path": path + "NextLevel/Value"},
@@ -640,7 +650,7 @@ def upgrade_screen():
         ], active=False),
         info_panel(),
         full_progress(),
-        ui("Slots", [across(-580, 380, 40)],
+        ui("Slots", [panel_row(-580, 380, 40)],
            [parameter_slot(i, p) for i, (p, _) in enumerate(PARAMS)]),
         button("ButtonContinue", PANEL + "ButtonContinue", rt((0.5, 0), size=(520, 130), pos=(0, 90)),
                [0.2, 0.7, 0.3, 1], [call("UpgradeCanvas", "UpgradeScreen", "TapToContinueButton")],

@@ -136,6 +136,7 @@ TEST_P(ScreenLayoutTest, TheLoseScreenStaysWholeAndApart) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(LayoutScreen{"Window540x960", 540, 960, false},
+                                           LayoutScreen{"Window540x960Notched", 540, 960, true},
                                            LayoutScreen{"Window720x1280", 720, 1280, false},
                                            LayoutScreen{"Phone390x844", 390, 844, false},
                                            LayoutScreen{"Phone390x844Notched", 390, 844, true},

@@ -6,8 +6,9 @@
 // until a zombie dies and the game vibrates; the picture is not blank; the progress outlives a
 // closed tab and a reload, and a reload moves next to nothing; a corrupt stored file is set aside
 // as on the desktop; the manifest and icons are whole; with the server gone the game still
-// starts, and a new build replaces the old whole; the safe area reaches the game; a phone held
-// sideways pauses behind a notice; without WebGL 2, or with its context lost, the page says so;
+// starts, and a new build replaces the old whole; the safe area reaches the game, whose start
+// screen and HUD keep clear of the notch, whole and apart; a phone held sideways pauses behind a
+// notice; without WebGL 2, or with its context lost, the page says so;
 // a second tab finds the game open and can take it over, the first then saving nothing more;
 // saves that fail are shown and tried again.
 //   node web/test/browser_test.mjs --page build/web [--built DIR] [--out DIR] [--fight-seconds 300]
@@ -175,6 +176,34 @@ async function pressUntilStarted(page, press, what) {
   }
   console.log(page.console.slice(-20).map(line => `    ${line}`).join("\n"));
   return false;
+}
+
+// What is wrong with the interface as the game lays it out (Module.graverunUiLayout, from the
+// UI's own rectangles, y from the bottom): a drawn element cut by the screen's edge, a text or a
+// button under the notch or the home bar, two pieces of a screen over each other (one hidden
+// behind a backdrop aside).
+function layoutFaults(layout) {
+  const slack = 0.5;
+  const [width, height] = layout.screen;
+  const { left, top, right, bottom } = layout.safe;
+  const inside = ([x, y, w, h], [ax, ay, aw, ah]) =>
+    x >= ax - slack && y >= ay - slack && x + w <= ax + aw + slack && y + h <= ay + ah + slack;
+  const overlap = ([x, y, w, h], [bx, by, bw, bh]) =>
+    x + slack < bx + bw && bx + slack < x + w && y + slack < by + bh && by + slack < y + h;
+  const screen = [0, 0, width, height];
+  const safe = [left, bottom, width - left - right, height - top - bottom];
+  const faults = [];
+  for (const e of layout.elements) {
+    if (e.drawn && !inside(e.rect, screen)) faults.push(`${e.path} is cut by the screen's edge`);
+    else if ((e.text || e.interactive) && !e.layer && !inside(e.rect, safe))
+      faults.push(`${e.path} lies outside the safe area`);
+  }
+  const shown = layout.pieces.filter(p => !p.behind);
+  shown.forEach((a, i) => shown.slice(i + 1).forEach(b => {
+    if (a.rects.some(ra => b.rects.some(rb => overlap(ra, rb))))
+      faults.push(`${a.path} and ${b.path} are over each other`);
+  }));
+  return faults;
 }
 
 // The page is served from a copy of its folder, so that the test can put a second build in its
@@ -503,6 +532,23 @@ try {
   // The start screen fades in over its first seconds.
   await sleep(2500);
   writeFileSync(path.join(outDir, "tall.png"), await page.screenshot());
+  // With the notch, the start screen and the HUD keep clear of it, whole and apart.
+  const notchedLayout = async what => {
+    const layout = await page.evaluate("Module.graverunUiLayout()");
+    const faults = layout ? layoutFaults(layout) : ["no layout from the game"];
+    check(layout && layout.pieces.length > 0 && faults.length === 0 &&
+      layout.safe.top === insets.top * ratio && layout.safe.bottom === insets.bottom * ratio,
+      `${what} with the notch: ${layout ? layout.pieces.length : 0} pieces inside the safe area ` +
+      `and apart${faults.length ? ` (${faults.join("; ")})` : ""}`);
+  };
+  if (insetsEmulated) {
+    await notchedLayout("the start screen");
+    check(await pressUntilStarted(page, () => page.tap(tall.width / 2, tall.height * 0.8), "notched"),
+      "with the notch a tap starts the level");
+    await sleep(1500);
+    await notchedLayout("the HUD");
+    writeFileSync(path.join(outDir, "tall-hud.png"), await page.screenshot());
+  }
   await page.send("Emulation.setDeviceMetricsOverride", { ...tall, width: tall.height, height: tall.width,
     screenOrientation: { type: "landscapePrimary", angle: 90 } });
   check(!!(await page.waitForLine(/graverun: paused, the page covers the game/, 10).catch(() => null)),
