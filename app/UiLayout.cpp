@@ -55,6 +55,9 @@ class LayoutReader {
  public:
   explicit LayoutReader(UiLayout& layout) : layout_(layout) {}
 
+  // Where each piece's elements end in the draw order: what comes after is drawn over it.
+  const std::vector<size_t>& pieceEnds() const { return pieceEnds_; }
+
   void ReadCanvas(const engine::Canvas& canvas) {
     const engine::GameObject& root = canvas.gameObject();
     const engine::FadeState fade = engine::CombineFadeGroups({}, root);
@@ -91,8 +94,8 @@ class LayoutReader {
     element.layer = withinLayers && (stretched || Inside(parentRect, own));
     if (const auto* graphic = object.GetComponent<engine::Graphic>();
         graphic && graphic->enabled()) {
-      const bool visible = graphic->color().a * fade.alpha >= kFaintest;
       element.opacity = graphic->color().a * fade.alpha;
+      const bool visible = element.opacity >= kFaintest;
       if (const auto* text = dynamic_cast<const engine::Text*>(graphic)) {
         element.text = visible && !text->plainText().empty();
         element.drawn = element.text;
@@ -130,9 +133,6 @@ class LayoutReader {
   }
 
   UiLayout& layout_;
-
- public:
-  // Where each piece's elements end in the draw order: what comes after is drawn over it.
   std::vector<size_t> pieceEnds_;
 };
 
@@ -168,7 +168,7 @@ UiLayout ReadUiLayout(const engine::Scene& scene) {
   LayoutReader reader(layout);
   for (const engine::Canvas* canvas : engine::CollectRootCanvases(scene))
     reader.ReadCanvas(*canvas);
-  MarkPiecesBehind(layout, reader.pieceEnds_);
+  MarkPiecesBehind(layout, reader.pieceEnds());
   return layout;
 }
 
