@@ -12,6 +12,7 @@
 #include "game/Player.h"
 #include "game/garage/Garage.h"
 #include "game/garage/UpgradeScreen.h"
+#include "game/ui/UIController.h"
 #include "tests/game/game_run_support.h"
 
 namespace app {
@@ -132,6 +133,18 @@ TEST_P(ScreenLayoutTest, TheLoseScreenStaysWholeAndApart) {
     player.TakeDamage();
   ASSERT_TRUE(RunUntil([&] { return FullSize("ButtonRestart"); }, 5.0));
   ExpectLaidOut("the lose screen");
+}
+
+TEST_P(ScreenLayoutTest, TheWeaponOfferStaysWholeAndApart) {
+  StartOnTheScreen();
+  app_->RunSeconds(2.5);
+  Tap(Centre());
+  ASSERT_TRUE(RunUntil([&] { return Game().State == BaseCore::StateScreen::GamePlay; }, 5.0));
+  BaseCore::Controllers::UI->ShowWeaponRreceivingScreen(BaseCore::WeaponType::Pistol);
+  BaseCore::Events::PointWeapon();
+  ASSERT_TRUE(
+      RunUntil([&] { return FullSize("WeaponRreceivingScreen(Clone)/Safe/ButtonContinue"); }, 5.0));
+  ExpectLaidOut("the weapon offer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
