@@ -155,37 +155,37 @@ def win_screen():
             "_targetBagMoney": {"path": "Safe/BagMoney/Bag"}, "_durationCollectRewards": 0.3}}], [
         backdrop,
         safe_area([
-        ui("Title", [rt((0.5, 0.84), size=(900, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
-        ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
-                        {"type": "BagMoneyPanel", "fields": {
-                            "_imageBagMoney": {"path": "Safe/BagMoney/Bag"},
-                            "_rootSum": {"path": "Safe/BagMoney/Sum"},
-                            "_textCoins": {"path": "Safe/BagMoney/Sum/Value"}}}], [
-            ui("Bag", [rt((0.5, 0.6), size=(220, 200)), image([0.72, 0.5, 0.2, 1])], [
-                ui("Neck", [rt((0.5, 1), size=(110, 50), pos=(0, 10)), image([0.6, 0.4, 0.15, 1])]),
-                label("$", 120, [1, 0.9, 0.4, 1])]),
-            ui("Sum", [rt((0.5, 0.1), size=(400, 100))], [
-                ui("Value", [full(), text("0", 84)])]),
-        ]),
-        ui("Achievements", [rt((0.5, 0.38), size=(900, 380)),
-                            {"type": "GridLayoutGroup", "fields": {
-                                "cellSize": [280, 170], "spacing": [30, 30], "columns": 3}}]),
-        # The weapon's name above the showcase's window and its progress below it.
-        ui("WeaponProgress", [full(),
-                      {"type": "UIProgressWeaponPanel", "fields": {
-                          "_rectTransformTitle": {"path": progress + "/Title"},
-                          "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
-                          "_rectTransformProgressPanel": {"path": progress + "/Progress"},
-                          "_textTitle": {"path": progress + "/Title"},
-                          "_slider": {"path": progress + "/Progress/Bar"},
-                          "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
-            ui("Title", [rt((0.5, WIN_SHOWCASE_WINDOW[1][1]), size=(900, 120), pos=(0, 76.8)),
-                         text("", 80, GOLD)]),
-            ui("Progress", [rt((0.5, WIN_SHOWCASE_WINDOW[0][1]), size=(800, 160), pos=(0, -114.4))], [
-                slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
-                ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
-        ]),
-        ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
+            ui("Title", [rt((0.5, 0.84), size=(900, 180)), text("", 96, [1, 0.95, 0.6, 1])]),
+            ui("BagMoney", [rt((0.5, 0.64), size=(420, 300)),
+                            {"type": "BagMoneyPanel", "fields": {
+                                "_imageBagMoney": {"path": "Safe/BagMoney/Bag"},
+                                "_rootSum": {"path": "Safe/BagMoney/Sum"},
+                                "_textCoins": {"path": "Safe/BagMoney/Sum/Value"}}}], [
+                ui("Bag", [rt((0.5, 0.6), size=(220, 200)), image([0.72, 0.5, 0.2, 1])], [
+                    ui("Neck", [rt((0.5, 1), size=(110, 50), pos=(0, 10)), image([0.6, 0.4, 0.15, 1])]),
+                    label("$", 120, [1, 0.9, 0.4, 1])]),
+                ui("Sum", [rt((0.5, 0.1), size=(400, 100))], [
+                    ui("Value", [full(), text("0", 84)])]),
+            ]),
+            ui("Achievements", [rt((0.5, 0.38), size=(900, 380)),
+                                {"type": "GridLayoutGroup", "fields": {
+                                    "cellSize": [280, 170], "spacing": [30, 30], "columns": 3}}]),
+            # The weapon's name above the showcase's window and its progress below it.
+            ui("WeaponProgress", [full(),
+                          {"type": "UIProgressWeaponPanel", "fields": {
+                              "_rectTransformTitle": {"path": progress + "/Title"},
+                              "_rectTransformImageWeaponPanel": {"path": "ImageWeapon"},
+                              "_rectTransformProgressPanel": {"path": progress + "/Progress"},
+                              "_textTitle": {"path": progress + "/Title"},
+                              "_slider": {"path": progress + "/Progress/Bar"},
+                              "_textSlider": {"path": progress + "/Progress/Percent"}}}], [
+                ui("Title", [rt((0.5, WIN_SHOWCASE_WINDOW[1][1]), size=(900, 120), pos=(0, 76.8)),
+                             text("", 80, GOLD)]),
+                ui("Progress", [rt((0.5, WIN_SHOWCASE_WINDOW[0][1]), size=(800, 160), pos=(0, -114.4))], [
+                    slider("Bar", progress + "/Progress/Bar", rt((0.5, 0.65), size=(760, 56)), GOLD),
+                    ui("Percent", [rt((0.5, 0.15), size=(400, 70)), text("0%", 56)])]),
+            ]),
+            ui("ContinueHint", [rt((0.5, 0.1), size=(700, 90)), text("", 44, [0.8, 0.85, 0.9, 1])]),
         ]),
         # The showcase's window: the weapon's own camera draws the turning weapon into it. It
         # keeps to the backdrop's frame, so that the backdrop's hole and the window stay one.
@@ -213,23 +213,23 @@ def weapon_receiving_screen():
         # The showcase's window: the weapon's own camera draws the turning weapon into it.
         ui("ImageWeapon", [rt(*SHOWCASE_WINDOW)]),
         safe_area([
-        ui("Title", [rt((0.5, 0.82), size=(900, 220))], [
-            ui("Caption", [rt((0.5, 1), size=(900, 80), pos=(0, -40)),
-                           text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
-            ui("Value", [rt((0.5, 0.35), size=(900, 140)), text("", 100, GOLD)])]),
-        ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
-            ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
-                                        [0.85, 0.85, 0.9, 1])])]),
-        ui("ButtonsPanel", [rt((0.5, 0.33), size=(640, 190))], [
-            button("ButtonReceive", "Safe/ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
-                   [{"target": "", "component": "WeaponRreceivingScreen",
-                     "operation": "ReceiveButtonClick"}],
-                   [ui("AdMark", [rt((0, 1), size=(110, 56), pos=(60, 0)), image([1, 0.85, 0.1, 1])],
-                       [label("AD", 36, [0.1, 0.08, 0.02, 1])]),
-                    label("TAKE IT NOW", 64)])]),
-        button("ButtonContinue", "Safe/ButtonContinue", rt((0.5, 0.18), size=(480, 130)),
-               [0.55, 0.55, 0.6, 1], [{"target": "", "component": "WeaponRreceivingScreen",
-                                        "operation": "ContinueButtonClick"}], [label("NO, THANKS", 56)]),
+            ui("Title", [rt((0.5, 0.82), size=(900, 220))], [
+                ui("Caption", [rt((0.5, 1), size=(900, 80), pos=(0, -40)),
+                               text("NEW WEAPON", 50, [0.8, 0.85, 0.9, 1])]),
+                ui("Value", [rt((0.5, 0.35), size=(900, 140)), text("", 100, GOLD)])]),
+            ui("Progress", [rt((0.5, 0.45), size=(800, 100))], [
+                ui("Caption", [full(), text("WATCH AN AD TO EQUIP IT NOW", 38,
+                                            [0.85, 0.85, 0.9, 1])])]),
+            ui("ButtonsPanel", [rt((0.5, 0.33), size=(640, 190))], [
+                button("ButtonReceive", "Safe/ButtonsPanel/ButtonReceive", full(), [0.2, 0.75, 0.3, 1],
+                       [{"target": "", "component": "WeaponRreceivingScreen",
+                         "operation": "ReceiveButtonClick"}],
+                       [ui("AdMark", [rt((0, 1), size=(110, 56), pos=(60, 0)), image([1, 0.85, 0.1, 1])],
+                           [label("AD", 36, [0.1, 0.08, 0.02, 1])]),
+                        label("TAKE IT NOW", 64)])]),
+            button("ButtonContinue", "Safe/ButtonContinue", rt((0.5, 0.18), size=(480, 130)),
+                   [0.55, 0.55, 0.6, 1], [{"target": "", "component": "WeaponRreceivingScreen",
+                                            "operation": "ContinueButtonClick"}], [label("NO, THANKS", 56)]),
         ]),
     ])}
 
