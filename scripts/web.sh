@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
     --bench) mode=bench ;;
     --port) port=${2:?--port needs a number}; shift ;;
     --port=*) port=${1#--port=} ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown flag '$1' (--build, --tests, --bench, --port N)" >&2; exit 2 ;;
   esac
   shift
