@@ -25,16 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Session.h"
 #include "core/Controllers.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
-#include "engine/window/draw_counter.h"
-#include "engine/window/window.h"
 #include "game/CheckPointEnemy.h"
 #include "game/Player.h"
 

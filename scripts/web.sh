@@ -5,6 +5,7 @@
 #   bash scripts/web.sh              # build and serve (port 8016, or --port N)
 #   bash scripts/web.sh --build      # build and stop
 #   bash scripts/web.sh --tests      # build the page and the browser build's tests, run them
+#   bash scripts/web.sh --bench      # the busiest checkpoint's frame time, wasm under node and native
 # The page takes the game's flags in its address: http://127.0.0.1:8016/?autoplay&seed=7
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,10 +17,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --build) mode=build ;;
     --tests) mode=tests ;;
+    --bench) mode=bench ;;
     --port) port=${2:?--port needs a number}; shift ;;
     --port=*) port=${1#--port=} ;;
     -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "web: unknown flag '$1' (--build, --tests, --port N)" >&2; exit 2 ;;
+    *) echo "web: unknown flag '$1' (--build, --tests, --bench, --port N)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -54,8 +56,9 @@ if [ ! -f "$bullet_src/src/btBulletDynamicsAll.cpp" ]; then
 fi
 
 # Optimised without debug information, compiled sixteen files at a time: the page is smaller and
-# the build quicker. Not -Os: with exceptions caught through JavaScript, the calls it leaves
-# uninlined make the game three and a half times slower; the page's link shrinks it instead.
+# the build quicker. -O2 and no more: at the busiest checkpoint -O3 was no faster, and
+# -msimd128 was no faster and played the fight differently from the scalar build. Not -Os: with
+# exceptions caught through JavaScript it made the game three and a half times slower.
 build="$root/build/web-build"
 # The desktop build to compare runs with: the test command's, else the debug preset's.
 native="$root/build/check/app/graverun"
@@ -73,6 +76,10 @@ if [ "$mode" = tests ]; then
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   exit 0
+fi
+if [ "$mode" = bench ]; then
+  cmake --build "$build" -j "$jobs" --target bench_checkpoint
+  exec bash web/bench/checkpoint_against_native.sh "$build/bench_checkpoint.js"
 fi
 cmake --build "$build" -j "$jobs" --target graverun_web_page
 echo "web: the page is in build/web/"
