@@ -587,6 +587,21 @@ try {
   writeFileSync(path.join(outDir, "no-webgl2.png"), await page.screenshot());
   await page.close();
 
+  // A browser whose WebAssembly cannot handle exceptions hears so, also before the download.
+  page = await openTab(browser);
+  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `(() => {
+    WebAssembly.validate = () => false;
+  })()` });
+  mark = sent.length;
+  await page.navigate(`${origin}/`);
+  await sleep(1500);
+  const saidOld = await page.evaluate(`document.getElementById("message").textContent`);
+  check(await visible(page, "message") && /needs a newer browser/.test(saidOld),
+    `without WebAssembly exceptions the page says so ("${saidOld}")`);
+  check(!sent.slice(mark).some(a => /\.wasm$/.test(a.path)),
+    "without WebAssembly exceptions the game is not downloaded");
+  await page.close();
+
   const unanswered = sent.filter(a => a.status === 404 && a.path !== "/no-game-here");
   check(unanswered.length === 0, `every file the page asks for is there (${listed(unanswered)})`);
 } finally {
