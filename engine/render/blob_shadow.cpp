@@ -37,7 +37,10 @@ void BlobShadow::LateUpdate() {
     located_ = false;
     return;
   }
-  const glm::vec3 centre = collider->bounds().center;
+  // The kept world matrix places the shape's centre without walking the parent chain, as the
+  // collider's bounds would; a shadow does not mind the rounding.
+  const glm::vec3 centre =
+      glm::vec3(transform().localToWorldMatrix() * glm::vec4(collider->geometry().center, 1.0f));
   if (located_ && glm::distance(centre, lastCentre_) < kStillDistance) return;
   const bool fresh = !located_ || clock().frameCount() - rayFrame_ >= kRayEveryFrames;
   located_ = true;
