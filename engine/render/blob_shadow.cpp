@@ -24,6 +24,9 @@ constexpr float kSlideDistance = 0.15f;
 constexpr float kSlideRise = 0.3f;
 // Something moving all the time still looks again this often, in case the ground moved.
 constexpr int64_t kRayEveryFrames = 30;
+// A piece flying fast goes further than that every frame: it looks every other frame, and its
+// disc slides along the last ground in between, one frame behind at an edge.
+constexpr int64_t kFramesBetweenRays = 2;
 // Ground steeper than this (a wall's foot, a thrown crate's side) is not slid along.
 constexpr float kFlattestSlide = 0.3f;
 
@@ -42,16 +45,18 @@ void BlobShadow::LateUpdate() {
   const glm::vec3 centre =
       glm::vec3(transform().localToWorldMatrix() * glm::vec4(collider->geometry().center, 1.0f));
   if (located_ && glm::distance(centre, lastCentre_) < kStillDistance) return;
-  const bool fresh = !located_ || clock().frameCount() - rayFrame_ >= kRayEveryFrames;
+  const int64_t sinceRay = clock().frameCount() - rayFrame_;
+  const bool fresh = !located_ || sinceRay >= kRayEveryFrames;
   located_ = true;
   lastCentre_ = centre;
-  if (fresh || !FollowPlane(centre)) CastRay(centre);
+  if (fresh || !FollowPlane(centre, sinceRay < kFramesBetweenRays)) CastRay(centre);
 }
 
-bool BlobShadow::FollowPlane(glm::vec3 centre) {
+bool BlobShadow::FollowPlane(glm::vec3 centre, bool anyDistance) {
   const glm::vec2 across(centre.x - rayCentre_.x, centre.z - rayCentre_.z);
-  if (glm::length(across) > kSlideDistance || std::fabs(centre.y - rayCentre_.y) > kSlideRise)
-    return false;
+  const bool far =
+      glm::length(across) > kSlideDistance || std::fabs(centre.y - rayCentre_.y) > kSlideRise;
+  if (far && !anyDistance) return false;
   if (!groundFound_) return true;  // nothing below within reach, and it has not gone far
   if (groundNormal_.y < kFlattestSlide) return false;
   // Straight down from the centre to the plane through the ground point.

@@ -17,10 +17,10 @@ namespace engine {
 // `fadeHeight`.
 //
 // A ray costs more than anything else a shadow does, and a walking crowd moves every frame, so
-// the ground a ray found is kept as a plane: while the object stays within a hand's breadth of
-// where the ray was cast, its shadow slides along that plane, and a new ray is cast when it
-// has gone further, risen or dropped a good way, or every few frames while it keeps moving (the
-// ground under it may have moved too). A still object casts no ray at all.
+// the ground a ray found is kept as a plane: while the object stays within 15 cm of where the
+// ray was cast, its shadow slides along that plane, and a new ray is cast when it has gone
+// further, risen or dropped a good way (but not in two frames running), or every 30 frames
+// while it keeps moving (the ground under it may have moved too). A still object casts none.
 class BlobShadow : public Component {
   ENGINE_TYPE(BlobShadow);
 
@@ -54,8 +54,9 @@ class BlobShadow : public Component {
 
  private:
   void CastRay(glm::vec3 centre);
-  // Lays the disc on the kept plane under `centre`; false when the plane cannot carry it there.
-  bool FollowPlane(glm::vec3 centre);
+  // Lays the disc on the kept plane under `centre`; false when the plane cannot carry it there
+  // or, unless `anyDistance`, the object has gone too far from where the plane was found.
+  bool FollowPlane(glm::vec3 centre, bool anyDistance);
   void Shade(float height);
 
   float radius_ = 0.4f;
