@@ -24,9 +24,9 @@ constexpr float kSlideDistance = 0.15f;
 constexpr float kSlideRise = 0.3f;
 // Something moving all the time still looks again this often, in case the ground moved.
 constexpr int64_t kRayEveryFrames = 30;
-// A piece flying fast goes further than that every frame: it looks every other frame, and its
-// disc slides along the last ground in between, one frame behind at an edge.
-constexpr int64_t kFramesBetweenRays = 2;
+// A piece flying fast goes further than that every frame: it looks every third frame, and its
+// disc slides along the last ground in between, at most two frames behind at an edge.
+constexpr int64_t kFramesBetweenRays = 3;
 // Ground steeper than this (a wall's foot, a thrown crate's side) is not slid along.
 constexpr float kFlattestSlide = 0.3f;
 

@@ -19,7 +19,7 @@ namespace engine {
 // A ray costs more than anything else a shadow does, and a walking crowd moves every frame, so
 // the ground a ray found is kept as a plane: while the object stays within 15 cm of where the
 // ray was cast, its shadow slides along that plane, and a new ray is cast when it has gone
-// further, risen or dropped a good way (but not in two frames running), or every 30 frames
+// further, risen or dropped a good way (but at most every third frame), or every 30 frames
 // while it keeps moving (the ground under it may have moved too). A still object casts none.
 class BlobShadow : public Component {
   ENGINE_TYPE(BlobShadow);
