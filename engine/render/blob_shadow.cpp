@@ -27,8 +27,9 @@ constexpr int64_t kRayEveryFrames = 30;
 // A piece flying fast goes further than that every frame: it looks every third frame, and its
 // disc slides along the last ground in between, at most two frames behind at an edge.
 constexpr int64_t kFramesBetweenRays = 3;
-// Ground steeper than this (a wall's foot, a thrown crate's side) is not slid along.
-constexpr float kFlattestSlide = 0.3f;
+// Ground whose normal points up less than this (a wall's foot, a tipped crate's side) is too
+// steep to slide along.
+constexpr float kSteepestSlide = 0.3f;
 
 }  // namespace
 
@@ -58,7 +59,7 @@ bool BlobShadow::FollowPlane(glm::vec3 centre, bool anyDistance) {
       glm::length(across) > kSlideDistance || std::fabs(centre.y - rayCentre_.y) > kSlideRise;
   if (far && !anyDistance) return false;
   if (!groundFound_) return true;  // nothing below within reach, and it has not gone far
-  if (groundNormal_.y < kFlattestSlide) return false;
+  if (groundNormal_.y < kSteepestSlide) return false;
   // Straight down from the centre to the plane through the ground point.
   const float height = glm::dot(centre - groundPoint_, groundNormal_) / groundNormal_.y;
   if (height < -kRayLift) return false;
