@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -90,6 +91,12 @@ void SetLimits(Joint& joint, bool on) {
     static_cast<CharacterJoint&>(joint).SetUseLimits(on);
   else if (joint.kind() == JointKind::Hinge)
     static_cast<HingeJoint&>(joint).SetUseLimits(on);
+}
+
+// Bit for bit: the same bits in give the same bits out, where nearly equal would not.
+template <class V>
+bool SameMarionetteBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
 int NextCollisionGroup() {
@@ -394,7 +401,15 @@ void Marionette::SampleTargets(float frameTime) {
     Transform* bone = muscles_[i].target.Get();
     Rigidbody* body = muscles_[i].body.Get();
     if (!bone || !body) continue;
-    run.animatedBone = bone->localToWorldMatrix();
+    const glm::mat4 animated = bone->localToWorldMatrix();
+    if (run.sampled && SameMarionetteBits(animated, run.animatedBone) &&
+        SameMarionetteBits(body->centerOfMass(), run.sampledCenterOfMass)) {
+      // A held pose: the same target, standing still.
+      run.targetVelocity = glm::vec3(0.0f);
+      continue;
+    }
+    run.animatedBone = animated;
+    run.sampledCenterOfMass = body->centerOfMass();
     const glm::mat4 target = run.animatedBone * run.bodyInBone;
     const glm::vec3 center = PositionOf(target) + RotationOf(target) * body->centerOfMass();
     glm::vec3 velocity(0.0f);

@@ -128,6 +128,9 @@ class Marionette : public Component {
     glm::quat animatedLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool mapped = false;
     float pinLoss = 0.0f;
+    // The centre of mass the last sample was taken with: a held pose (a body lying under a
+    // finished clip) samples the same target again.
+    glm::vec3 sampledCenterOfMass{0.0f};
   };
 
   // A body driven twice, or two bodies following one bone, is an authoring mistake.
