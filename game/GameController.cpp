@@ -16,6 +16,7 @@
 #include "engine/core/enum_table.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/static_batch.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tweens.h"
 #include "game/AchievementController.h"
@@ -169,6 +170,8 @@ engine::Routine GameController::CreateLevel(int number) {
     co_return;
   }
   Level& level = scene().Instantiate(*prefab.value());
+  // Walls, floors and scenery draw as a few merged meshes; props, doors and zombies stay apart.
+  engine::BatchStaticGeometry(level.gameObject());
   _level = &level;
   level.SetLevelData(entry);
   Controllers::Level = &level;
