@@ -6,6 +6,8 @@
 #include <string>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kBatchHolderName = "Static Batches";
+constexpr const char* kRigidHolderName = "Merged Parts";
 
 // Components that neither move nor change what is drawn: a mesh renderer and a collider that no
 // rigidbody carries (a character controller walks, so it is not one).
@@ -66,6 +69,19 @@ bool CollectStaticRenderers(const GameObject& object, bool pathInert,
   return subtreeInert;
 }
 
+// Where `part` is in the space of its ancestor `space`, from the local poses between them: the
+// same local poses give the same bits, so a part that has not moved reads as unmoved.
+glm::mat4 BatchPoseIn(const Transform& part, const Transform& space) {
+  glm::mat4 pose(1.0f);
+  for (const Transform* at = &part; at && at != &space; at = at->parent()) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), at->localPosition()) *
+                            glm::mat4_cast(at->localRotation()) *
+                            glm::scale(glm::mat4(1.0f), at->localScale());
+    pose = local * pose;
+  }
+  return pose;
+}
+
 // What renderers must share to be drawn as one.
 struct BatchGroupKey {
   Material* material;
@@ -83,22 +99,23 @@ BatchGroupKey BatchKeyOf(const MeshRenderer& renderer) {
 
 }  // namespace
 
-// Builds the batches of one call; a class so StaticBatch can let it fill in its mesh.
+// Builds the batches of one call: the renderers, grouped and split, merged in the space of
+// `space`, drawn by objects under its child `holderName`. A class so StaticBatch can let it
+// fill in its mesh.
 class StaticBatchBuilder {
  public:
-  StaticBatchBuilder(GameObject& root, const StaticBatchOptions& options)
-      : root_(root), options_(options), toRoot_(root.transform().worldToLocalMatrix()) {}
+  StaticBatchBuilder(GameObject& space, const char* holderName, const StaticBatchOptions& options)
+      : space_(space), holderName_(holderName), options_(options) {}
 
-  StaticBatchResult Run() {
-    std::vector<MeshRenderer*> found;
-    for (const Transform* child : root_.transform().children())
-      CollectStaticRenderers(child->gameObject(), true, found);
-    for (MeshRenderer* renderer : found)
+  StaticBatchResult Run(const std::vector<MeshRenderer*>& renderers) {
+    for (MeshRenderer* renderer : renderers)
       AddToGroup(*renderer);
     for (Group& group : groups_)
       Split(group.key, group.items);
     return result_;
   }
+
+  Transform* holder() const { return holder_; }
 
  private:
   // A renderer to merge, placed in the root's space.
@@ -121,7 +138,7 @@ class StaticBatchBuilder {
   }
 
   void AddToGroup(MeshRenderer& renderer) {
-    Item item{&renderer, toRoot_ * renderer.transform().localToWorldMatrix(), 0, glm::vec3(0.0f)};
+    Item item{&renderer, BatchPoseIn(renderer.transform(), space_.transform()), 0, glm::vec3(0.0f)};
     item.vertices = renderer.primitive() != PrimitiveMesh::None
                         ? static_cast<int>(Shape(renderer.primitive()).size())
                         : renderer.mesh()->vertexCount();
@@ -208,10 +225,10 @@ class StaticBatchBuilder {
     if (std::optional<MeshProblem> problem = mesh->SetData(
             std::move(positions_), std::move(indices_), std::move(normals_), std::move(uvs_))) {
       // Left drawing themselves: the merged data is the merge's fault, not the level's.
-      LogError("static batch of '" + root_.name() + "' not built: " + problem->Describe());
+      LogError("static batch of '" + space_.name() + "' not built: " + problem->Describe());
       return;
     }
-    GameObject& object = root_.scene().CreateObject(mesh->name(), &Holder());
+    GameObject& object = space_.scene().CreateObject(mesh->name(), &Holder());
     object.SetLayer(key.layer);
     auto& batch = object.AddComponent<StaticBatch>();
     batch.mesh_ = std::move(mesh);
@@ -230,16 +247,20 @@ class StaticBatchBuilder {
 
   Transform& Holder() {
     if (!holder_) {
-      holder_ = root_.transform().Find(kBatchHolderName);
-      if (!holder_)
-        holder_ = &root_.scene().CreateObject(kBatchHolderName, &root_.transform()).transform();
+      holder_ = space_.transform().Find(holderName_);
+      if (!holder_) {
+        holder_ = &space_.scene().CreateObject(holderName_, &space_.transform()).transform();
+        // Drawn first, as a level's floors and walls were: what stands behind them is then
+        // hidden before it is shaded.
+        holder_->SetAsFirstSibling();
+      }
     }
     return *holder_;
   }
 
-  GameObject& root_;
+  GameObject& space_;
+  const char* holderName_;
   const StaticBatchOptions& options_;
-  const glm::mat4 toRoot_;
   std::vector<Group> groups_;
   std::map<PrimitiveMesh, ShapeTriangles> shapes_;
   Transform* holder_ = nullptr;
@@ -251,7 +272,64 @@ class StaticBatchBuilder {
 };
 
 StaticBatchResult BatchStaticGeometry(GameObject& root, const StaticBatchOptions& options) {
-  return StaticBatchBuilder(root, options).Run();
+  std::vector<MeshRenderer*> found;
+  for (const Transform* child : root.transform().children())
+    CollectStaticRenderers(child->gameObject(), true, found);
+  return StaticBatchBuilder(root, kBatchHolderName, options).Run(found);
+}
+
+RigidBatch* BatchRigidParts(GameObject& group, const StaticBatchOptions& options) {
+  if (!group.activeInHierarchy()) return nullptr;
+  std::vector<MeshRenderer*> found;
+  std::vector<BatchGroupKey> keys;
+  for (MeshRenderer* renderer : group.GetComponentsInChildren<MeshRenderer>()) {
+    if (!CanMergeIntoBatch(*renderer)) continue;
+    found.push_back(renderer);
+    if (std::find(keys.begin(), keys.end(), BatchKeyOf(*renderer)) == keys.end())
+      keys.push_back(BatchKeyOf(*renderer));
+  }
+  // Merging saves nothing when every part has a look of its own.
+  if (found.size() <= keys.size()) return nullptr;
+  StaticBatchBuilder builder(group, kRigidHolderName, options);
+  if (builder.Run(found).batches == 0) return nullptr;
+  auto& watch = builder.holder()->gameObject().AddComponent<RigidBatch>();
+  for (MeshRenderer* renderer : found) {
+    if (renderer->enabled()) continue;  // a batch that could not be built leaves its parts be
+    watch.parts_.push_back({Ref<MeshRenderer>(renderer),
+                            BatchPoseIn(renderer->transform(), group.transform()),
+                            renderer->sharedMaterial(), renderer->gameObject().layer()});
+  }
+  watch.group_ = Ref<Transform>(&group.transform());
+  return &watch;
+}
+
+void RigidBatch::LateUpdate() {
+  if (!dissolved_ && !StillAsMerged()) Dissolve();
+}
+
+bool RigidBatch::StillAsMerged() const {
+  const Transform* group = group_.Get();
+  if (!group) return false;
+  for (const Part& part : parts_) {
+    const MeshRenderer* renderer = part.renderer.Get();
+    if (!renderer || renderer->enabled() || renderer->destroyRequested()) return false;
+    const GameObject& object = renderer->gameObject();
+    if (!object.activeInHierarchy() || object.layer() != part.layer ||
+        renderer->sharedMaterial() != part.material)
+      return false;
+    if (!renderer->transform().IsChildOf(*group)) return false;
+    if (BatchPoseIn(renderer->transform(), *group) != part.pose) return false;
+  }
+  return true;
+}
+
+void RigidBatch::Dissolve() {
+  dissolved_ = true;
+  // Hidden at once, so this frame does not draw a part twice; freed at the end of the frame.
+  gameObject().SetActive(false);
+  for (const Part& part : parts_)
+    if (MeshRenderer* renderer = part.renderer.Get()) renderer->SetEnabled(true);
+  scene().Destroy(gameObject());
 }
 
 }  // namespace engine

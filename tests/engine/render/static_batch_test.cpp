@@ -83,10 +83,9 @@ bool SameTriangle(const WorldTriangle& a, const WorldTriangle& b) {
   return false;
 }
 
-// Public, so the cases below can build their objects through the fixture they are handed.
-class StaticBatchTest : public ::testing::Test {
- public:
-  StaticBatchTest() {
+// A level root and two shared materials; the cases below build their objects through it.
+struct BatchScene {
+  BatchScene() {
     world = std::make_shared<Material>();
     world->SetColor(Color(0.5f, 0.6f, 0.4f));
     stone = std::make_shared<Material>();
@@ -125,6 +124,8 @@ class StaticBatchTest : public ::testing::Test {
   std::shared_ptr<Material> stone;
   std::vector<std::shared_ptr<Material>> keep;
 };
+
+class StaticBatchTest : public ::testing::Test, public BatchScene {};
 
 TEST_F(StaticBatchTest, EveryTriangleIsDrawnWhereItWasFacingTheSameWay) {
   level.transform().SetPositionAndRotation({3, 0, -2}, FromEulerDegrees({0, 30, 0}));
@@ -187,42 +188,42 @@ TEST_F(StaticBatchTest, EveryTriangleIsDrawnWhereItWasFacingTheSameWay) {
 TEST_F(StaticBatchTest, WhatCanMoveBreakOrChangeIsLeftToDrawItself) {
   struct Case {
     const char* what;
-    std::function<MeshRenderer&(StaticBatchTest&)> make;
+    std::function<MeshRenderer&(BatchScene&)> make;
   };
   const std::vector<Case> cases = {
       {"a body",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& barrel = t.Add("Barrel", t.level.transform(), {1, 0, 0});
          barrel.AddComponent<Rigidbody>();
          return RendererOf(barrel);
        }},
       {"under a body",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& door = t.Add("Door", t.level.transform(), {2, 0, 0}, PrimitiveMesh::None);
          door.AddComponent<Rigidbody>();
          return RendererOf(t.Add("Plank", door.transform(), {0, 1, 0}));
        }},
       {"above a behaviour that may move it",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& closet = t.Add("Closet", t.level.transform(), {3, 0, 0});
          t.Add("Speaker", closet.transform(), {0, 1, 0}, PrimitiveMesh::None)
              .AddComponent<AudioSource>();
          return RendererOf(closet);
        }},
       {"with a shadow",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& crate = t.Add("Crate", t.level.transform(), {4, 0, 0});
          crate.AddComponent<BlobShadow>();
          return RendererOf(crate);
        }},
       {"walking",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& walker = t.Add("Walker", t.level.transform(), {5, 0, 0});
          walker.AddComponent<CharacterController>();
          return RendererOf(walker);
        }},
       {"see-through",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          auto glass = std::make_shared<Material>();
          glass->SetColor(Color(1, 1, 1, 0.5f));
          t.keep.push_back(glass);
@@ -230,26 +231,26 @@ TEST_F(StaticBatchTest, WhatCanMoveBreakOrChangeIsLeftToDrawItself) {
              t.Add("Window", t.level.transform(), {6, 0, 0}, PrimitiveMesh::Quad, glass.get()));
        }},
       {"glowing additively",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          auto glow = std::make_shared<Material>("Particles/Additive");
          t.keep.push_back(glow);
          return RendererOf(
              t.Add("Lamp", t.level.transform(), {7, 0, 0}, PrimitiveMesh::Sphere, glow.get()));
        }},
       {"with its own material copy",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          MeshRenderer& renderer = RendererOf(t.Add("Painted", t.level.transform(), {8, 0, 0}));
          renderer.material().SetColor(Color(1, 0, 0));
          return renderer;
        }},
       {"inactive",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& hidden = t.Add("Hidden", t.level.transform(), {9, 0, 0});
          hidden.SetActive(false);
          return RendererOf(hidden);
        }},
       {"skinned",
-       [](StaticBatchTest& t) -> MeshRenderer& {
+       [](BatchScene& t) -> MeshRenderer& {
          GameObject& body = t.Add("Body", t.level.transform(), {10, 0, 0}, PrimitiveMesh::None);
          body.AddComponent<SkinnedMeshRenderer>().SetPrimitive(PrimitiveMesh::Capsule);
          // What must stay apart is the skinned renderer; its plain sibling shows the object
@@ -345,6 +346,107 @@ TEST_F(StaticBatchTest, ShadowsAndRaysStillLandOnAMergedFloor) {
   EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](glm::vec3 p) {
     return std::fabs(p.y) < 1e-4f && std::fabs(p.x) == 10.0f && std::fabs(p.z) == 10.0f;
   }));
+}
+
+// A closet on its body: two boards of one material and a handle of another.
+struct ClosetScene : BatchScene {
+  ClosetScene() {
+    closet.AddComponent<Rigidbody>().SetIsKinematic(true);
+    closet.transform().SetPositionAndRotation({2, 0, 6}, FromEulerDegrees({0, 35, 0}));
+    Add("Left board", closet.transform(), {-0.4f, 1, 0})
+        .transform()
+        .SetLocalScale({0.05f, 2, 0.6f});
+    GameObject& door = Add("Door", closet.transform(), {0.4f, 1, 0.3f}, PrimitiveMesh::None);
+    door.transform().SetLocalRotation(FromEulerDegrees({0, -20, 0}));
+    Add("Door board", door.transform(), {0, 0, 0}).transform().SetLocalScale({0.8f, 2, 0.05f});
+    Add("Handle", door.transform(), {0.3f, 0, -0.05f}, PrimitiveMesh::Cylinder, stone.get())
+        .transform()
+        .SetLocalScale(glm::vec3(0.05f));
+    parts = closet.GetComponentsInChildren<MeshRenderer>();
+  }
+
+  // Every triangle of the parts, as they would draw themselves now.
+  std::vector<WorldTriangle> PartsAsDrawnNow() const {
+    std::vector<WorldTriangle> all;
+    for (const MeshRenderer* part : parts) {
+      if (part->sharedMaterial() != world.get()) continue;
+      std::vector<WorldTriangle> drawn = DrawnTriangles(*part);
+      all.insert(all.end(), drawn.begin(), drawn.end());
+    }
+    return all;
+  }
+
+  GameObject& closet = Add("Closet", level.transform(), {0, 0, 0}, PrimitiveMesh::None);
+  std::vector<MeshRenderer*> parts;
+};
+
+class RigidBatchTest : public ::testing::Test, public ClosetScene {};
+
+TEST_F(RigidBatchTest, PartsDrawMergedWhereverTheirObjectGoes) {
+  RigidBatch* merged = BatchRigidParts(closet);
+  ASSERT_NE(merged, nullptr);
+  for (const MeshRenderer* part : parts)
+    EXPECT_FALSE(part->enabled());
+  std::vector<StaticBatch*> batches = Batches();
+  ASSERT_EQ(batches.size(), 2u) << "the boards' material and the handle's";
+  const StaticBatch& boards = *(batches[0]->sources().size() == 2 ? batches[0] : batches[1]);
+  const MeshRenderer& drawer = *boards.gameObject().GetComponent<MeshRenderer>();
+  for (glm::vec3 at : {glm::vec3(2, 0, 6), glm::vec3(-3, 0.4f, 1), glm::vec3(7, 1, -2)}) {
+    SCOPED_TRACE(at.x);
+    closet.transform().SetPositionAndRotation(at, FromEulerDegrees({at.y * 40, at.x * 10, 0}));
+    app.RunFrame();
+    ASSERT_TRUE(drawer.isActiveAndEnabled());
+    const std::vector<WorldTriangle> drawn = DrawnTriangles(drawer);
+    const std::vector<WorldTriangle> expected = PartsAsDrawnNow();
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_TRUE(SameTriangle(drawn[i], expected[i])) << i;
+  }
+  for (const MeshRenderer* part : parts)
+    EXPECT_FALSE(part->enabled());
+}
+
+TEST_F(RigidBatchTest, APartThatStopsMovingWithTheOthersUndoesTheMerge) {
+  struct Case {
+    const char* what;
+    std::function<void(ClosetScene&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a door swings open",
+       [](ClosetScene& t) {
+         t.parts[1]->transform().parent()->SetLocalRotation(FromEulerDegrees({0, -80, 0}));
+       }},
+      {"a board flies off", [](ClosetScene& t) { t.parts[0]->transform().SetParent(nullptr); }},
+      {"the whole is swapped for its pieces",
+       [](ClosetScene& t) { t.parts[2]->gameObject().SetActive(false); }},
+      {"a part draws itself", [](ClosetScene& t) { t.parts[0]->SetEnabled(true); }},
+      {"a part is tinted", [](ClosetScene& t) { t.parts[1]->material().SetColor(Color(1, 0, 0)); }},
+      {"a part is freed", [](ClosetScene& t) { t.scene.Destroy(t.parts[2]->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClosetScene t;
+    ASSERT_NE(BatchRigidParts(t.closet), nullptr);
+    t.app.RunFrame();
+    c.change(t);
+    t.app.RunFrame();
+    for (const StaticBatch* batch : t.Batches())
+      EXPECT_FALSE(batch->gameObject().activeInHierarchy()) << "the merge draws no more";
+    for (const Ref<MeshRenderer>& part :
+         {Ref<MeshRenderer>(t.parts[0]), Ref<MeshRenderer>(t.parts[1]),
+          Ref<MeshRenderer>(t.parts[2])})
+      if (part) EXPECT_TRUE(part->enabled());
+    t.app.RunFrame();
+    EXPECT_TRUE(t.Batches().empty()) << "the merged meshes are freed";
+  }
+}
+
+TEST_F(RigidBatchTest, NothingIsMergedWhenItSavesNoDraw) {
+  scene.Destroy(parts[0]->gameObject());
+  app.RunFrame();
+  EXPECT_EQ(BatchRigidParts(closet), nullptr) << "a board and a handle of different materials";
+  EXPECT_TRUE(parts[1]->enabled());
+  EXPECT_TRUE(parts[2]->enabled());
 }
 
 }  // namespace
