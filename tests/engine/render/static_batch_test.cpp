@@ -428,13 +428,12 @@ TEST_F(RigidBatchTest, APartThatStopsMovingWithTheOthersUndoesTheMerge) {
     ClosetScene t;
     ASSERT_NE(BatchRigidParts(t.closet), nullptr);
     t.app.RunFrame();
+    const std::vector<Ref<MeshRenderer>> parts(t.parts.begin(), t.parts.end());
     c.change(t);
     t.app.RunFrame();
     for (const StaticBatch* batch : t.Batches())
       EXPECT_FALSE(batch->gameObject().activeInHierarchy()) << "the merge draws no more";
-    for (const Ref<MeshRenderer>& part :
-         {Ref<MeshRenderer>(t.parts[0]), Ref<MeshRenderer>(t.parts[1]),
-          Ref<MeshRenderer>(t.parts[2])})
+    for (const Ref<MeshRenderer>& part : parts)
       if (part) EXPECT_TRUE(part->enabled());
     t.app.RunFrame();
     EXPECT_TRUE(t.Batches().empty()) << "the merged meshes are freed";
