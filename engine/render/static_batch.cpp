@@ -118,10 +118,10 @@ class StaticBatchBuilder {
   Transform* holder() const { return holder_; }
 
  private:
-  // A renderer to merge, placed in the root's space.
+  // A renderer to merge, placed in the space of the batches.
   struct Item {
     MeshRenderer* renderer;
-    glm::mat4 toRoot;
+    glm::mat4 toSpace;
     int vertices;
     glm::vec3 center;
   };
@@ -142,7 +142,7 @@ class StaticBatchBuilder {
     item.vertices = renderer.primitive() != PrimitiveMesh::None
                         ? static_cast<int>(Shape(renderer.primitive()).size())
                         : renderer.mesh()->vertexCount();
-    item.center = glm::vec3(item.toRoot[3]);
+    item.center = glm::vec3(item.toSpace[3]);
     const BatchGroupKey key = BatchKeyOf(renderer);
     auto group = std::find_if(groups_.begin(), groups_.end(),
                               [&](const Group& candidate) { return candidate.key == key; });
@@ -179,15 +179,15 @@ class StaticBatchBuilder {
   }
 
   void Append(const Item& item) {
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.toRoot));
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.toSpace));
     // A mirroring transform turns the winding over; the batch is drawn unmirrored.
-    const bool mirrored = glm::determinant(glm::mat3(item.toRoot)) < 0.0f;
+    const bool mirrored = glm::determinant(glm::mat3(item.toSpace)) < 0.0f;
     const auto base = static_cast<uint32_t>(positions_.size());
     const auto addVertex = [&](glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
-      positions_.push_back(glm::vec3(item.toRoot * glm::vec4(position, 1.0f)));
-      const glm::vec3 turned = normalMatrix * normal;
-      const float length = glm::length(turned);
-      normals_.push_back(length > 0.0f ? turned / length : glm::vec3(0, 1, 0));
+      positions_.push_back(glm::vec3(item.toSpace * glm::vec4(position, 1.0f)));
+      // Kept at the length the window would interpolate across the triangle before normalising
+      // it, so curved parts under an uneven scale are shaded as they were.
+      normals_.push_back(normalMatrix * normal);
       uvs_.push_back(uv);
     };
     const auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c) {
