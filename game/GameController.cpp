@@ -16,12 +16,15 @@
 #include "engine/core/enum_table.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/static_batch.h"
 #include "engine/storage/prefs.h"
 #include "engine/tween/tweens.h"
 #include "game/AchievementController.h"
 #include "game/CameraController.h"
+#include "game/DestructibleDoor.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
+#include "game/ObjectGettingDamage.h"
 #include "game/Player.h"
 #include "game/StoredCounter.h"
 #include "game/garage/Garage.h"
@@ -140,6 +143,22 @@ engine::Routine GameController::Initiation(float delay) {
   }
 }
 
+namespace {
+
+// Fewer draws for a phone: walls, floors and scenery become a few merged meshes, and each prop
+// or door draws its parts merged until it breaks. Zombies are left to themselves.
+void MergeLevelMeshes(Level& level) {
+  engine::BatchStaticGeometry(level.gameObject());
+  // Parents first: a prop's pieces are merged with the prop, not on their own.
+  for (ObjectGettingDamage* prop :
+       level.gameObject().GetComponentsInChildren<ObjectGettingDamage>())
+    engine::BatchRigidParts(prop->gameObject());
+  for (DestructibleDoor* door : level.gameObject().GetComponentsInChildren<DestructibleDoor>())
+    engine::BatchRigidParts(door->gameObject());
+}
+
+}  // namespace
+
 engine::Routine GameController::CreateLevel(int number) {
   IsLevelCreated = true;
   _counterShowRewardedAd = 0;
@@ -169,6 +188,7 @@ engine::Routine GameController::CreateLevel(int number) {
     co_return;
   }
   Level& level = scene().Instantiate(*prefab.value());
+  MergeLevelMeshes(level);
   _level = &level;
   level.SetLevelData(entry);
   Controllers::Level = &level;

@@ -42,6 +42,9 @@ void ParticlePass::Draw(const Scene& scene, const RenderView& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   std::vector<Billboard> billboards;
+  // Systems go out together until the blending changes: neighbours with one texture share a
+  // draw call.
+  bool pendingAdditive = false;
   for (const ParticleSystem* system : systems) {
     const Material* material = system->material();
     const Color tint = material ? material->color() : Color::White();
@@ -50,6 +53,10 @@ void ParticlePass::Draw(const Scene& scene, const RenderView& view) {
                                : textures_.spot().id();
     const bool local = system->simulationSpace() == ParticleSimulationSpace::Local;
     const glm::mat4 toWorld = system->transform().localToWorldMatrix();
+
+    const bool additive = material && material->additive();
+    if (additive != pendingAdditive && !batch_.empty()) Flush(pendingAdditive, view);
+    pendingAdditive = additive;
 
     billboards.clear();
     for (const Particle& particle : system->particles()) {
@@ -68,13 +75,17 @@ void ParticlePass::Draw(const Scene& scene, const RenderView& view) {
                   {b.center + right - up, {1, 0}, color}, {b.center + right + up, {1, 1}, color},
                   {b.center - right + up, {0, 1}, color});
     }
-    if (material && material->shader().find("Additive") != std::string::npos)
-      SetAdditiveBlending();
-    else
-      SetAlphaBlending();
-    batch_.Flush(program_, view.viewProjection);
   }
+  Flush(pendingAdditive, view);
   glDepthMask(GL_TRUE);
+}
+
+void ParticlePass::Flush(bool additive, const RenderView& view) {
+  if (additive)
+    SetAdditiveBlending();
+  else
+    SetAlphaBlending();
+  batch_.Flush(program_, view.viewProjection);
 }
 
 }  // namespace engine

@@ -19,10 +19,7 @@ struct MeshVertex {
 // the engine's camera mirrors Z, so front faces reach the screen clockwise.
 using MeshData = std::vector<MeshVertex>;
 
-// The built-in shapes with the engine's sizes: box 1 x 1 x 1; sphere of diameter 1; capsule and
-// cylinder of diameter 1 and height 2 along Y (as their colliders' defaults); plane 10 x 10
-// facing +Y; quad 1 x 1 facing -Z. Texture coordinates run 0..1 across each face, with v up and
-// u to the right as seen from outside, so a texture is never mirrored. None gives no triangles.
+// A built-in shape (BuildPrimitiveShape, which sizes and lays out each one) ready to upload.
 MeshData BuildPrimitiveMesh(PrimitiveMesh primitive);
 
 // A mesh asset as a triangle list, each vertex carrying its bone (0 for a rigid mesh).
