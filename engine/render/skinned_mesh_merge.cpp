@@ -38,6 +38,49 @@ bool DrawsOpaquely(const Material* material) {
   return !material || (material->opacity() >= 1.0f && !material->additive());
 }
 
+bool SameColors(const std::vector<MaterialColor>& a, const std::vector<MaterialColor>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const MaterialColor& x, const MaterialColor& y) {
+                      return x.name == y.name && x.value == y.value;
+                    });
+}
+
+// The material's properties but the main colour's red, green and blue.
+bool AlikeButForColor(const Material* a, const Material* b) {
+  if (a == b) return true;
+  if (!a || !b || a->shader() != b->shader() || a->color().a != b->color().a) return false;
+  const auto withoutMainColor = [](const Material& material) {
+    std::vector<MaterialColor> colors = material.colors();
+    std::erase_if(colors,
+                  [](const MaterialColor& color) { return color.name == Material::kMainColor; });
+    return colors;
+  };
+  if (!SameColors(withoutMainColor(*a), withoutMainColor(*b))) return false;
+  const auto& floatsA = a->floats();
+  const auto& floatsB = b->floats();
+  const bool sameFloats = std::equal(floatsA.begin(), floatsA.end(), floatsB.begin(), floatsB.end(),
+                                     [](const MaterialFloat& x, const MaterialFloat& y) {
+                                       return x.name == y.name && x.value == y.value;
+                                     });
+  const auto& texturesA = a->textures();
+  const auto& texturesB = b->textures();
+  const bool sameTextures =
+      std::equal(texturesA.begin(), texturesA.end(), texturesB.begin(), texturesB.end(),
+                 [](const MaterialTexture& x, const MaterialTexture& y) {
+                   return x.name == y.name && x.texture == y.texture && x.offset == y.offset &&
+                          x.scale == y.scale;
+                 });
+  return sameFloats && sameTextures;
+}
+
+// What a part's vertices carry of its material: the main colour, whose alpha the merged
+// mesh's material keeps.
+glm::vec4 TintOf(const Material* material) {
+  if (!material) return glm::vec4(1.0f);
+  const Color color = material->color();
+  return glm::vec4(color.r, color.g, color.b, 1.0f);
+}
+
 // Builds one merged mesh from parts added one by one.
 class MergedMeshBuilder {
  public:
@@ -56,6 +99,7 @@ class MergedMeshBuilder {
 
   void Add(const SkinnedMeshRenderer& part) {
     const Mesh& mesh = *part.mesh();
+    tints_.resize(positions_.size() + mesh.positions().size(), TintOf(part.sharedMaterial()));
     std::vector<int> slotOfBone;
     ForEachBone(part, [&](const MergedBone& bone) { slotOfBone.push_back(SlotOf(bone)); });
     const uint32_t first = static_cast<uint32_t>(positions_.size());
@@ -85,6 +129,7 @@ class MergedMeshBuilder {
     }
     mesh.SetData(std::move(positions_), std::move(indices_), std::move(normals_), std::move(uvs_),
                  std::move(boneIndices_), std::move(bindPoses));
+    mesh.SetColors(std::move(tints_));
     renderer.SetMesh(&mesh);
     renderer.SetBones(std::move(bones));
     *this = MergedMeshBuilder();
@@ -117,6 +162,7 @@ class MergedMeshBuilder {
   std::vector<glm::vec2> uvs_;
   std::vector<uint32_t> indices_;
   std::vector<int> boneIndices_;
+  std::vector<glm::vec4> tints_;
 };
 
 }  // namespace
@@ -170,8 +216,9 @@ void SkinnedMeshMerge::OnDestroy() {
 bool SkinnedMeshMerge::Changed() const {
   for (const Part& part : parts_) {
     const SkinnedMeshRenderer* renderer = part.renderer.Get();
-    if (!renderer || renderer->sharedMaterial() != part.material || renderer->mesh() != part.mesh ||
-        renderer->gameObject().layer() != part.layer ||
+    if (!renderer || renderer->sharedMaterial() != part.material ||
+        (part.material && part.material->version() != part.materialVersion) ||
+        renderer->mesh() != part.mesh || renderer->gameObject().layer() != part.layer ||
         renderer->gameObject().activeInHierarchy() != part.active)
       return true;
     if (part.mesh && part.mesh->version() != part.meshVersion) return true;
@@ -199,35 +246,52 @@ void SkinnedMeshMerge::Rebuild() {
     return true;
   });
 
-  // Groups of parts drawn alike, in the order their first part was merged.
+  // Groups of parts drawn alike but for their colour, in the order their first part was merged.
   struct Group {
-    Material* material;
+    const Material* material;
     int layer;
     std::vector<const SkinnedMeshRenderer*> parts;
+    size_t lastPart = 0;
   };
   std::vector<Group> groups;
-  for (Part& part : parts_) {
+  for (size_t index = 0; index < parts_.size(); ++index) {
+    Part& part = parts_[index];
     const SkinnedMeshRenderer& renderer = *part.renderer.Get();
     part.material = renderer.sharedMaterial();
+    part.materialVersion = part.material ? part.material->version() : 0;
     part.mesh = renderer.mesh();
     part.meshVersion = part.mesh ? part.mesh->version() : 0;
     part.layer = renderer.gameObject().layer();
     part.active = renderer.gameObject().activeInHierarchy();
     if (!part.active || !part.mesh || part.mesh->indices().empty()) continue;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& candidate) {
-      return candidate.material == part.material && candidate.layer == part.layer;
+      return candidate.layer == part.layer && AlikeButForColor(candidate.material, part.material);
     });
     if (group == groups.end()) group = groups.insert(groups.end(), {part.material, part.layer, {}});
     group->parts.push_back(&renderer);
+    group->lastPart = index;
   }
+  // Where two parts lie on the same surface (eyes on a face) the one drawn later shows, so the
+  // groups are drawn in the order of their last parts, as the parts were.
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.lastPart < b.lastPart; });
 
   batchesInUse_ = 0;
   MergedMeshBuilder builder;
   for (const Group& group : groups) {
     const auto finishBatch = [&] {
       SkinnedMeshRenderer& renderer = BatchRenderer(batchesInUse_);
-      builder.Finish(*batches_[batchesInUse_].mesh, renderer);
-      renderer.SetSharedMaterial(group.material);
+      Batch& batch = batches_[batchesInUse_];
+      builder.Finish(*batch.mesh, renderer);
+      // The colours are on the vertices; the material gives the rest of the look.
+      if (group.material) {
+        batch.material = group.material->Clone();
+        const float alpha = group.material->color().a;
+        batch.material->SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
+      } else {
+        batch.material.reset();
+      }
+      renderer.SetSharedMaterial(batch.material.get());
       renderer.gameObject().SetLayer(group.layer);
       const SkinnedMeshRenderer& first = *group.parts.front();
       renderer.SetCastShadows(first.castShadows());

@@ -17,16 +17,18 @@ class GameObject;
 class Transform;
 
 // Draws many skinned parts of one body with a handful of draws: the parts' meshes are merged
-// into one skinned mesh per material and layer, whose bones are the union of the parts' bones,
-// drawn by renderers on child objects of this one. Each part's own renderer is disabled while
-// the merge draws it; every vertex is drawn where the part's renderer would draw it (a vertex
-// without a bone follows the part's own transform, as it does unmerged).
+// into one skinned mesh per layer and look, whose bones are the union of the parts' bones,
+// drawn by renderers on child objects of this one. Parts whose materials differ only in their
+// main colour share a look: each part's colour goes onto its vertices. Each part's own renderer is
+// disabled while the merge draws it; every vertex is drawn where the part's renderer would draw it
+// (a vertex without a bone follows the part's own transform, as it does unmerged).
 //
 // A part leaves with Release (a limb torn off): its renderer is enabled again at once and the
 // merged mesh it was in is rebuilt without it in the next LateUpdate, once however many parts
 // left in that frame. Until then the merged mesh still draws the part where the part itself now
 // draws it, so nothing shows twice. The merge also rebuilds when a part's material, mesh, layer
-// or activeness changes or one of its bones is freed, so it draws what the parts would.
+// or activeness changes (a material's properties too) or one of its bones is freed, so it draws
+// what the parts would.
 //
 // Only parts that draw opaquely with a mesh asset of at most kMaxBones bones are merged; Merge
 // leaves the others drawing themselves. A merged mesh takes at most kMaxBones bones (the bone
@@ -59,6 +61,7 @@ class SkinnedMeshMerge : public Component {
   struct Part {
     Ref<SkinnedMeshRenderer> renderer;
     Material* material = nullptr;
+    uint64_t materialVersion = 0;
     const Mesh* mesh = nullptr;
     uint64_t meshVersion = 0;
     int layer = 0;
@@ -67,6 +70,7 @@ class SkinnedMeshMerge : public Component {
   // One merged mesh and the renderer drawing it.
   struct Batch {
     std::unique_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
     Ref<SkinnedMeshRenderer> renderer;
   };
 
