@@ -4,6 +4,7 @@
 // - Ten zombies of forty skinned parts against the same parts drawn rigidly: skinning is one
 //   bone matrix per part and draw, so the two should be close. Each iteration moves every bone,
 //   draws and waits for the GL to finish.
+// - What tearing a part off a merged body costs: the rebuild without it.
 // - The busiest checkpoint of the shipped levels as the game draws it: the autoplay bot fights
 //   there (set up as bench_checkpoint does) and every frame of the fight is drawn at 540 x 960
 //   and waited for. It prints the draw calls of a frame and the time a frame takes to draw
@@ -29,8 +30,10 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_merge.h"
 #include "engine/window/gl_renderer.h"
 #include "engine/window/window.h"
 
@@ -129,6 +132,50 @@ void BM_RigidParts(benchmark::State& state) {
 }
 BENCHMARK(BM_SkinnedParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RigidParts)->Unit(benchmark::kMillisecond);
+
+// What a torn part costs a merged body: forty skinned parts of about a hundred vertices on
+// fifteen bones in three looks, one part released and the body rebuilt without it per
+// iteration (a blast tearing many parts at once costs one rebuild in that frame).
+void BM_TearFromMergedBody(benchmark::State& state) {
+  Application app(std::make_unique<FixedTimeSource>(1.0f / 60.0f));
+  Scene& scene = app.scene();
+  Mesh mesh;
+  MakePartMesh(mesh, true);
+  std::vector<std::shared_ptr<Material>> looks;
+  for (const char* texture : {"palette", "face", ""}) {
+    looks.push_back(Material("Diffuse").Clone());
+    looks.back()->SetMainTexture(texture);
+  }
+  std::vector<Transform*> bones;
+  for (int bone = 0; bone < 15; ++bone) {
+    bones.push_back(&scene.CreateObject("Bone").transform());
+    bones.back()->SetPosition({0.0f, 0.1f * bone, 0.0f});
+  }
+  GameObject& body = scene.CreateObject("Body");
+  auto& merge = body.AddComponent<SkinnedMeshMerge>();
+  std::vector<SkinnedMeshRenderer*> parts;
+  for (int part = 0; part < kPartsPerZombie; ++part) {
+    auto& renderer =
+        scene.CreateObject("Part", &body.transform()).AddComponent<SkinnedMeshRenderer>();
+    renderer.SetMesh(&mesh);
+    renderer.SetBones({Ref<Transform>(bones[static_cast<size_t>(part % 15)])});
+    renderer.SetSharedMaterial(looks[static_cast<size_t>(part % 3)].get());
+    parts.push_back(&renderer);
+  }
+  merge.Merge(parts);
+  size_t next = 0;
+  for (auto _ : state) {
+    if (next == parts.size()) {
+      state.PauseTiming();
+      merge.Merge(parts);
+      next = 0;
+      state.ResumeTiming();
+    }
+    merge.Release(*parts[next++]);
+    merge.Refresh();
+  }
+}
+BENCHMARK(BM_TearFromMergedBody)->Unit(benchmark::kMicrosecond);
 
 // Draws the busiest checkpoint's fight for up to `fightSeconds` of game time; false when it
 // cannot be set up.
