@@ -4,7 +4,8 @@
 // - Ten zombies of forty skinned parts against the same parts drawn rigidly: skinning is one
 //   bone matrix per part and draw, so the two should be close. Each iteration moves every bone,
 //   draws and waits for the GL to finish.
-// - What tearing a part off a merged body costs: the rebuild without it.
+// - What a merged body costs: tearing a part off (the rebuild without it), and a frame in which
+//   nothing changed (the check).
 // - The busiest checkpoint of the shipped levels as the game draws it: the autoplay bot fights
 //   there (set up as bench_checkpoint does) and every frame of the fight is drawn at 540 x 960
 //   and waited for. It prints the draw calls of a frame and the time a frame takes to draw
@@ -133,49 +134,71 @@ void BM_RigidParts(benchmark::State& state) {
 BENCHMARK(BM_SkinnedParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RigidParts)->Unit(benchmark::kMillisecond);
 
-// What a torn part costs a merged body: forty skinned parts of about a hundred vertices on
-// fifteen bones in three looks, one part released and the body rebuilt without it per
-// iteration (a blast tearing many parts at once costs one rebuild in that frame).
+// A merged body of forty skinned parts of about a hundred vertices on fifteen bones in three
+// looks, as a zombie has.
+class MergedBody {
+ public:
+  MergedBody() {
+    MakePartMesh(mesh_, true);
+    for (const char* texture : {"palette", "face", ""}) {
+      looks_.push_back(Material("Diffuse").Clone());
+      looks_.back()->SetMainTexture(texture);
+    }
+    Scene& scene = app_.scene();
+    std::vector<Transform*> bones;
+    for (int bone = 0; bone < 15; ++bone) {
+      bones.push_back(&scene.CreateObject("Bone").transform());
+      bones.back()->SetPosition({0.0f, 0.1f * bone, 0.0f});
+    }
+    GameObject& body = scene.CreateObject("Body");
+    merge_ = &body.AddComponent<SkinnedMeshMerge>();
+    for (int part = 0; part < kPartsPerZombie; ++part) {
+      auto& renderer =
+          scene.CreateObject("Part", &body.transform()).AddComponent<SkinnedMeshRenderer>();
+      renderer.SetMesh(&mesh_);
+      renderer.SetBones({Ref<Transform>(bones[static_cast<size_t>(part % 15)])});
+      renderer.SetSharedMaterial(looks_[static_cast<size_t>(part % 3)].get());
+      parts_.push_back(&renderer);
+    }
+    merge_->Merge(parts_);
+  }
+
+  SkinnedMeshMerge& merge() { return *merge_; }
+  const std::vector<SkinnedMeshRenderer*>& parts() const { return parts_; }
+
+ private:
+  Application app_{std::make_unique<FixedTimeSource>(1.0f / 60.0f)};
+  Mesh mesh_;
+  std::vector<std::shared_ptr<Material>> looks_;
+  SkinnedMeshMerge* merge_ = nullptr;
+  std::vector<SkinnedMeshRenderer*> parts_;
+};
+
+// What a torn part costs: released and the body rebuilt without it, per iteration (a blast
+// tearing many parts at once costs one rebuild in that frame).
 void BM_TearFromMergedBody(benchmark::State& state) {
-  Application app(std::make_unique<FixedTimeSource>(1.0f / 60.0f));
-  Scene& scene = app.scene();
-  Mesh mesh;
-  MakePartMesh(mesh, true);
-  std::vector<std::shared_ptr<Material>> looks;
-  for (const char* texture : {"palette", "face", ""}) {
-    looks.push_back(Material("Diffuse").Clone());
-    looks.back()->SetMainTexture(texture);
-  }
-  std::vector<Transform*> bones;
-  for (int bone = 0; bone < 15; ++bone) {
-    bones.push_back(&scene.CreateObject("Bone").transform());
-    bones.back()->SetPosition({0.0f, 0.1f * bone, 0.0f});
-  }
-  GameObject& body = scene.CreateObject("Body");
-  auto& merge = body.AddComponent<SkinnedMeshMerge>();
-  std::vector<SkinnedMeshRenderer*> parts;
-  for (int part = 0; part < kPartsPerZombie; ++part) {
-    auto& renderer =
-        scene.CreateObject("Part", &body.transform()).AddComponent<SkinnedMeshRenderer>();
-    renderer.SetMesh(&mesh);
-    renderer.SetBones({Ref<Transform>(bones[static_cast<size_t>(part % 15)])});
-    renderer.SetSharedMaterial(looks[static_cast<size_t>(part % 3)].get());
-    parts.push_back(&renderer);
-  }
-  merge.Merge(parts);
+  MergedBody body;
   size_t next = 0;
   for (auto _ : state) {
-    if (next == parts.size()) {
+    if (next == body.parts().size()) {
       state.PauseTiming();
-      merge.Merge(parts);
+      body.merge().Merge(body.parts());
       next = 0;
       state.ResumeTiming();
     }
-    merge.Release(*parts[next++]);
-    merge.Refresh();
+    body.merge().Release(*body.parts()[next++]);
+    body.merge().Refresh();
   }
 }
 BENCHMARK(BM_TearFromMergedBody)->Unit(benchmark::kMicrosecond);
+
+// What a merged body costs a frame in which nothing about its parts changed: the check.
+void BM_MergedBodyUnchangedFrame(benchmark::State& state) {
+  MergedBody body;
+  for (auto _ : state)
+    body.merge().Refresh();
+}
+BENCHMARK(BM_MergedBodyUnchangedFrame)->Unit(benchmark::kMicrosecond);
 
 // Draws the busiest checkpoint's fight for up to `fightSeconds` of game time; false when it
 // cannot be set up.

@@ -25,10 +25,10 @@ class Transform;
 //
 // A part leaves with Release (a limb torn off): its renderer is enabled again at once and the
 // merged mesh it was in is rebuilt without it in the next LateUpdate, once however many parts
-// left in that frame. Until then the merged mesh still draws the part where the part itself now
-// draws it, so nothing shows twice. The merge also rebuilds when a part's material, mesh, layer
-// or activeness changes (a material's properties too) or one of its bones is freed, so it draws
-// what the parts would.
+// left in that frame (a part released later in a frame, after this LateUpdate, is drawn by both
+// in that one frame, in the same place unless it was moved at once). The merge also rebuilds
+// when a part's material, mesh, layer or activeness changes (a material's properties too) or
+// one of its bones is freed, so it draws what the parts would.
 //
 // Only parts that draw opaquely with a mesh asset of at most kMaxBones bones are merged; Merge
 // leaves the others drawing themselves. A merged mesh takes at most kMaxBones bones (the bone
