@@ -30,6 +30,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_merge.h"
 #include "engine/services/ad_card.h"
 #include "engine/services/ad_settings.h"
 #include "engine/services/camera_shake.h"
@@ -97,6 +98,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Get<SafeArea>();
   TypeRegistry::Get<ScreenCover>();
   TypeRegistry::Get<Selectable>();
+  TypeRegistry::Get<SkinnedMeshMerge>();
   TypeRegistry::Get<SkinnedMeshRenderer>();
   TypeRegistry::Get<Slider>();
   TypeRegistry::Get<SphereCollider>();

@@ -46,6 +46,7 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetColor(std::string_view name, Color value) {
   PropertySlot(colors_, name).value = value;
+  ++version_;
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -61,6 +62,7 @@ float Material::opacity() const {
 
 void Material::SetFloat(std::string_view name, float value) {
   PropertySlot(floats_, name).value = value;
+  ++version_;
 }
 
 const MaterialTexture* Material::FindTexture(std::string_view name) const {
@@ -74,6 +76,7 @@ const std::string& Material::GetTexture(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::string texture) {
   PropertySlot(textures_, name).texture = std::move(texture);
+  ++version_;
 }
 
 glm::vec2 Material::GetTextureOffset(std::string_view name) const {
@@ -82,6 +85,7 @@ glm::vec2 Material::GetTextureOffset(std::string_view name) const {
 
 void Material::SetTextureOffset(std::string_view name, glm::vec2 offset) {
   PropertySlot(textures_, name).offset = offset;
+  ++version_;
 }
 
 glm::vec2 Material::GetTextureScale(std::string_view name) const {
@@ -90,6 +94,7 @@ glm::vec2 Material::GetTextureScale(std::string_view name) const {
 
 void Material::SetTextureScale(std::string_view name, glm::vec2 scale) {
   PropertySlot(textures_, name).scale = scale;
+  ++version_;
 }
 
 }  // namespace engine

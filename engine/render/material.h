@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,7 +61,10 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   bool isInstance() const { return isInstance_; }
 
   const std::string& shader() const { return shader_; }
-  void SetShader(std::string shader) { shader_ = std::move(shader); }
+  void SetShader(std::string shader) {
+    shader_ = std::move(shader);
+    ++version_;
+  }
   // True when a colour, float or texture property has the name.
   bool HasProperty(std::string_view name) const;
 
@@ -95,6 +99,9 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   const std::vector<MaterialFloat>& floats() const { return floats_; }
   const std::vector<MaterialTexture>& textures() const { return textures_; }
 
+  // Changes made through the setters count up, so whoever copied a look knows to look again.
+  uint64_t version() const { return version_; }
+
  private:
   const MaterialTexture* FindTexture(std::string_view name) const;
 
@@ -103,6 +110,7 @@ class Material : public Asset, public std::enable_shared_from_this<Material> {
   std::vector<MaterialFloat> floats_;
   std::vector<MaterialTexture> textures_;
   bool isInstance_ = false;
+  uint64_t version_ = 0;
 };
 ENGINE_REGISTER(Material)
 

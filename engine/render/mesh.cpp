@@ -82,7 +82,17 @@ std::optional<MeshProblem> Mesh::SetData(std::vector<glm::vec3> positions,
   uvs_ = std::move(candidate.uvs_);
   boneIndices_ = std::move(candidate.boneIndices_);
   bindPoses_ = std::move(candidate.bindPoses_);
+  colors_.clear();
   mainBone_ = candidate.mainBone_;
+  ++version_;
+  return std::nullopt;
+}
+
+std::optional<MeshProblem> Mesh::SetColors(std::vector<glm::vec4> colors) {
+  if (auto problem = CountMismatch(colors.size(), positions_.size(), "colors", "colors"))
+    return problem;
+  if (auto problem = FirstNonFinite(colors, "colors")) return problem;
+  colors_ = std::move(colors);
   ++version_;
   return std::nullopt;
 }

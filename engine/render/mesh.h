@@ -49,8 +49,8 @@ class Mesh : public Asset {
 
   Mesh() = default;
 
-  // Replaces the data of a mesh built in code. Fails like a load would, without changing the
-  // mesh; missing normals are computed.
+  // Replaces the data of a mesh built in code, its tints cleared. Fails like a load would,
+  // without changing the mesh; missing normals are computed.
   std::optional<MeshProblem> SetData(std::vector<glm::vec3> positions,
                                      std::vector<uint32_t> indices,
                                      std::vector<glm::vec3> normals = {},
@@ -69,6 +69,11 @@ class Mesh : public Asset {
   const std::vector<int>& boneIndices() const { return boneIndices_; }
   const std::vector<BindPose>& bindPoses() const { return bindPoses_; }
   bool skinned() const { return !boneIndices_.empty(); }
+  // Tints multiplying the material's colour, one per position, or empty for none (white): a
+  // mesh merged from parts of several colours carries each part's colour on its vertices.
+  const std::vector<glm::vec4>& colors() const { return colors_; }
+  // Fails, leaving the tints as they were, unless there is one per position (or none).
+  std::optional<MeshProblem> SetColors(std::vector<glm::vec4> colors);
   // The bone most vertices follow (the lowest of equals); -1 for a rigid mesh.
   int mainBone() const { return mainBone_; }
   int vertexCount() const { return static_cast<int>(positions_.size()); }
@@ -91,6 +96,7 @@ class Mesh : public Asset {
   std::vector<uint32_t> indices_;
   std::vector<int> boneIndices_;
   std::vector<BindPose> bindPoses_;
+  std::vector<glm::vec4> colors_;
   int mainBone_ = -1;
   uint64_t version_ = 0;
 };

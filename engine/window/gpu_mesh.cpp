@@ -23,6 +23,7 @@ GpuMesh::GpuMesh(const MeshData& mesh) : count_(static_cast<GLsizei>(mesh.size()
   attribute(1, 3, offsetof(MeshVertex, normal));
   attribute(2, 2, offsetof(MeshVertex, uv));
   attribute(3, 1, offsetof(MeshVertex, bone));
+  attribute(4, 4, offsetof(MeshVertex, color));
   glBindVertexArray(0);
 }
 

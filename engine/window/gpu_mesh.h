@@ -7,7 +7,7 @@
 namespace engine {
 
 // A triangle list uploaded once: positions at attribute 0, normals at 1, texture coordinates
-// at 2, bone index at 3. It moves but never copies.
+// at 2, bone index at 3, tint at 4. It moves but never copies.
 class GpuMesh {
  public:
   explicit GpuMesh(const MeshData& mesh);

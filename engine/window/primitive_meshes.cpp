@@ -20,6 +20,7 @@ MeshData BuildAssetMesh(const Mesh& mesh) {
     vertex.normal = mesh.normals()[index];
     if (!mesh.uvs().empty()) vertex.uv = mesh.uvs()[index];
     if (mesh.skinned()) vertex.bone = static_cast<float>(mesh.boneIndices()[index]);
+    if (!mesh.colors().empty()) vertex.color = mesh.colors()[index];
     data.push_back(vertex);
   }
   return data;

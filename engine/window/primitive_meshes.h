@@ -12,7 +12,8 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f};
   glm::vec2 uv{0.0f};
-  float bone = 0.0f;  // which skin matrix moves the vertex; primitives never skin
+  float bone = 0.0f;      // which skin matrix moves the vertex; primitives never skin
+  glm::vec4 color{1.0f};  // multiplies the material's colour
 };
 
 // A triangle list. Every triangle (a, b, c) has (b - a) x (c - a) along its outward normal;

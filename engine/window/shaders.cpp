@@ -19,6 +19,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aBone;
+layout(location = 4) in vec4 aTint;  // a merged mesh's part colours; white elsewhere
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -28,6 +29,7 @@ uniform int uSkinned;
 uniform mat4 uBones[)" ENGINE_SKIN_BONES_TEXT R"(];
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;
 void main() {
   vec4 world;
   if (uSkinned != 0) {
@@ -39,6 +41,7 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
   }
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vTint = aTint;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -46,6 +49,7 @@ void main() {
 const char* const kMeshFragment = ENGINE_GLSL_VERSION R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;  // the material's glow, added after lighting
@@ -66,7 +70,7 @@ vec2 InsideWindow(vec2 uv) {
   return mix(uv, inside, vec2(lessThan(abs(uUvTransform.xy), vec2(1.0))));
 }
 void main() {
-  vec4 base = texture(uTexture, InsideWindow(vUv)) * uColor;
+  vec4 base = texture(uTexture, InsideWindow(vUv)) * vTint * uColor;
   float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
   fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);

@@ -15,6 +15,7 @@
 #include "game/zombie/EnemySounds.h"
 #include "game/zombie/Limb.h"
 #include "game/zombie/Organ.h"
+#include "game/zombie/RagdollController.h"
 
 namespace Game::Zombie {
 
@@ -147,9 +148,16 @@ void EnemyPart::Activate(engine::Transform* parent) {
     Level* level = BaseCore::Controllers::Level.Get();
     parent = level ? level->Runtime.Get() : nullptr;
   }
+  LeaveMergedBody();
   if (_piece) _piece->ComeOff(parent, _layer);
   EnableCustomColliders();
   ApplyColorDeath();
+}
+
+void EnemyPart::LeaveMergedBody() {
+  Enemy* enemy = _ownerEnemy.Get();
+  RagdollController* body = enemy ? enemy->Ragdoll.Get() : nullptr;
+  if (body && SkinnedMesh) body->LeaveMergedBody(*SkinnedMesh);
 }
 
 void EnemyPart::EnableCustomColliders() {
@@ -178,6 +186,7 @@ void EnemyPart::AttachTo(engine::Transform& parent) {
     if (_piece) _piece->Throw({});
   } else if (_isCreated && _isAlive) {
     _isActive = true;
+    LeaveMergedBody();
     if (_piece) _piece->FastenTo(parent, _layer);
     EnableCustomColliders();
     ApplyColorDeath();

@@ -58,6 +58,8 @@ class EnemyPart : public engine::Component {
 
  private:
   void Activate(engine::Transform* parent);
+  // Off the body, the part's skinned mesh is drawn by its own renderer, not the merged body's.
+  void LeaveMergedBody();
   void Discard();
   void SetAlive(bool alive);
   void EnableCustomColliders();

@@ -31,6 +31,21 @@ void RagdollController::Initiation() {
     }
     _enemyParts.emplace_back(part);
   }
+  MergeBody();
+}
+
+void RagdollController::MergeBody() {
+  std::vector<engine::SkinnedMeshRenderer*> skinned;
+  for (EnemyPart* part : gameObject().GetComponentsInChildren<EnemyPart>(true))
+    if (engine::SkinnedMeshRenderer* renderer = part->SkinnedMesh.Get())
+      skinned.push_back(renderer);
+  if (skinned.empty()) return;
+  if (!_mergedBody) _mergedBody = &gameObject().AddComponent<engine::SkinnedMeshMerge>();
+  _mergedBody->Merge(skinned);
+}
+
+void RagdollController::LeaveMergedBody(engine::SkinnedMeshRenderer& part) {
+  if (engine::SkinnedMeshMerge* merged = _mergedBody.Get()) merged->Release(part);
 }
 
 void RagdollController::CheckListLimbs() {

@@ -166,6 +166,26 @@ TEST(MeshTest, DataSetInCodeIsCheckedAndABadSetKeepsTheOldData) {
   EXPECT_GT(mesh.version(), version);
 }
 
+TEST(MeshTest, TintsAreOnePerPositionAndNewDataClearsThem) {
+  Mesh mesh;
+  ASSERT_FALSE(mesh.SetData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}));
+  std::optional<MeshProblem> problem = mesh.SetColors({glm::vec4(1.0f), glm::vec4(0.5f)});
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->Describe(),
+            "colors: 2 colors for 3 positions (give one per position, or none)");
+  problem = mesh.SetColors({glm::vec4(1.0f), glm::vec4(NAN), glm::vec4(1.0f)});
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->Describe(), "colors/1: not a finite number");
+  EXPECT_TRUE(mesh.colors().empty());
+
+  const uint64_t version = mesh.version();
+  EXPECT_FALSE(mesh.SetColors(std::vector<glm::vec4>(3, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f))));
+  EXPECT_EQ(mesh.colors().size(), 3u);
+  EXPECT_GT(mesh.version(), version);
+  ASSERT_FALSE(mesh.SetData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2, 2, 1, 3}));
+  EXPECT_TRUE(mesh.colors().empty());
+}
+
 // A forearm: a 0.1 x 0.4 x 0.1 box hanging below its bone, bound with the bone at (1, 2, 0)
 // turned a quarter about Z.
 class SkinnedMeshTest : public ::testing::Test {
