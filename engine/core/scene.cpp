@@ -62,6 +62,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
     auto* created = static_cast<Component*>(type.create().release());
     created->owner_ = &copy;
     created->type_ = &type;
+    created->contactMessages_ = type.contactMessages;
     created->enabled_ = component->enabled_;
     copy.components_.push_back(std::unique_ptr<Component>(created));
     copy.ComponentsChanged();
