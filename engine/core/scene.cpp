@@ -312,11 +312,12 @@ void Scene::FreeComponent(Component& component) {
     component.awoken_ = false;
     component.OnDestroy();
   }
-  auto& list = component.owner_->components_;
+  GameObject& owner = *component.owner_;
+  auto& list = owner.components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &component) {
-      component.owner_->ComponentsChanged();
       list.erase(it);
+      owner.ComponentsChanged();
       return;
     }
   }
