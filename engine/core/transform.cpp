@@ -208,8 +208,15 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  // Both local values follow from the parent alone: found first, the change is told once.
+  const glm::vec3 localPosition = parent_ ? parent_->InverseTransformPoint(position) : position;
+  rotation = glm::normalize(rotation);
+  const glm::quat localRotation =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+  if (SameBits(localPosition_, localPosition) && SameBits(localRotation_, localRotation)) return;
+  localPosition_ = localPosition;
+  localRotation_ = localRotation;
+  Moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -91,7 +91,8 @@ struct ColliderRecord final : TransformWatcher {
 struct BodyRecord final : TransformWatcher {
   void TransformChanged() override;
 
-  // What every step reads first, together.
+  // What every step reads, together at the front: the sync, the write-back and the contact
+  // snapshot visit the records of every awake body.
   Rigidbody* rigidbody = nullptr;  // null once the body left the world
   GameObject* object = nullptr;    // the body's, valid while it is in the world
   Transform* transform = nullptr;
@@ -106,21 +107,21 @@ struct BodyRecord final : TransformWatcher {
   bool movedQueued = false;  // in the world's list of bodies to check before the step
   int layer = 0;
   int depth = 0;
-  int collisionGroup = 0;           // bodies sharing a nonzero group never pair
+  int collisionGroup = 0;  // bodies sharing a nonzero group never pair
+  uint32_t id = 0;
   btVector3 stepVelocity{0, 0, 0};  // linear velocity when the step began
-  PoseWatch watch;
+  btTransform comInverse = btTransform::getIdentity();
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRecord*> solids;    // as built; compound child i is solids[i]
   std::vector<ColliderRecord*> triggers;  // as built
+  PoseWatch watch;
 
   WorldImpl* world = nullptr;
-  uint32_t id = 0;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderRecord*> colliders;             // attached ones, by id
-  std::vector<ColliderRecord*> solids;                // as built; compound child i is solids[i]
   std::vector<JointRecord*> joints;                   // connected joints that use this body
   btTransform comLocal = btTransform::getIdentity();  // centre of mass in the object's frame
-  btTransform comInverse = btTransform::getIdentity();
   glm::vec3 inertia{1.0f};
   glm::vec3 scale{1.0f};
   // MovePosition / MoveRotation for the next step.
