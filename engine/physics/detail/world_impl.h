@@ -58,7 +58,7 @@ enum OwnerKind : int { kColliderOwner = 1, kBodyOwner = 2 };
 // Bodies push each other apart once closer than this; contacts count from here on too.
 inline constexpr float kContactOffset = 0.01f;
 
-// Records watch their transforms: the step before each step visits only those game code changed.
+// Records watch their transforms: the sync before each step visits only those game code changed.
 struct ColliderRecord final : TransformWatcher {
   void TransformChanged() override;
 
@@ -131,8 +131,8 @@ struct BodyRecord final : TransformWatcher {
 };
 
 // Whether the body takes part in the step awake. Kept on its Bullet object too, where the contact
-// snapshot reads it for every manifold without visiting the record.
-// A body that sleeps through the step has no velocity in it.
+// snapshot reads it for every manifold without visiting the record. A body that sleeps through
+// the step has no velocity in it.
 inline void SetActiveBeforeStep(BodyRecord& body, bool active) {
   body.activeBeforeStep = active;
   if (!active) body.stepVelocity = btVector3(0, 0, 0);
