@@ -1,8 +1,11 @@
 // The cost of our physics layer over bare Bullet: 20 chains of 10 boxes joined by character
 // joints fall onto a ground plane and are stepped 600 times at 1/60 s, once through the
 // application loop and PhysicsWorld, once as the same bodies and joints in a bare Bullet world.
-// Then rays and sphere overlaps are timed against the settled scene. The last line is the ratio
-// of the median step times.
+// Then rays and sphere overlaps are timed against the settled scene. Then loose pieces (as torn
+// off a zombie or knocked off a shelf: boxes of many sizes, no joints) are dropped in a heap and
+// stepped until they settle, for 50 to 800 pieces, against the same pieces in bare Bullet: the
+// whole run's step time, so falling, piling up and falling asleep all count. The last line is
+// the ratio of the chains' median step times.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -177,6 +181,134 @@ struct Bare {
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
 };
 
+// ---- Loose pieces -----------------------------------------------------------------------------
+
+constexpr int kPieceSteps = 240;  // four seconds: they fall, pile up and mostly fall asleep
+
+struct Piece {
+  glm::vec3 position;
+  glm::quat rotation;
+  glm::vec3 size;
+};
+
+// A heap's worth of pieces above a square about as wide as they need to lie side by side.
+std::vector<Piece> ScatterPieces(int count) {
+  engine::Random random(static_cast<uint64_t>(count));
+  const float side = std::sqrt(static_cast<float>(count)) * 0.3f;
+  std::vector<Piece> pieces;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 position(random.Range(-side, side), random.Range(0.5f, 3.0f),
+                             random.Range(-side, side));
+    const glm::vec3 turn(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f),
+                         random.Range(0.0f, 360.0f));
+    const glm::vec3 size(random.Range(0.08f, 0.35f), random.Range(0.08f, 0.35f),
+                         random.Range(0.08f, 0.35f));
+    pieces.push_back({position, glm::quat(glm::radians(turn)), size});
+  }
+  return pieces;
+}
+
+struct OursPieces {
+  explicit OursPieces(const std::vector<Piece>& pieces)
+      : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
+    app.clock().SetFixedDeltaTime(kStep);
+    engine::Scene& scene = app.scene();
+    scene.GetSystem<StepStart>();
+    scene.GetSystem<engine::PhysicsWorld>();
+    scene.GetSystem<StepEnd>();
+    engine::GameObject& ground = scene.CreateObject("Ground");
+    ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(200.0f, 1.0f, 200.0f));
+    engine::GameObject& container = scene.CreateObject("Pieces");
+    for (const Piece& piece : pieces) {
+      engine::GameObject& object = scene.CreateObject("Piece", &container.transform());
+      object.transform().SetPositionAndRotation(piece.position, piece.rotation);
+      object.AddComponent<engine::BoxCollider>().SetSize(piece.size);
+      object.AddComponent<engine::Rigidbody>();
+    }
+  }
+  engine::Application app;
+};
+
+struct BarePieces {
+  explicit BarePieces(const std::vector<Piece>& pieces)
+      : dispatcher(&configuration),
+        world(&dispatcher, &broadphase, &solver, &configuration),
+        groundShape(btVector3(100.0f, 0.5f, 100.0f)) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.setForceUpdateAllAabbs(false);
+    btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape);
+    groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+    ground = std::make_unique<btRigidBody>(groundInfo);
+    world.addRigidBody(ground.get());
+    const float angularDamping = 1.0f - std::exp(-0.05f);
+    for (const Piece& piece : pieces) {
+      const glm::vec3 half = 0.5f * piece.size;
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+      btVector3 inertia;
+      shapes.back()->calculateLocalInertia(1.0f, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
+      info.m_startWorldTransform = btTransform(
+          btQuaternion(piece.rotation.x, piece.rotation.y, piece.rotation.z, piece.rotation.w),
+          btVector3(piece.position.x, piece.position.y, piece.position.z));
+      info.m_angularDamping = angularDamping;
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      world.addRigidBody(bodies.back().get());
+    }
+  }
+  ~BarePieces() {
+    for (auto& body : bodies)
+      world.removeRigidBody(body.get());
+    world.removeRigidBody(ground.get());
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btBoxShape groundShape;
+  std::unique_ptr<btRigidBody> ground;
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+double Total(const std::vector<double>& values) {
+  double total = 0.0;
+  for (double value : values)
+    total += value;
+  return total;
+}
+
+// The whole run's step time of each, the best of a few fresh runs.
+std::pair<double, double> RunPieces(int count) {
+  const std::vector<Piece> pieces = ScatterPieces(count);
+  constexpr int kPieceRuns = 3;
+  double ours = 1e30, bare = 1e30;
+  for (int run = 0; run < kPieceRuns; ++run) {
+    {
+      BarePieces world(pieces);
+      std::vector<double> times;
+      times.reserve(kPieceSteps);
+      for (int i = 0; i < kPieceSteps; ++i) {
+        const auto start = Clock::now();
+        world.world.stepSimulation(kStep, 0);
+        times.push_back(Seconds(start));
+      }
+      bare = std::min(bare, Total(times));
+    }
+    {
+      OursPieces world(pieces);
+      physicsSteps.clear();
+      physicsSteps.reserve(kPieceSteps);
+      for (int i = 0; i < kPieceSteps; ++i)
+        world.app.RunFrame();
+      ours = std::min(ours, Total(physicsSteps));
+    }
+  }
+  return {ours, bare};
+}
+
 struct Medians {
   double frame;     // the whole application frame: one fixed step, updates, the lot
   double physics;   // PhysicsWorld's step within it
@@ -218,7 +350,18 @@ void KeepBetter(Medians& best, const Medians& other) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // `bench_physics N`: the loose pieces alone, N of them, for a profiler.
+  if (argc > 1) {
+    const int count = std::atoi(argv[1]);
+    if (count <= 0) {
+      std::fprintf(stderr, "bench_physics: \"%s\" is not a count of pieces\n", argv[1]);
+      return 2;
+    }
+    const auto [oursPieces, barePieces] = RunPieces(count);
+    std::printf("pieces %d: ratio %.2f\n", count, oursPieces / barePieces);
+    return 0;
+  }
   // Fresh runs of each, alternating, and the best median of each kind: the machine is shared,
   // so single runs are noisy.
   constexpr int kRuns = 5;
@@ -293,6 +436,12 @@ int main() {
   std::printf(
       "sphere overlap r=1 (%.1f colliders each): %.2f us per query (bare contactTest %.2f us)\n",
       double(overlaps) / kQueries, overlapCost * 1e6, bareOverlapCost * 1e6);
+  for (int count : {50, 100, 200, 400, 800}) {
+    const auto [oursPieces, barePieces] = RunPieces(count);
+    std::printf("pieces %d: ours %.2f ms, bare %.2f ms over %d steps\n", count, oursPieces * 1e3,
+                barePieces * 1e3, kPieceSteps);
+    std::printf("pieces %d: ratio %.2f\n", count, oursPieces / barePieces);
+  }
   std::printf("ratio ours/bare: %.2f\n", layer.physics / bare.physics);
   return 0;
 }

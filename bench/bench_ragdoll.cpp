@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -269,9 +270,23 @@ Figures RunBare(engine::AssetStore& assets, WorldSize& counts, bool canSleep) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   engine::RegisterEngineTypes();
   engine::AssetStore assets(GRAVERUN_ASSETS_DIR);
+  // One world alone, for a profiler: `limp` (ours, dead) or `bare-limp`.
+  if (argc > 1) {
+    const std::string_view only = argv[1];
+    WorldSize counts;
+    if (only == "limp") {
+      std::printf("median step, limp: %.3f ms\n", RunOurs(assets, true).step * 1e3);
+    } else if (only == "bare-limp") {
+      std::printf("median step, bare limp: %.3f ms\n", RunBare(assets, counts, true).step * 1e3);
+    } else {
+      std::fprintf(stderr, "bench_ragdoll: unknown world \"%s\" (limp, bare-limp)\n", argv[1]);
+      return 2;
+    }
+    return 0;
+  }
   // Fresh runs of each, alternating, keeping the best median: the machine is shared.
   constexpr int kRuns = 3;
   WorldSize counts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -41,6 +42,8 @@ class Component : public Object {
 
   // The registered type of this component (name, fields, operations).
   const TypeInfo& type() const;
+  // The contact messages its type handles (ContactMessage bits of reflection.h).
+  uint8_t contactMessages() const { return contactMessages_; }
 
   template <class T>
   T* GetComponent() const;
@@ -54,7 +57,8 @@ class Component : public Object {
   void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
   void StopAllRoutines();
 
-  // Contacts, delivered by the physics world after its step.
+  // Contacts, delivered by the physics world after its step, to the components whose type
+  // overrides the message.
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -85,6 +89,7 @@ class Component : public Object {
 
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  uint8_t contactMessages_ = 0;  // the type's, kept here for the contact dispatch
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

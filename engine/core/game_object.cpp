@@ -16,7 +16,9 @@ void GameObject::SetLayer(int layer) {
              "\" is not in 0..31");
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_.TellOwnWatchers();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -38,9 +40,17 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
   Component& attached = *component;
   attached.owner_ = this;
   attached.type_ = type;
+  attached.contactMessages_ = type->contactMessages;
   components_.push_back(std::move(component));
   ComponentsChanged();
   scene_->ComponentAttached(attached);
+}
+
+void GameObject::ComponentsChanged() {
+  byType_.clear();
+  contactMessages_ = 0;
+  for (const auto& component : components_)
+    contactMessages_ |= component->contactMessages_;
 }
 
 const std::vector<Component*>& GameObject::IndexedComponents(const TypeInfo& type) const {

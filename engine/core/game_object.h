@@ -46,6 +46,8 @@ class GameObject : public Object {
   Component* AddComponent(std::string_view typeName);
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The contact messages any of its components handles (ContactMessage bits).
+  uint8_t contactMessages() const { return contactMessages_; }
   template <class T>
   T* GetComponent() const {
     return FindComponent<T>([](const T&) { return true; });
@@ -99,7 +101,7 @@ class GameObject : public Object {
   // The components whose registered type is `type` or derives from it, in order; kept per type
   // once asked for, until the components change.
   const std::vector<Component*>& IndexedComponents(const TypeInfo& type) const;
-  void ComponentsChanged() { byType_.clear(); }
+  void ComponentsChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -122,6 +124,7 @@ class GameObject : public Object {
   // Lookups by type on objects with many components: a per-frame lookup must not walk them all.
   mutable std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
   size_t storageIndex_ = 0;
+  uint8_t contactMessages_ = 0;
 };
 
 // Below this many components a lookup walks them; from it on, it uses the per-type index.

@@ -23,13 +23,24 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 class Object;
+struct Collision;
 struct TypeInfo;
 
 // The per-frame operations of a component type, one bit each: the scene calls each of them only
 // on the components whose type overrides it.
 enum FramePhase : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+// The contact messages, one bit each.
+enum ContactMessage : uint8_t {
+  kTriggerEnterMessage = 1,
+  kTriggerStayMessage = 2,
+  kTriggerExitMessage = 4,
+  kCollisionEnterMessage = 8,
+  kCollisionStayMessage = 16,
+  kCollisionExitMessage = 32,
+};
 
 namespace detail {
 // A member pointer still typed as Component's is the do-nothing default; any other type means
@@ -40,6 +51,22 @@ constexpr uint8_t FramePhasesOf(Fixed, Update, Late) {
   return static_cast<uint8_t>((std::is_same_v<Fixed, Default> ? 0 : kFixedUpdatePhase) |
                               (std::is_same_v<Update, Default> ? 0 : kUpdatePhase) |
                               (std::is_same_v<Late, Default> ? 0 : kLateUpdatePhase));
+}
+
+// Likewise for the contact messages: the physics world sends each only to the components whose
+// type handles it.
+template <class TriggerEnter, class TriggerStay, class TriggerExit, class CollisionEnter,
+          class CollisionStay, class CollisionExit>
+constexpr uint8_t ContactMessagesOf(TriggerEnter, TriggerStay, TriggerExit, CollisionEnter,
+                                    CollisionStay, CollisionExit) {
+  using Trigger = void (Component::*)(Collider&);
+  using Touch = void (Component::*)(const Collision&);
+  return static_cast<uint8_t>((std::is_same_v<TriggerEnter, Trigger> ? 0 : kTriggerEnterMessage) |
+                              (std::is_same_v<TriggerStay, Trigger> ? 0 : kTriggerStayMessage) |
+                              (std::is_same_v<TriggerExit, Trigger> ? 0 : kTriggerExitMessage) |
+                              (std::is_same_v<CollisionEnter, Touch> ? 0 : kCollisionEnterMessage) |
+                              (std::is_same_v<CollisionStay, Touch> ? 0 : kCollisionStayMessage) |
+                              (std::is_same_v<CollisionExit, Touch> ? 0 : kCollisionExitMessage));
 }
 }  // namespace detail
 
@@ -152,6 +179,8 @@ struct TypeInfo {
   std::vector<OperationInfo> operations;
   // For a component type: which of FixedUpdate, Update and LateUpdate it overrides.
   uint8_t framePhases = 0;
+  // Which contact messages (ContactMessage bits) it overrides.
+  uint8_t contactMessages = 0;
   // Rules on the authored values as a whole (a value that must index a list, ...), run by the
   // loader once the file's references are resolved; each Fails through the context.
   std::vector<std::function<void(const void* instance, LoadContext&)>> checks;
@@ -187,7 +216,8 @@ class TypeRegistry {
 
 // Inside a registered class: names the type and declares its Reflect, which lists the fields
 // that authored data fills and copies carry over, and the operations events may call.
-// EngineFramePhases is a member so that it may name the class's own private overrides.
+// EngineFramePhases and EngineContactMessages are members so that they may name the class's own
+// private overrides.
 #define ENGINE_TYPE(T)                                                                            \
  public:                                                                                          \
   using ReflectedSelf = T;                                                                        \
@@ -195,6 +225,12 @@ class TypeRegistry {
   template <class Self = T>                                                                       \
   static constexpr uint8_t EngineFramePhases() {                                                  \
     return ::engine::detail::FramePhasesOf(&Self::FixedUpdate, &Self::Update, &Self::LateUpdate); \
+  }                                                                                               \
+  template <class Self = T>                                                                       \
+  static constexpr uint8_t EngineContactMessages() {                                              \
+    return ::engine::detail::ContactMessagesOf(&Self::OnTriggerEnter, &Self::OnTriggerStay,       \
+                                               &Self::OnTriggerExit, &Self::OnCollisionEnter,     \
+                                               &Self::OnCollisionStay, &Self::OnCollisionExit);   \
   }                                                                                               \
   static void Reflect([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 

@@ -62,6 +62,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
     auto* created = static_cast<Component*>(type.create().release());
     created->owner_ = &copy;
     created->type_ = &type;
+    created->contactMessages_ = type.contactMessages;
     created->enabled_ = component->enabled_;
     copy.components_.push_back(std::unique_ptr<Component>(created));
     copy.ComponentsChanged();
@@ -311,11 +312,12 @@ void Scene::FreeComponent(Component& component) {
     component.awoken_ = false;
     component.OnDestroy();
   }
-  auto& list = component.owner_->components_;
+  GameObject& owner = *component.owner_;
+  auto& list = owner.components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &component) {
-      component.owner_->ComponentsChanged();
       list.erase(it);
+      owner.ComponentsChanged();
       return;
     }
   }

@@ -42,6 +42,36 @@ void Transform::ForgetWorldPose() {
     child->ForgetWorldPose();
 }
 
+bool Transform::TellWatchers() {
+  for (TransformWatcher* watcher : watchers_)
+    watcher->TransformChanged();
+  bool watched = !watchers_.empty();
+  for (Transform* child : children_)
+    if (child->holdsWatcher_ && child->TellWatchers()) watched = true;
+  holdsWatcher_ = watched;
+  return watched;
+}
+
+void Transform::TellOwnWatchers() {
+  for (TransformWatcher* watcher : watchers_)
+    watcher->TransformChanged();
+}
+
+void Transform::MarkWatchedUpward() {
+  for (Transform* at = this; at && !at->holdsWatcher_; at = at->parent_)
+    at->holdsWatcher_ = true;
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end())
+    watchers_.push_back(&watcher);
+  MarkWatchedUpward();
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  std::erase(watchers_, &watcher);
+}
+
 void Transform::Keep(WorldPart part) const {
   keptParts_ |= part;
   for (const Transform* at = this; at && !at->holdsWorldPose_; at = at->parent_)
@@ -72,6 +102,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent->children_.push_back(this);
   else
     owner_->scene().AddRoot(*this);
+  // Watchers below now hear of the new parents' moves.
+  if (holdsWatcher_ && parent) {
+    holdsWatcher_ = false;
+    MarkWatchedUpward();
+  }
 
   if (worldPositionStays) {
     SetPositionAndRotation(worldPosition, worldRotation);
@@ -173,8 +208,15 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  // Both local values follow from the parent alone: found first, the change is told once.
+  const glm::vec3 localPosition = parent_ ? parent_->InverseTransformPoint(position) : position;
+  rotation = glm::normalize(rotation);
+  const glm::quat localRotation =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+  if (SameBits(localPosition_, localPosition) && SameBits(localRotation_, localRotation)) return;
+  localPosition_ = localPosition;
+  localRotation_ = localRotation;
+  Moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -17,6 +17,18 @@ class GameObject;
 
 enum class Space { Self, World };
 
+// Told when the transform it watches moves, turns, scales or is reparented, when one of that
+// transform's parents does, and when the transform's object changes layer. A simulation that
+// mirrors objects (the physics world) watches them to visit only what game code changed.
+// Called from inside the transform's setters: it must only take note, not change transforms.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of an object relative to its parent, and the object's place in
 // the hierarchy. Y is up, +Z is forward and +X is right, as in the authored data.
 //
@@ -99,6 +111,10 @@ class Transform : public Object {
   // Turns +Z toward `target`; looking at its own position keeps the rotation.
   void LookAt(glm::vec3 target, glm::vec3 worldUp = glm::vec3(0, 1, 0));
 
+  // A watcher stays until removed; it must be removed before it or the transform goes away.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -115,9 +131,16 @@ class Transform : public Object {
   }
   void Moved() {
     if (holdsWorldPose_) ForgetWorldPose();
+    if (holdsWatcher_) TellWatchers();
   }
   // Forgets the kept world pose here and below.
   void ForgetWorldPose();
+  // Tells the watchers here and below; returns whether any are left there, clearing the marks
+  // of branches whose watchers have gone.
+  bool TellWatchers();
+  // Tells only this transform's watchers (its object's layer changed).
+  void TellOwnWatchers();
+  void MarkWatchedUpward();
   void Keep(WorldPart part) const;
 
   GameObject* owner_;
@@ -135,6 +158,10 @@ class Transform : public Object {
   // This transform or one below it keeps a world pose, so a change here has to reach down.
   // Every ancestor of a transform that holds one holds one too.
   mutable bool holdsWorldPose_ = false;
+  // This transform or one below it has (or recently had) a watcher; every ancestor of a
+  // transform with one is marked too.
+  bool holdsWatcher_ = false;
+  std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace engine

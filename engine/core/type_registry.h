@@ -195,6 +195,7 @@ const TypeInfo& TypeRegistry::Get() {
     if constexpr (std::is_base_of_v<Component, T>) {
       built->kind = TypeKind::Component;
       built->framePhases = T::template EngineFramePhases<T>();
+      built->contactMessages = T::template EngineContactMessages<T>();
     } else if constexpr (std::is_base_of_v<Object, T>)
       built->kind = TypeKind::Asset;
     else

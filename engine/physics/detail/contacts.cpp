@@ -47,15 +47,18 @@ bool Hears(const Collider& collider) {
   return object.activeInHierarchy() && !object.destroyRequested();
 }
 
-// Every component of the collider's object and, when the collider is part of a body on another
-// object, of the body's object too. Components a handler adds are reached as well.
+// Every component that handles `message` on the collider's object and, when the collider is part
+// of a body on another object, on the body's object too. Components a handler adds are reached
+// as well. Most touching objects (limbs on the floor, level geometry) have no handler at all.
 template <class Fn>
-void ForEachReceiver(Collider& collider, GameObject* bodyObject, Fn&& fn) {
-  auto deliver = [&fn](GameObject& object) {
+void ForEachReceiver(ContactMessage message, Collider& collider, GameObject* bodyObject, Fn&& fn) {
+  auto deliver = [message, &fn](GameObject& object) {
+    if (!(object.contactMessages() & message)) return;
     const auto& components = object.components();
     for (size_t i = 0; i < components.size(); ++i) {
       Component* component = components[i].get();
-      if (!component->destroyRequested()) fn(*component);
+      if ((component->contactMessages() & message) && !component->destroyRequested())
+        fn(*component);
     }
   };
   GameObject& own = collider.gameObject();
@@ -63,8 +66,19 @@ void ForEachReceiver(Collider& collider, GameObject* bodyObject, Fn&& fn) {
   if (bodyObject && bodyObject != &own) deliver(*bodyObject);
 }
 
+bool AnyReceiver(ContactMessage message, const Collider& collider, const GameObject* bodyObject) {
+  return (collider.gameObject().contactMessages() & message) ||
+         (bodyObject && (bodyObject->contactMessages() & message));
+}
+
+constexpr ContactMessage kTriggerMessages[] = {kTriggerEnterMessage, kTriggerStayMessage,
+                                               kTriggerExitMessage};
+constexpr ContactMessage kCollisionMessages[] = {kCollisionEnterMessage, kCollisionStayMessage,
+                                                 kCollisionExitMessage};
+
 void SendTrigger(ContactPhase phase, Collider& self, GameObject* bodyObject, Collider& other) {
-  ForEachReceiver(self, bodyObject, [&](Component& component) {
+  const ContactMessage message = kTriggerMessages[static_cast<int>(phase)];
+  ForEachReceiver(message, self, bodyObject, [&](Component& component) {
     switch (phase) {
       case ContactPhase::Enter:
         component.OnTriggerEnter(other);
@@ -81,7 +95,8 @@ void SendTrigger(ContactPhase phase, Collider& self, GameObject* bodyObject, Col
 
 void SendCollision(ContactPhase phase, Collider& self, GameObject* bodyObject,
                    const Collision& collision) {
-  ForEachReceiver(self, bodyObject, [&](Component& component) {
+  const ContactMessage message = kCollisionMessages[static_cast<int>(phase)];
+  ForEachReceiver(message, self, bodyObject, [&](Component& component) {
     switch (phase) {
       case ContactPhase::Enter:
         component.OnCollisionEnter(collision);
@@ -252,19 +267,23 @@ void WorldImpl::DeliverEvent(const ContactEvent& event) {
   Collider& a = *pair.colliderA;
   Collider& b = *pair.colliderB;
   const ContactEntry* entry = event.entry >= 0 ? &entries_[event.entry] : nullptr;
-  if (pair.a->collider || Hears(a)) {
+  const int phase = static_cast<int>(event.phase);
+  const ContactMessage message = pair.trigger ? kTriggerMessages[phase] : kCollisionMessages[phase];
+  // Who hears is asked first: a Collision is only put together for a side that has a handler.
+  GameObject* bodyObjectA = BodyObject(RigidbodyOf(pair.a));
+  if (AnyReceiver(message, a, bodyObjectA) && (pair.a->collider || Hears(a))) {
     if (pair.trigger)
-      SendTrigger(event.phase, a, BodyObject(RigidbodyOf(pair.a)), b);
+      SendTrigger(event.phase, a, bodyObjectA, b);
     else
-      SendCollision(event.phase, a, BodyObject(RigidbodyOf(pair.a)),
-                    MakeCollision(pair, entry, true));
+      SendCollision(event.phase, a, bodyObjectA, MakeCollision(pair, entry, true));
   }
-  if (pair.b->collider || Hears(b)) {
+  // A handler on side a may have freed side b's body: its object is looked up afresh.
+  GameObject* bodyObjectB = BodyObject(RigidbodyOf(pair.b));
+  if (AnyReceiver(message, b, bodyObjectB) && (pair.b->collider || Hears(b))) {
     if (pair.trigger)
-      SendTrigger(event.phase, b, BodyObject(RigidbodyOf(pair.b)), a);
+      SendTrigger(event.phase, b, bodyObjectB, a);
     else
-      SendCollision(event.phase, b, BodyObject(RigidbodyOf(pair.b)),
-                    MakeCollision(pair, entry, false));
+      SendCollision(event.phase, b, bodyObjectB, MakeCollision(pair, entry, false));
   }
 }
 

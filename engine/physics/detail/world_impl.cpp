@@ -73,11 +73,17 @@ WorldImpl::~WorldImpl() {
   }
   for (auto& body : bodies_) {
     if (body->inWorld) world_->removeRigidBody(body->body.get());
-    if (body->rigidbody) body->rigidbody->record_ = nullptr;
+    if (body->rigidbody) {
+      body->transform->RemoveWatcher(*body);
+      body->rigidbody->record_ = nullptr;
+    }
   }
   for (auto& record : colliders_) {
     if (record->inWorld) world_->removeCollisionObject(record->bullet.get());
-    if (record->collider) record->collider->record_ = nullptr;
+    if (record->collider) {
+      Watch(*record, false);
+      record->collider->record_ = nullptr;
+    }
   }
   joints_.clear();
   bodies_.clear();
@@ -159,6 +165,7 @@ void WorldImpl::ForgetCollider(Collider& collider) {
 
 void WorldImpl::TakeOut(ColliderRecord& record) {
   listsDirty_ = true;
+  Watch(record, false);
   if (record.controller) --controllerCount_;
   record.collider->record_ = nullptr;
   record.collider = nullptr;
@@ -201,6 +208,7 @@ void WorldImpl::AddBody(Rigidbody& rigidbody) {
   body->body->setUserIndex2(static_cast<int>(body->id));
   body->collisionGroup = rigidbody.collisionGroup_;
   rigidbody.record_ = body.get();
+  body->transform->AddWatcher(*body);
   bodies_.push_back(std::move(body));
   orderDirty_ = true;
   // Colliders below it may belong to it now, and joints waiting for it may connect.
@@ -225,6 +233,7 @@ void WorldImpl::RemoveBody(Rigidbody& rigidbody) {
   body->colliders.clear();
   body->solids.clear();
   body->triggers.clear();
+  body->transform->RemoveWatcher(*body);
   body->rigidbody = nullptr;
   rigidbody.record_ = nullptr;
   needsCompaction_ = true;
@@ -300,12 +309,25 @@ void WorldImpl::Flush() {
   if (listsDirty_) RebuildLists();
 }
 
+void WorldImpl::Watch(ColliderRecord& record, bool watch) {
+  if (record.watching == watch) return;
+  record.watching = watch;
+  if (watch)
+    record.transform->AddWatcher(record);
+  else
+    record.transform->RemoveWatcher(record);
+}
+
 void WorldImpl::RebuildLists() {
   listsDirty_ = false;
-  watched_.clear();
+  // A collider on its body's own object moves with the body; any other is watched.
   for (auto& record : colliders_)
-    if (record->collider && (!record->body || record->transform != record->body->transform))
-      watched_.push_back(record.get());
+    if (record->collider)
+      Watch(*record, !record->body || record->transform != record->body->transform);
+  visitedBodies_.clear();
+  for (auto& body : bodies_)
+    if (body->rigidbody && (body->kinematic || !body->triggers.empty()))
+      visitedBodies_.push_back(body.get());
   breakable_.clear();
   for (auto& joint : joints_)
     if (joint->joint && joint->constraint && joint->constraint->getJointFeedback())
@@ -595,6 +617,8 @@ void WorldImpl::Compact() {
   needsCompaction_ = false;
   listsDirty_ = true;
   std::erase_if(moveQueue_, [](const BodyRecord* body) { return !body->rigidbody; });
+  std::erase_if(movedBodies_, [](const BodyRecord* body) { return !body->rigidbody; });
+  std::erase_if(movedColliders_, [](const ColliderRecord* record) { return !record->collider; });
   std::erase_if(colliders_, [](const auto& record) { return !record->collider; });
   std::erase_if(toWrite_, [](const BodyRecord* body) { return !body->rigidbody; });
   std::erase_if(bodies_, [](const auto& body) { return !body->rigidbody; });

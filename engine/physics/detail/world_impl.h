@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/debug_shape.h"
 #include "engine/physics/detail/pose_watch.h"
@@ -57,7 +58,10 @@ enum OwnerKind : int { kColliderOwner = 1, kBodyOwner = 2 };
 // Bodies push each other apart once closer than this; contacts count from here on too.
 inline constexpr float kContactOffset = 0.01f;
 
-struct ColliderRecord {
+// Records watch their transforms: the sync before each step visits only those game code changed.
+struct ColliderRecord final : TransformWatcher {
+  void TransformChanged() override;
+
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;  // null once the collider left the world
   CharacterController* controller = nullptr;
@@ -77,12 +81,18 @@ struct ColliderRecord {
   // Statics and controllers: the chain to the root. Colliders of a body: the chain up to the
   // body's object.
   PoseWatch watch;
+  // Watching its transform: colliders whose transform is not their body's own.
+  bool watching = false;
+  bool movedQueued = false;  // in the world's list of colliders to check before the step
   btTransform local = btTransform::getIdentity();  // in the body's centre-of-mass frame
   glm::vec3 scale{1.0f};                           // the object's scale the shape was made for
 };
 
-struct BodyRecord {
-  // What every step reads first, together.
+struct BodyRecord final : TransformWatcher {
+  void TransformChanged() override;
+
+  // What every step reads, together at the front: the sync, the write-back and the contact
+  // snapshot visit the records of every awake body.
   Rigidbody* rigidbody = nullptr;  // null once the body left the world
   GameObject* object = nullptr;    // the body's, valid while it is in the world
   Transform* transform = nullptr;
@@ -94,23 +104,24 @@ struct BodyRecord {
   bool activeBeforeStep = false;
   bool movedToTarget = false;
   bool writeQueued = false;  // in the step's list of bodies whose pose is written back
+  bool movedQueued = false;  // in the world's list of bodies to check before the step
   int layer = 0;
   int depth = 0;
-  int collisionGroup = 0;           // bodies sharing a nonzero group never pair
+  int collisionGroup = 0;  // bodies sharing a nonzero group never pair
+  uint32_t id = 0;
   btVector3 stepVelocity{0, 0, 0};  // linear velocity when the step began
-  PoseWatch watch;
+  btTransform comInverse = btTransform::getIdentity();
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRecord*> solids;    // as built; compound child i is solids[i]
   std::vector<ColliderRecord*> triggers;  // as built
+  PoseWatch watch;
 
   WorldImpl* world = nullptr;
-  uint32_t id = 0;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderRecord*> colliders;             // attached ones, by id
-  std::vector<ColliderRecord*> solids;                // as built; compound child i is solids[i]
   std::vector<JointRecord*> joints;                   // connected joints that use this body
   btTransform comLocal = btTransform::getIdentity();  // centre of mass in the object's frame
-  btTransform comInverse = btTransform::getIdentity();
   glm::vec3 inertia{1.0f};
   glm::vec3 scale{1.0f};
   // MovePosition / MoveRotation for the next step.
@@ -120,9 +131,11 @@ struct BodyRecord {
 };
 
 // Whether the body takes part in the step awake. Kept on its Bullet object too, where the contact
-// snapshot reads it for every manifold without visiting the record.
+// snapshot reads it for every manifold without visiting the record. A body that sleeps through
+// the step has no velocity in it.
 inline void SetActiveBeforeStep(BodyRecord& body, bool active) {
   body.activeBeforeStep = active;
+  if (!active) body.stepVelocity = btVector3(0, 0, 0);
   const int flags = body.simulated->getUserIndex();
   body.simulated->setUserIndex(active ? flags | kSteppedAwakeObject : flags & ~kSteppedAwakeObject);
 }
@@ -266,6 +279,9 @@ class WorldImpl {
   // world_step.cpp
   void SyncBodies();
   void SyncColliders();
+  // Notes whether the body takes part in the step awake, and what follows from that.
+  void NoteActivity(BodyRecord& body);
+  void Watch(ColliderRecord& record, bool watch);
   void ApplyMoves();
   void QueueWrite(BodyRecord& body);
   void ForgetWrites();
@@ -299,6 +315,8 @@ class WorldImpl {
 
   friend class ::engine::Rigidbody;
   friend class ::engine::Joint;
+  friend struct ColliderRecord;
+  friend struct BodyRecord;
 
   Scene& scene_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -319,9 +337,17 @@ class WorldImpl {
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<BodyRecord*> moveQueue_;
   std::vector<BodyRecord*> toWrite_;  // this step's bodies that may have moved
-  // What the step checks: colliders whose transform is not their body's own, and joints that
-  // may break. Rebuilt by Flush after a change.
-  std::vector<ColliderRecord*> watched_;
+  // What game code changed since the last step: bodies and watched colliders whose transform
+  // (or a parent of it) moved, or whose object changed layer.
+  std::vector<BodyRecord*> movedBodies_;
+  std::vector<ColliderRecord*> movedColliders_;
+  std::vector<BodyRecord*> movedBodiesScratch_;
+  std::vector<ColliderRecord*> movedCollidersScratch_;
+  const BodyRecord* writingBack_ = nullptr;  // its own transform is being written by the step
+  // What the step visits besides: bodies that are not in Bullet's list of moving bodies
+  // (kinematic ones) or carry triggers, and joints that may break. Rebuilt by Flush after a
+  // change.
+  std::vector<BodyRecord*> visitedBodies_;
   std::vector<JointRecord*> breakable_;
   bool listsDirty_ = true;
   std::vector<ColliderRecord*> overlapScratch_;

@@ -46,12 +46,34 @@ void WorldImpl::SyncTransforms() {
   Flush();
 }
 
-// One pass over the bodies before a step: teleports the ones game code moved, and notes which
-// are awake, their velocity for the contacts, and where their triggers now are.
+void BodyRecord::TransformChanged() {
+  // The step writing a body's pose back is no change to it; a change to its children is.
+  if (movedQueued || world->writingBack_ == this) return;
+  movedQueued = true;
+  world->movedBodies_.push_back(this);
+}
+
+void ColliderRecord::TransformChanged() {
+  if (movedQueued) return;
+  movedQueued = true;
+  world->movedColliders_.push_back(this);
+}
+
+// Before a step: teleports the bodies game code moved, and notes which bodies are awake, their
+// velocity for the contacts, and where their triggers now are. Only moved bodies, awake ones and
+// those carrying triggers are visited; a sleeping body's record is left alone.
 void WorldImpl::SyncBodies() {
   anyAwake_ = controllerCount_ > 0;
-  for (auto& owned : bodies_) {
-    BodyRecord& body = *owned;
+  movedBodiesScratch_.swap(movedBodies_);
+  // In the order of the records, parents first.
+  std::sort(movedBodiesScratch_.begin(), movedBodiesScratch_.end(),
+            [](const BodyRecord* a, const BodyRecord* b) {
+              return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
+            });
+  for (BodyRecord* moved : movedBodiesScratch_) {
+    BodyRecord& body = *moved;
+    body.movedQueued = false;
+    // A body about to be built takes its pose and layer then.
     if (!body.rigidbody || !body.built || body.dirty) continue;
     if (body.object->layer() != body.layer) {
       body.dirty = true;
@@ -71,23 +93,48 @@ void WorldImpl::SyncBodies() {
       if (body.depth != body.watch.depth()) orderDirty_ = true;
       body.depth = body.watch.depth();
     }
-    btRigidBody& rb = *body.simulated;
-    SetActiveBeforeStep(body, rb.isActive());
-    if (body.activeBeforeStep && !body.kinematic) QueueWrite(body);
-    // Bullet stops what it puts to sleep.
-    body.stepVelocity = body.activeBeforeStep ? rb.getLinearVelocity() : btVector3(0, 0, 0);
-    if (!body.triggers.empty()) {
-      anyAwake_ = true;
-      if (body.activeBeforeStep) PlaceTriggers(*world_, body, false);
-    }
-    anyAwake_ = anyAwake_ || body.activeBeforeStep;
+    NoteActivity(body);
   }
+  movedBodiesScratch_.clear();
+  // Bullet's own list of dynamic bodies, which its step walks too: the records of the awake ones
+  // and of those that fell asleep in the last step.
+  const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    const btRigidBody& rb = *moving[i];
+    if (rb.getUserIndex3() != kBodyOwner) continue;
+    if (!rb.isActive() && !(rb.getUserIndex() & kSteppedAwakeObject)) continue;
+    BodyRecord& body = *static_cast<BodyRecord*>(rb.getUserPointer());
+    if (body.rigidbody && body.built && !body.dirty) NoteActivity(body);
+  }
+  // Kinematic bodies are not in Bullet's list; a body's triggers test their overlaps awake or
+  // asleep.
+  for (BodyRecord* body : visitedBodies_)
+    if (body->rigidbody && body->built && !body->dirty) NoteActivity(*body);
+}
+
+void WorldImpl::NoteActivity(BodyRecord& body) {
+  btRigidBody& rb = *body.simulated;
+  SetActiveBeforeStep(body, rb.isActive());
+  if (body.activeBeforeStep && !body.kinematic) QueueWrite(body);
+  // Bullet stops what it puts to sleep.
+  if (body.activeBeforeStep) body.stepVelocity = rb.getLinearVelocity();
+  if (!body.triggers.empty()) {
+    anyAwake_ = true;
+    if (body.activeBeforeStep) PlaceTriggers(*world_, body, false);
+  }
+  anyAwake_ = anyAwake_ || body.activeBeforeStep;
 }
 
 void WorldImpl::SyncColliders() {
-  for (ColliderRecord* watched : watched_) {
+  movedCollidersScratch_.swap(movedColliders_);
+  // In the order they joined the world.
+  std::sort(movedCollidersScratch_.begin(), movedCollidersScratch_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  for (ColliderRecord* watched : movedCollidersScratch_) {
     ColliderRecord& record = *watched;
-    if (!record.collider || record.needsResolve) continue;
+    record.movedQueued = false;
+    // Whatever is about to be resolved or built takes its pose and layer then.
+    if (!record.collider || !record.watching || record.needsResolve) continue;
     Transform& transform = *record.transform;
     if (record.body) {
       BodyRecord& body = *record.body;
@@ -126,6 +173,7 @@ void WorldImpl::SyncColliders() {
     record.watch.Capture(transform, nullptr);
     WakeTouching(record);
   }
+  movedCollidersScratch_.clear();
 }
 
 void WorldImpl::PlaceBody(BodyRecord& body) {
@@ -187,8 +235,7 @@ void WorldImpl::ForgetWrites() {
 }
 
 void WorldImpl::WriteBack() {
-  // Kept parents first, so the next step's sync mostly queues bodies in the order they are
-  // written.
+  // Kept parents first: bodies are built, and so join Bullet's world, in this order.
   if (orderDirty_) {
     orderDirty_ = false;
     std::stable_sort(bodies_.begin(), bodies_.end(),
@@ -220,8 +267,10 @@ void WorldImpl::WriteBack() {
     const btRigidBody& rb = *body.simulated;
     const btTransform objectWorld = rb.getWorldTransform() * body.comInverse;
     Transform& transform = *body.transform;
+    writingBack_ = &body;
     transform.SetPositionAndRotation(ToGlm(objectWorld.getOrigin()),
                                      ToGlm(objectWorld.getRotation()));
+    writingBack_ = nullptr;
     // Every body in the world had its chain checked or captured on the way into this step, and
     // nothing relinks during it: only poses (its own, or a parent body's written above) moved.
     body.watch.Refresh();

@@ -244,5 +244,95 @@ TEST_F(TransformTest, AChildTakenOutOfADestroyedParentKeepsAndFollowsItsNewPlace
   ExpectNear(piece.transform().position(), before + glm::vec3(0, 3, 0));
 }
 
+struct CountingTransformWatcher : TransformWatcher {
+  void TransformChanged() override { ++told; }
+  int told = 0;
+};
+
+TEST_F(TransformTest, AWatcherHearsOfEveryChangeUpItsChainAndNothingElse) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& root, GameObject& arm, GameObject& hand, GameObject& other)>
+        change;
+    bool told;
+  };
+  const Case cases[] = {
+      {"own position",
+       [](auto&, auto&, GameObject& hand, auto&) {
+         hand.transform().SetLocalPosition({0, 1, 0});
+       },
+       true},
+      {"own world pose",
+       [](auto&, auto&, GameObject& hand, auto&) {
+         hand.transform().SetPositionAndRotation({1, 1, 1}, {});
+       },
+       true},
+      {"parent turned",
+       [](auto&, GameObject& arm, auto&, auto&) {
+         arm.transform().SetLocalEulerAngles({0, 30, 0});
+       },
+       true},
+      {"root scaled",
+       [](GameObject& root, auto&, auto&, auto&) {
+         root.transform().SetLocalScale({2, 2, 2});
+       },
+       true},
+      {"parent reparented",
+       [](auto&, GameObject& arm, auto&, GameObject& other) {
+         arm.transform().SetParent(&other.transform());
+       },
+       true},
+      {"layer changed", [](auto&, auto&, GameObject& hand, auto&) { hand.SetLayer(3); }, true},
+      {"parent's layer changed", [](auto&, GameObject& arm, auto&, auto&) { arm.SetLayer(3); },
+       false},
+      {"same pose written",
+       [](auto&, auto&, GameObject& hand, auto&) {
+         hand.transform().SetLocalPosition({0, 0, 0});
+       },
+       false},
+      {"other tree moved",
+       [](auto&, auto&, auto&, GameObject& other) {
+         other.transform().SetPosition({5, 0, 0});
+       },
+       false},
+      {"child moved",
+       [](auto&, auto&, GameObject& hand, auto&) {
+         hand.transform().GetChild(0)->SetLocalPosition({0, 0, 1});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene local;
+    GameObject& root = local.CreateObject("Root");
+    GameObject& arm = local.CreateObject("Arm", &root.transform());
+    GameObject& hand = local.CreateObject("Hand", &arm.transform());
+    local.CreateObject("Finger", &hand.transform());
+    GameObject& other = local.CreateObject("Other");
+    CountingTransformWatcher watcher;
+    hand.transform().AddWatcher(watcher);
+    c.change(root, arm, hand, other);
+    EXPECT_EQ(watcher.told > 0, c.told);
+    hand.transform().RemoveWatcher(watcher);
+  }
+}
+
+TEST_F(TransformTest, AWatchedTreeHearsItsNewParentsAndARemovedWatcherHearsNoMore) {
+  auto& hand = Make("Hand");
+  auto& body = Make("Body");
+  auto& stand = Make("Stand", &body);
+  CountingTransformWatcher watcher;
+  hand.transform().AddWatcher(watcher);
+  hand.transform().SetParent(&stand.transform());
+  const int afterParenting = watcher.told;
+  EXPECT_GT(afterParenting, 0);
+  body.transform().SetPosition({0, 2, 0});
+  EXPECT_EQ(watcher.told, afterParenting + 1);
+  hand.transform().RemoveWatcher(watcher);
+  body.transform().SetPosition({0, 3, 0});
+  hand.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(watcher.told, afterParenting + 1);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -25,6 +25,68 @@ class ContactsTest : public PhysicsTest {
   static ContactLog& Log(engine::GameObject& object) { return *object.GetComponent<ContactLog>(); }
 };
 
+// Hears only Stay, through a protected override.
+class ContactStayCounter : public engine::Component {
+  ENGINE_TYPE(ContactStayCounter) {}
+
+ public:
+  int stays = 0;
+
+ protected:
+  void OnCollisionStay(const engine::Collision&) override { ++stays; }
+};
+
+// Adds Enter, through a private override, to the Stay it inherits.
+class ContactEnterAndStayCounter : public ContactStayCounter {
+  ENGINE_TYPE(ContactEnterAndStayCounter) {}
+
+ public:
+  int enters = 0;
+
+ private:
+  void OnCollisionEnter(const engine::Collision&) override { ++enters; }
+};
+
+class ContactDeafComponent : public engine::Component {
+  ENGINE_TYPE(ContactDeafComponent) {}
+};
+
+TEST(ContactMessages, AComponentTypeKnowsWhichContactMessagesItHandles) {
+  const struct {
+    const engine::TypeInfo& type;
+    int messages;
+  } cases[] = {
+      {engine::TypeRegistry::Get<ContactLog>(), 63},
+      {engine::TypeRegistry::Get<ContactStayCounter>(), engine::kCollisionStayMessage},
+      {engine::TypeRegistry::Get<ContactEnterAndStayCounter>(),
+       engine::kCollisionStayMessage | engine::kCollisionEnterMessage},
+      {engine::TypeRegistry::Get<ContactDeafComponent>(), 0},
+      {engine::TypeRegistry::Get<Rigidbody>(), 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(int{c.type.contactMessages}, c.messages) << c.type.name;
+}
+
+TEST_F(ContactsTest, AHandlerAddedOrRemovedDuringPlayIsHeardOrLeftOutFromTheNextStep) {
+  engine::GameObject& ground = Ground();
+  ground.AddComponent<ContactLog>();
+  engine::GameObject& box = Body("Box", glm::vec3(0.0f, 0.5f, 0.0f));
+  box.AddComponent<ContactDeafComponent>();
+  Frames(3);
+  EXPECT_EQ(box.contactMessages(), 0);
+  auto& counter = box.AddComponent<ContactEnterAndStayCounter>();
+  EXPECT_EQ(box.contactMessages(), engine::kCollisionStayMessage | engine::kCollisionEnterMessage);
+  Frames(3);
+  EXPECT_EQ(counter.stays, 3);
+  EXPECT_EQ(counter.enters, 0);  // it touched before the counter came
+  scene().Destroy(counter);
+  Frames(1);
+  EXPECT_EQ(box.contactMessages(), 0);
+  const int groundHeard = Log(ground).Count("CollisionStay Box");
+  Frames(3);
+  EXPECT_EQ(Log(ground).Count("CollisionStay Box"), groundHeard + 3);
+}
+
 TEST_F(ContactsTest, WhoReportsFollowsTheBodiesAndTriggers) {
   struct Case {
     Kind a;

@@ -124,6 +124,81 @@ TEST_F(WorldStep, NestedBodiesEachKeepTheirOwnSimulatedPose) {
   EXPECT_NEAR(child.transform().position().z, 0.0f, 1e-4f);
 }
 
+TEST_F(WorldStep, ASleepingBodyFollowsWhatGameCodeDoesToItsParentsAtTheNextStep) {
+  // The body sits two levels below a holder; each case changes the chain above it once.
+  struct Case {
+    const char* what;
+    void (*change)(engine::Transform& holder, engine::Transform& arm, engine::Transform& other);
+    glm::vec3 expected;  // where the body is right after the change
+  };
+  const Case cases[] = {
+      {"holder moved",
+       [](engine::Transform& holder, engine::Transform&, engine::Transform&) {
+         holder.SetPosition(glm::vec3(4.0f, 2.0f, 0.0f));
+       },
+       glm::vec3(5.0f, 2.5f, 0.0f)},
+      {"arm turned",
+       [](engine::Transform&, engine::Transform& arm, engine::Transform&) {
+         arm.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+       },
+       glm::vec3(0.0f, 0.5f, -1.0f)},
+      {"arm moved to another holder",
+       [](engine::Transform&, engine::Transform& arm, engine::Transform& other) {
+         arm.SetParent(&other, false);
+       },
+       glm::vec3(-5.0f, 3.5f, 0.0f)},
+      {"other holder moved after the arm went under it",
+       [](engine::Transform&, engine::Transform& arm, engine::Transform& other) {
+         arm.SetParent(&other, false);
+         other.SetPosition(glm::vec3(-6.0f, 2.0f, 1.0f));
+       },
+       glm::vec3(-5.0f, 2.5f, 1.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Application app(std::make_unique<engine::FixedTimeSource>(0.02f));
+    engine::Scene& scene = app.scene();
+    engine::Transform& holder = scene.CreateObject("Holder").transform();
+    engine::Transform& other = scene.CreateObject("Other").transform();
+    other.SetPosition(glm::vec3(-6.0f, 3.0f, 0.0f));
+    engine::Transform& arm = scene.CreateObject("Arm", &holder).transform();
+    engine::GameObject& box = scene.CreateObject("Box", &arm);
+    box.transform().SetLocalPosition(glm::vec3(1.0f, 0.5f, 0.0f));
+    box.AddComponent<engine::BoxCollider>();
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    app.RunFrames(5);
+    body.Sleep();
+    app.RunFrames(2);
+    ASSERT_TRUE(body.IsSleeping());
+    c.change(holder, arm, other);
+    app.RunFrames(1);
+    EXPECT_FALSE(body.IsSleeping());
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(body.position()[axis], c.expected[axis], 1e-5f) << "axis " << axis;
+      EXPECT_NEAR(box.transform().position()[axis], c.expected[axis], 1e-5f) << "axis " << axis;
+    }
+  }
+}
+
+TEST_F(WorldStep, AStaticColliderFollowsAMovedParentAndAChangedLayer) {
+  engine::GameObject& holder = scene().CreateObject("Holder");
+  engine::GameObject& wall = Box("Wall", glm::vec3(0.0f));
+  wall.transform().SetParent(&holder.transform(), false);
+  Frames(2);
+  const auto hitAt = [this](float x) {
+    return world().Raycast(glm::vec3(x, 10.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 20.0f);
+  };
+  ASSERT_TRUE(hitAt(0.0f));
+  holder.transform().SetPosition(glm::vec3(8.0f, 0.0f, 0.0f));
+  Frames(1);
+  EXPECT_FALSE(hitAt(0.0f));
+  ASSERT_TRUE(hitAt(8.0f));
+  wall.SetLayer(2);  // Ignore Raycast
+  Frames(1);
+  EXPECT_FALSE(hitAt(8.0f));
+}
+
 // A small scene with contacts, a joint chain, a kinematic mover and a character controller.
 uint64_t RunScene(int frames) {
   engine::Application app(std::make_unique<engine::FixedTimeSource>(1.0f / 60.0f), 7);
