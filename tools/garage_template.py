@@ -520,6 +520,8 @@ def across(y, height, margin, y_anchor=0.5):
 # The weapon's panels stand on the continue button: anchored low, they keep their places on a
 # 9:16 screen and stay clear of the button when a notch and a home bar shorten the screen.
 PANELS_ANCHOR = 0.15
+# The middle of a 9:16 screen, measured from that anchor.
+ABOVE_PANELS = (0.5 - PANELS_ANCHOR) * 1920
 
 
 def panel_row(y_from_middle, height, margin):
@@ -638,11 +640,13 @@ def upgrade_screen():
                [0.85, 0.45, 0.1, 1], [call(PANEL + "ButtonGetMoney", "ButtonGetMoney", "ClickButton")], [
                    ui("Caption", [rt((0, 0), (0.4, 1)), text("AD", 40)]),
                    ui("Amount", [rt((0.4, 0), (1, 1)), text("+300", 48, [1, 0.9, 0.4, 1])])]),
-        button("ButtonLeft", PANEL + "ButtonLeft", rt((0, 0.5), size=(150, 150), pos=(100, 250)),
+        # The offer of a weapon not yet received sits just above the information panel and the
+        # arrows above the offer, all standing on the continue button as the panels do.
+        button("ButtonLeft", PANEL + "ButtonLeft", rt((0, PANELS_ANCHOR), size=(150, 150), pos=(100, ABOVE_PANELS + 340)),
                [0.15, 0.15, 0.2, 0.85], [left], [label("<", 100)]),
-        button("ButtonRight", PANEL + "ButtonRight", rt((1, 0.5), size=(150, 150), pos=(-100, 250)),
+        button("ButtonRight", PANEL + "ButtonRight", rt((1, PANELS_ANCHOR), size=(150, 150), pos=(-100, ABOVE_PANELS + 340)),
                [0.15, 0.15, 0.2, 0.85], [right], [label(">", 100)]),
-        ui("ReceivePanel", [rt((0.5, 0.5), size=(900, 150), pos=(0, 160))], [
+        ui("ReceivePanel", [rt((0.5, PANELS_ANCHOR), size=(900, 150), pos=(0, ABOVE_PANELS + 180))], [
             ui("Caption", [rt((0, 0.5), size=(420, 150), pos=(210, 0)), text("TRY IT, OR KEEP IT:", 40)]),
             button("ButtonReceive", PANEL + "ReceivePanel/ButtonReceive",
                    rt((1, 0.5), size=(440, 130), pos=(-220, 0)), [0.85, 0.45, 0.1, 1], [receive],

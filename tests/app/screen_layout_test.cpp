@@ -6,6 +6,7 @@
 
 #include "app/UiLayout.h"
 #include "core/Controllers.h"
+#include "core/PlayerState.h"
 #include "engine/core/scene.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
@@ -122,6 +123,21 @@ TEST_P(ScreenLayoutTest, TheStartScreenHudWinScreenAndGarageStayWholeAndApart) {
       15.0));
   ASSERT_TRUE(RunUntil([&] { return FullSize("UpgradeCanvas/Panel"); }, 5.0));
   ExpectLaidOut("the garage");
+
+  // Turning to a weapon opened but not received yet shows its offer among the arrows.
+  BaseCore::PlayerState& playerState = *BaseCore::App::PlayerState();
+  for (const engine::Ref<Game::Weapon::WeaponPresets>& weapon : playerState.AllWeapons())
+    if (weapon && !weapon->IsOpen && !weapon->IsReceived) {
+      playerState.OpenWeapon(*weapon);
+      break;
+    }
+  Game::Garage::Garage& garage = *BaseCore::Controllers::Garage;
+  for (int turn = 0; turn < 3 && !Active("ReceivePanel"); ++turn) {
+    garage.ButtonWeaponChangeRight();
+    ASSERT_TRUE(RunUntil([&] { return !garage.IsWork(); }, 5.0));
+  }
+  ASSERT_TRUE(Active("ReceivePanel")) << "no weapon in the garage to receive";
+  ExpectLaidOut("the garage with a weapon to receive");
 }
 
 TEST_P(ScreenLayoutTest, TheLoseScreenStaysWholeAndApart) {
