@@ -11,6 +11,48 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+
+// Through a level with no offset, turn or scale, a point whose coordinates are all nonzero and
+// finite comes out with the same bits; a zero's sign or a NaN may not, so those take the
+// arithmetic.
+bool PassesIdentityUnchanged(glm::vec3 point) {
+  auto plain = [](float value) { return value != 0.0f && std::abs(value) <= FLT_MAX; };
+  return plain(point.x) && plain(point.y) && plain(point.z);
+}
+
+// A zero scale flattens the axis, so nothing maps back onto it but 0.
+glm::vec3 DivideByScale(glm::vec3 vector, glm::vec3 scale) {
+  glm::vec3 result;
+  for (int axis = 0; axis < 3; ++axis)
+    result[axis] = scale[axis] != 0.0f ? vector[axis] / scale[axis] : 0.0f;
+  return result;
+}
+
+// Any finite value but -0: adding a zero to it keeps its bits.
+bool KeepsBitsUnderZeroSums(float value) {
+  return std::abs(value) <= FLT_MAX && !(value == 0.0f && std::signbit(value));
+}
+
+// translate * rotate * scale. With a unit scale the two products only add zeros to the
+// rotation's entries and the offset, which leaves them as they are unless one is -0 or not
+// finite: then the products are taken, for their exact bits.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+  glm::mat4 rotationMatrix = glm::mat4_cast(rotation);
+  bool plain = scale == glm::vec3(1.0f);
+  for (int axis = 0; plain && axis < 3; ++axis) {
+    plain = KeepsBitsUnderZeroSums(position[axis]);
+    for (int row = 0; plain && row < 3; ++row)
+      plain = KeepsBitsUnderZeroSums(rotationMatrix[axis][row]);
+  }
+  if (!plain)
+    return glm::translate(glm::mat4(1.0f), position) * rotationMatrix *
+           glm::scale(glm::mat4(1.0f), scale);
+  rotationMatrix[3] = glm::vec4(position, 1.0f);
+  return rotationMatrix;
+}
+
+}  // namespace
 
 Transform& Transform::root() {
   Transform* at = this;
@@ -243,9 +285,7 @@ void Transform::SetForward(glm::vec3 direction) {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   if (!(keptParts_ & kMatrix)) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     Keep(kMatrix);
   }
@@ -255,26 +295,6 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
 }
-
-namespace {
-
-// Through a level with no offset, turn or scale, a point whose coordinates are all nonzero and
-// finite comes out with the same bits; a zero's sign or a NaN may not, so those take the
-// arithmetic.
-bool PassesIdentityUnchanged(glm::vec3 point) {
-  auto plain = [](float value) { return value != 0.0f && std::abs(value) <= FLT_MAX; };
-  return plain(point.x) && plain(point.y) && plain(point.z);
-}
-
-// A zero scale flattens the axis, so nothing maps back onto it but 0.
-glm::vec3 DivideByScale(glm::vec3 vector, glm::vec3 scale) {
-  glm::vec3 result;
-  for (int axis = 0; axis < 3; ++axis)
-    result[axis] = scale[axis] != 0.0f ? vector[axis] / scale[axis] : 0.0f;
-  return result;
-}
-
-}  // namespace
 
 uint8_t Transform::Shape() const {
   if (!(localShape_ & kShapeKnown)) {
