@@ -1,6 +1,8 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +11,48 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+
+// Through a level with no offset, turn or scale, a point whose coordinates are all nonzero and
+// finite comes out with the same bits; a zero's sign or a NaN may not, so those take the
+// arithmetic.
+bool PassesIdentityUnchanged(glm::vec3 point) {
+  auto plain = [](float value) { return value != 0.0f && std::abs(value) <= FLT_MAX; };
+  return plain(point.x) && plain(point.y) && plain(point.z);
+}
+
+// A zero scale flattens the axis, so nothing maps back onto it but 0.
+glm::vec3 DivideByScale(glm::vec3 vector, glm::vec3 scale) {
+  glm::vec3 result;
+  for (int axis = 0; axis < 3; ++axis)
+    result[axis] = scale[axis] != 0.0f ? vector[axis] / scale[axis] : 0.0f;
+  return result;
+}
+
+// Any finite value but -0: adding a zero to it keeps its bits.
+bool KeepsBitsUnderZeroSums(float value) {
+  return std::abs(value) <= FLT_MAX && !(value == 0.0f && std::signbit(value));
+}
+
+// translate * rotate * scale. With a unit scale the two products only add zeros to the
+// rotation's entries and the offset, which leaves them as they are unless one is -0 or not
+// finite: then the products are taken, for their exact bits.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+  glm::mat4 rotationMatrix = glm::mat4_cast(rotation);
+  bool plain = scale == glm::vec3(1.0f);
+  for (int axis = 0; plain && axis < 3; ++axis) {
+    plain = KeepsBitsUnderZeroSums(position[axis]);
+    for (int row = 0; plain && row < 3; ++row)
+      plain = KeepsBitsUnderZeroSums(rotationMatrix[axis][row]);
+  }
+  if (!plain)
+    return glm::translate(glm::mat4(1.0f), position) * rotationMatrix *
+           glm::scale(glm::mat4(1.0f), scale);
+  rotationMatrix[3] = glm::vec4(position, 1.0f);
+  return rotationMatrix;
+}
+
+}  // namespace
 
 Transform& Transform::root() {
   Transform* at = this;
@@ -194,6 +238,14 @@ glm::vec3 Transform::lossyScale() const {
   return worldScale_;
 }
 
+const glm::quat& Transform::InverseRotation() const {
+  if (!(keptParts_ & kInverseRotation)) {
+    worldInverseRotation_ = glm::inverse(rotation());
+    Keep(kInverseRotation);
+  }
+  return worldInverseRotation_;
+}
+
 void Transform::SetPosition(glm::vec3 position) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
@@ -201,7 +253,7 @@ void Transform::SetPosition(glm::vec3 position) {
 void Transform::SetRotation(glm::quat rotation) {
   rotation = glm::normalize(rotation);
   const glm::quat local =
-      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+      parent_ ? glm::normalize(parent_->InverseRotation() * rotation) : rotation;
   if (SameBits(localRotation_, local)) return;
   localRotation_ = local;
   Moved();
@@ -212,7 +264,7 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
   const glm::vec3 localPosition = parent_ ? parent_->InverseTransformPoint(position) : position;
   rotation = glm::normalize(rotation);
   const glm::quat localRotation =
-      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+      parent_ ? glm::normalize(parent_->InverseRotation() * rotation) : rotation;
   if (SameBits(localPosition_, localPosition) && SameBits(localRotation_, localRotation)) return;
   localPosition_ = localPosition;
   localRotation_ = localRotation;
@@ -233,9 +285,7 @@ void Transform::SetForward(glm::vec3 direction) {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   if (!(keptParts_ & kMatrix)) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
+    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     Keep(kMatrix);
   }
@@ -246,36 +296,72 @@ glm::mat4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
 }
 
+uint8_t Transform::Shape() const {
+  if (!(localShape_ & kShapeKnown)) {
+    const bool unitScale = SameBits(localScale_, glm::vec3(1.0f));
+    const bool identity = unitScale && SameBits(localPosition_, glm::vec3(0.0f)) &&
+                          SameBits(localRotation_, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    localShape_ = kShapeKnown | (unitScale ? kUnitScale : 0) | (identity ? kIdentity : 0);
+  }
+  return localShape_;
+}
+
+const glm::quat& Transform::InverseLocalRotation() const {
+  if (!(localShape_ & kInverseKept)) {
+    Shape();
+    inverseLocalRotation_ = glm::inverse(localRotation_);
+    localShape_ |= kInverseKept;
+  }
+  return inverseLocalRotation_;
+}
+
+// One level of the walk to the world: the same operations in the same order as the full
+// formula, leaving out only multiplications and divisions by an exact 1.
+glm::vec3 Transform::ToParentSpace(glm::vec3 point) const {
+  const uint8_t shape = Shape();
+  if ((shape & kIdentity) && PassesIdentityUnchanged(point)) return point;
+  const glm::vec3 scaled = (shape & kUnitScale) ? point : localScale_ * point;
+  return localPosition_ + localRotation_ * scaled;
+}
+
+glm::vec3 Transform::FromParentSpace(glm::vec3 point) const {
+  const uint8_t shape = Shape();
+  if ((shape & kIdentity) && PassesIdentityUnchanged(point)) return point;
+  const glm::vec3 unrotated = InverseLocalRotation() * (point - localPosition_);
+  if (shape & kUnitScale) return unrotated;
+  return DivideByScale(unrotated, localScale_);
+}
+
 glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
-  glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * point);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  for (const Transform* at = this; at; at = at->parent_)
+    point = at->ToParentSpace(point);
+  return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
-  glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
-  glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-  glm::vec3 result;
-  for (int axis = 0; axis < 3; ++axis)
-    result[axis] = localScale_[axis] != 0.0f ? unrotated[axis] / localScale_[axis] : 0.0f;
-  return result;
+  return FromParentSpace(parent_ ? parent_->InverseTransformPoint(point) : point);
 }
 
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const {
-  return glm::inverse(rotation()) * direction;
+  return InverseRotation() * direction;
 }
 
 glm::vec3 Transform::TransformVector(glm::vec3 vector) const {
-  glm::vec3 inParent = localRotation_ * (localScale_ * vector);
-  return parent_ ? parent_->TransformVector(inParent) : inParent;
+  for (const Transform* at = this; at; at = at->parent_) {
+    const uint8_t shape = at->Shape();
+    if ((shape & kIdentity) && PassesIdentityUnchanged(vector)) continue;
+    vector = at->localRotation_ * ((shape & kUnitScale) ? vector : at->localScale_ * vector);
+  }
+  return vector;
 }
 
 glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const {
-  glm::vec3 inParent = parent_ ? parent_->InverseTransformVector(vector) : vector;
-  glm::vec3 unrotated = glm::inverse(localRotation_) * inParent;
-  glm::vec3 result;
-  for (int axis = 0; axis < 3; ++axis)
-    result[axis] = localScale_[axis] != 0.0f ? unrotated[axis] / localScale_[axis] : 0.0f;
-  return result;
+  const glm::vec3 inParent = parent_ ? parent_->InverseTransformVector(vector) : vector;
+  const uint8_t shape = Shape();
+  if ((shape & kIdentity) && PassesIdentityUnchanged(inParent)) return inParent;
+  const glm::vec3 unrotated = InverseLocalRotation() * inParent;
+  if (shape & kUnitScale) return unrotated;
+  return DivideByScale(unrotated, localScale_);
 }
 
 void Transform::Translate(glm::vec3 offset, Space relativeTo) {

@@ -123,13 +123,20 @@ class Transform : public Object {
   void DetachFromParent();
 
   // The world pose kept so far, one bit each.
-  enum WorldPart : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+  enum WorldPart : uint8_t {
+    kPosition = 1,
+    kRotation = 2,
+    kScale = 4,
+    kMatrix = 8,
+    kInverseRotation = 16
+  };
   // Bit for bit, so that writing -0 over 0 or a NaN still counts as a change.
   template <class V>
   static bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
   }
   void Moved() {
+    localShape_ = 0;
     if (holdsWorldPose_) ForgetWorldPose();
     if (holdsWatcher_) TellWatchers();
   }
@@ -142,6 +149,17 @@ class Transform : public Object {
   void TellOwnWatchers();
   void MarkWatchedUpward();
   void Keep(WorldPart part) const;
+  // glm::inverse(rotation()), kept with the world pose: every world-space write below divides
+  // by the parent's.
+  const glm::quat& InverseRotation() const;
+
+  // What the local pose is, worked out when first needed after a change: the parent-space
+  // steps below skip what cannot change their result's bits.
+  enum LocalShape : uint8_t { kShapeKnown = 1, kUnitScale = 2, kIdentity = 4, kInverseKept = 8 };
+  uint8_t Shape() const;
+  const glm::quat& InverseLocalRotation() const;
+  glm::vec3 ToParentSpace(glm::vec3 point) const;
+  glm::vec3 FromParentSpace(glm::vec3 point) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -152,9 +170,12 @@ class Transform : public Object {
 
   mutable glm::mat4 worldMatrix_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::vec3 worldScale_{1.0f};
   mutable uint8_t keptParts_ = 0;
+  mutable uint8_t localShape_ = 0;
+  mutable glm::quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   // This transform or one below it keeps a world pose, so a change here has to reach down.
   // Every ancestor of a transform that holds one holds one too.
   mutable bool holdsWorldPose_ = false;

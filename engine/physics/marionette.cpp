@@ -409,16 +409,18 @@ void Marionette::SampleTargets(float frameTime) {
       continue;
     }
     run.animatedBone = animated;
+    run.animatedBoneRotation = RotationOf(animated);
     run.sampledCenterOfMass = body->centerOfMass();
     const glm::mat4 target = run.animatedBone * run.bodyInBone;
-    const glm::vec3 center = PositionOf(target) + RotationOf(target) * body->centerOfMass();
+    const glm::quat targetRotation = RotationOf(target);
+    const glm::vec3 center = PositionOf(target) + targetRotation * body->centerOfMass();
     glm::vec3 velocity(0.0f);
     if (run.sampled && frameTime > 0.0f) {
       velocity = (center - run.targetCenter) / frameTime;
       if (!Finite(velocity) || glm::length(velocity) > kMaxTargetSpeed) velocity = glm::vec3(0.0f);
     }
     run.targetPosition = PositionOf(target);
-    run.targetRotation = RotationOf(target);
+    run.targetRotation = targetRotation;
     run.targetCenter = center;
     run.targetVelocity = velocity;
     run.sampled = true;
@@ -443,7 +445,7 @@ void Marionette::MapVisiblePose() {
     }
     const glm::mat4 physical = body->transform().localToWorldMatrix() * run.boneInBody;
     const glm::vec3 position = glm::mix(PositionOf(run.animatedBone), PositionOf(physical), w);
-    const glm::quat rotation = glm::slerp(RotationOf(run.animatedBone), RotationOf(physical), w);
+    const glm::quat rotation = glm::slerp(run.animatedBoneRotation, RotationOf(physical), w);
     bone->SetPositionAndRotation(position, rotation);
   }
 }

@@ -119,6 +119,7 @@ class Marionette : public Component {
     glm::mat4 bodyInBone{1.0f};  // the body's object relative to its bone, from the rest pose
     glm::mat4 boneInBody{1.0f};
     glm::mat4 animatedBone{1.0f};  // the bone's world pose as the animation left it
+    glm::quat animatedBoneRotation{1.0f, 0.0f, 0.0f, 0.0f};  // and its rotation
     glm::vec3 targetPosition{0.0f};
     glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 targetCenter{0.0f};

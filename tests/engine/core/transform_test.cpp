@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -332,6 +336,115 @@ TEST_F(TransformTest, AWatchedTreeHearsItsNewParentsAndARemovedWatcherHearsNoMor
   body.transform().SetPosition({0, 3, 0});
   hand.transform().SetLocalPosition({1, 0, 0});
   EXPECT_EQ(watcher.told, afterParenting + 1);
+}
+
+// The walks and the kept matrices skip steps that cannot change a result; they must give the
+// very bits of the plain formulas, level by level, or a fight replayed from a seed drifts.
+glm::vec3 PlainPointToWorld(const Transform& at, glm::vec3 point) {
+  const glm::vec3 inParent = at.localPosition() + at.localRotation() * (at.localScale() * point);
+  return at.parent() ? PlainPointToWorld(*at.parent(), inParent) : inParent;
+}
+glm::vec3 PlainVectorToWorld(const Transform& at, glm::vec3 vector) {
+  const glm::vec3 inParent = at.localRotation() * (at.localScale() * vector);
+  return at.parent() ? PlainVectorToWorld(*at.parent(), inParent) : inParent;
+}
+glm::vec3 PlainUnscale(glm::vec3 vector, glm::vec3 scale) {
+  glm::vec3 result;
+  for (int axis = 0; axis < 3; ++axis)
+    result[axis] = scale[axis] != 0.0f ? vector[axis] / scale[axis] : 0.0f;
+  return result;
+}
+glm::vec3 PlainPointFromWorld(const Transform& at, glm::vec3 point) {
+  const glm::vec3 inParent = at.parent() ? PlainPointFromWorld(*at.parent(), point) : point;
+  return PlainUnscale(glm::inverse(at.localRotation()) * (inParent - at.localPosition()),
+                      at.localScale());
+}
+glm::vec3 PlainVectorFromWorld(const Transform& at, glm::vec3 vector) {
+  const glm::vec3 inParent = at.parent() ? PlainVectorFromWorld(*at.parent(), vector) : vector;
+  return PlainUnscale(glm::inverse(at.localRotation()) * inParent, at.localScale());
+}
+glm::mat4 PlainMatrix(const Transform& at) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), at.localPosition()) *
+                          glm::mat4_cast(at.localRotation()) *
+                          glm::scale(glm::mat4(1.0f), at.localScale());
+  return at.parent() ? PlainMatrix(*at.parent()) * local : local;
+}
+template <class V>
+bool SameTransformBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+TEST_F(TransformTest, WalksAndMatricesGiveThePlainFormulasBits) {
+  struct Level {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+  const glm::quat negativeZeros(1.0f, -0.0f, -0.0f, -0.0f);
+  const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  const glm::quat oddTurn = FromEulerDegrees({23, -71, 140});
+  // Chains as the game has them: untouched folders, a placed zombie, bones offset on one axis,
+  // plus the awkward cases (-0, mirroring, a flattened axis).
+  const std::vector<std::vector<Level>> chains = {
+      {{{0, 0, 0}, none, {1, 1, 1}},
+       {{0, 0, 0}, none, {1, 1, 1}},
+       {{-2.5f, 0, 48}, FromEulerDegrees({0, 162.65f, 0}), {1, 1, 1}},
+       {{0, 0.98f, 0}, oddTurn, {1, 1, 1}},
+       {{0, 0.18f, 0}, quarterTurn, {1, 1, 1}}},
+      {{{-0.0f, 0, 0}, negativeZeros, {1, 1, 1}},
+       {{0, -0.0f, 3}, quarterTurn, {2, -1, 0.5f}},
+       {{1, 2, 3}, oddTurn, {1, 0, 1}},
+       {{0, 0, 0}, none, {1, 1, 1}}},
+  };
+  const glm::vec3 points[] = {{0.3f, -1.7f, 2.2f}, {0, 0, 0},   {-0.0f, 1, 2},   {1, 0, -0.0f},
+                              {1e30f, -3, 7},      {NAN, 1, 2}, {INFINITY, 1, 1}};
+  for (size_t c = 0; c < chains.size(); ++c) {
+    Scene chainScene;
+    Transform* parent = nullptr;
+    std::vector<Transform*> levels;
+    for (const Level& level : chains[c]) {
+      Transform& at = chainScene.CreateObject("Level", parent).transform();
+      at.SetLocalPosition(level.position);
+      at.SetLocalRotation(level.rotation);
+      at.SetLocalScale(level.scale);
+      levels.push_back(&at);
+      parent = &at;
+    }
+    for (size_t l = 0; l < levels.size(); ++l) {
+      const Transform& at = *levels[l];
+      SCOPED_TRACE("chain " + std::to_string(c) + ", level " + std::to_string(l));
+      EXPECT_TRUE(SameTransformBits(at.localToWorldMatrix(), PlainMatrix(at)));
+      EXPECT_TRUE(SameTransformBits(
+          at.position(),
+          at.parent() ? PlainPointToWorld(*at.parent(), at.localPosition()) : at.localPosition()));
+      for (glm::vec3 point : points) {
+        SCOPED_TRACE("point " + std::to_string(point.x) + " " + std::to_string(point.y) + " " +
+                     std::to_string(point.z));
+        EXPECT_TRUE(SameTransformBits(at.TransformPoint(point), PlainPointToWorld(at, point)));
+        EXPECT_TRUE(
+            SameTransformBits(at.InverseTransformPoint(point), PlainPointFromWorld(at, point)));
+        EXPECT_TRUE(SameTransformBits(at.TransformVector(point), PlainVectorToWorld(at, point)));
+        EXPECT_TRUE(
+            SameTransformBits(at.InverseTransformVector(point), PlainVectorFromWorld(at, point)));
+      }
+    }
+    // A world-space write lands on the local pose the plain inverse walk gives.
+    Transform& leaf = *levels.back();
+    const glm::vec3 target(0.25f, 1.5f, -0.0f);
+    const glm::quat turn = glm::normalize(FromEulerDegrees({10, 20, 30}));
+    const glm::vec3 expectedPosition = PlainPointFromWorld(*leaf.parent(), target);
+    const glm::quat expectedRotation =
+        glm::normalize(glm::inverse(leaf.parent()->rotation()) * turn);
+    leaf.SetPositionAndRotation(target, turn);
+    EXPECT_TRUE(SameTransformBits(leaf.localPosition(), expectedPosition));
+    EXPECT_TRUE(SameTransformBits(leaf.localRotation(), expectedRotation));
+    // A level changed after its walk was taken is walked anew.
+    levels[0]->SetLocalScale({1, 3, 1});
+    EXPECT_TRUE(
+        SameTransformBits(leaf.InverseTransformPoint(target), PlainPointFromWorld(leaf, target)));
+    EXPECT_TRUE(SameTransformBits(leaf.localToWorldMatrix(), PlainMatrix(leaf)));
+  }
 }
 
 }  // namespace
