@@ -243,7 +243,7 @@ bool Mergeable(const Renderer& part) {
 
 void SkinnedMeshMerge::Merge(const std::vector<Renderer*>& parts) {
   for (Renderer* part : parts) {
-    if (!part || !part->enabled() || Holds(*part)) continue;
+    if (!part || !part->enabled() || part->destroyRequested() || Holds(*part)) continue;
     if (!DrawsTriangles(*part) || !Mergeable(*part)) continue;
     parts_.push_back({Ref<Renderer>(part)});
     part->SetEnabled(false);
@@ -256,7 +256,9 @@ void SkinnedMeshMerge::Merge(const std::vector<SkinnedMeshRenderer*>& parts) {
 }
 
 bool SkinnedMeshMerge::Take(Renderer& part) {
-  if (Holds(part) || !part.enabled() || !DrawsTriangles(part) || !Mergeable(part)) return false;
+  if (Holds(part) || !part.enabled() || part.destroyRequested() || !DrawsTriangles(part) ||
+      !Mergeable(part))
+    return false;
   Part taken{Ref<Renderer>(&part)};
   taken.waiting = true;
   parts_.push_back(taken);

@@ -15,6 +15,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/primitive_shapes.h"
+#include "engine/render/skinned_mesh_merge.h"
 
 namespace engine {
 namespace {
@@ -327,8 +328,20 @@ void RigidBatch::Dissolve() {
   dissolved_ = true;
   // Hidden at once, so this frame does not draw a part twice; freed at the end of the frame.
   gameObject().SetActive(false);
-  for (const Part& part : parts_)
-    if (MeshRenderer* renderer = part.renderer.Get()) renderer->SetEnabled(true);
+  std::vector<Renderer*> apart;
+  for (const Part& part : parts_) {
+    if (MeshRenderer* renderer = part.renderer.Get()) {
+      renderer->SetEnabled(true);
+      apart.push_back(renderer);
+    }
+  }
+  // Apart, the parts still draw together, each following its own transform wherever it flies.
+  if (Transform* group = group_.Get()) {
+    GameObject& object = group->gameObject();
+    SkinnedMeshMerge* merge = object.GetComponent<SkinnedMeshMerge>();
+    if (!merge) merge = &object.AddComponent<SkinnedMeshMerge>();
+    merge->Merge(apart);
+  }
   scene().Destroy(gameObject());
 }
 
