@@ -279,8 +279,25 @@ StaticBatchResult BatchStaticGeometry(GameObject& root, const StaticBatchOptions
   return StaticBatchBuilder(root, kBatchHolderName, options).Run(found);
 }
 
+namespace {
+
+// The merge that draws the parts of `group` that are apart or hidden, each following its own
+// transform.
+SkinnedMeshMerge& LoosePartsOf(GameObject& group) {
+  if (SkinnedMeshMerge* merge = group.GetComponent<SkinnedMeshMerge>()) return *merge;
+  return group.AddComponent<SkinnedMeshMerge>();
+}
+
+}  // namespace
+
 RigidBatch* BatchRigidParts(GameObject& group, const StaticBatchOptions& options) {
   if (!group.activeInHierarchy()) return nullptr;
+  // Parts hidden now (the pieces a prop is swapped for when it breaks) wait in the loose parts'
+  // merge and draw merged once shown.
+  std::vector<Renderer*> hidden;
+  for (MeshRenderer* renderer : group.GetComponentsInChildren<MeshRenderer>(true))
+    if (!renderer->gameObject().activeInHierarchy()) hidden.push_back(renderer);
+  if (!hidden.empty()) LoosePartsOf(group).Merge(hidden);
   std::vector<MeshRenderer*> found;
   std::vector<BatchGroupKey> keys;
   for (MeshRenderer* renderer : group.GetComponentsInChildren<MeshRenderer>()) {
@@ -336,12 +353,7 @@ void RigidBatch::Dissolve() {
     }
   }
   // Apart, the parts still draw together, each following its own transform wherever it flies.
-  if (Transform* group = group_.Get()) {
-    GameObject& object = group->gameObject();
-    SkinnedMeshMerge* merge = object.GetComponent<SkinnedMeshMerge>();
-    if (!merge) merge = &object.AddComponent<SkinnedMeshMerge>();
-    merge->Merge(apart);
-  }
+  if (Transform* group = group_.Get()) LoosePartsOf(group->gameObject()).Merge(apart);
   scene().Destroy(gameObject());
 }
 
