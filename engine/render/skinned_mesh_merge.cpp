@@ -1,6 +1,7 @@
 #include "engine/render/skinned_mesh_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -67,11 +68,21 @@ const ShapeGeometry& ShapeOf(PrimitiveMesh primitive) {
   auto found = shapes.find(primitive);
   if (found != shapes.end()) return found->second;
   ShapeGeometry& shape = shapes[primitive];
+  // The triangles share their corners where position, normal and texture coordinate agree, so a
+  // rebuild copies each corner once (a capsule has a sixth of the corners of its triangles).
+  using Corner = std::array<float, 8>;
+  std::map<Corner, uint32_t> indexOf;
   for (const ShapeVertex& vertex : BuildPrimitiveShape(primitive)) {
-    shape.indices.push_back(static_cast<uint32_t>(shape.positions.size()));
-    shape.positions.push_back(vertex.position);
-    shape.normals.push_back(vertex.normal);
-    shape.uvs.push_back(vertex.uv);
+    const Corner corner{vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
+                        vertex.normal.y,   vertex.normal.z,   vertex.uv.x,       vertex.uv.y};
+    const auto [at, added] =
+        indexOf.try_emplace(corner, static_cast<uint32_t>(shape.positions.size()));
+    if (added) {
+      shape.positions.push_back(vertex.position);
+      shape.normals.push_back(vertex.normal);
+      shape.uvs.push_back(vertex.uv);
+    }
+    shape.indices.push_back(at->second);
   }
   return shape;
 }
