@@ -135,10 +135,11 @@ BENCHMARK(BM_SkinnedParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RigidParts)->Unit(benchmark::kMillisecond);
 
 // A merged body of forty skinned parts of about a hundred vertices on fifteen bones in three
-// looks, as a zombie has.
+// looks, as a zombie has; with `rigidParts`, that many built-in shapes riding on the bones too (its
+// guts and what it wears) and as many loose pieces waiting off the body, each on its own transform.
 class MergedBody {
  public:
-  MergedBody() {
+  explicit MergedBody(int rigidParts = 0) {
     MakePartMesh(mesh_, true);
     for (const char* texture : {"palette", "face", ""}) {
       looks_.push_back(Material("Diffuse").Clone());
@@ -160,11 +161,24 @@ class MergedBody {
       renderer.SetSharedMaterial(looks_[static_cast<size_t>(part % 3)].get());
       parts_.push_back(&renderer);
     }
-    merge_->Merge(parts_);
+    std::vector<Renderer*> all(parts_.begin(), parts_.end());
+    for (int part = 0; part < rigidParts; ++part) {
+      Transform* bone = bones[static_cast<size_t>(part % 15)];
+      auto& worn = scene.CreateObject("Worn", bone).AddComponent<MeshRenderer>();
+      worn.SetPrimitive(part % 2 ? PrimitiveMesh::Capsule : PrimitiveMesh::Box);
+      worn.SetSharedMaterial(looks_[2].get());
+      all.push_back(&worn);
+      auto& piece = scene.CreateObject("Piece").AddComponent<MeshRenderer>();
+      piece.SetMesh(&mesh_);
+      piece.SetSharedMaterial(looks_[static_cast<size_t>(part % 3)].get());
+      pieces_.push_back(&piece);
+    }
+    merge_->Merge(all);
   }
 
   SkinnedMeshMerge& merge() { return *merge_; }
   const std::vector<SkinnedMeshRenderer*>& parts() const { return parts_; }
+  const std::vector<MeshRenderer*>& pieces() const { return pieces_; }
 
  private:
   Application app_{std::make_unique<FixedTimeSource>(1.0f / 60.0f)};
@@ -172,6 +186,7 @@ class MergedBody {
   std::vector<std::shared_ptr<Material>> looks_;
   SkinnedMeshMerge* merge_ = nullptr;
   std::vector<SkinnedMeshRenderer*> parts_;
+  std::vector<MeshRenderer*> pieces_;
 };
 
 // What a torn part costs: released and the body rebuilt without it, per iteration (a blast
@@ -192,13 +207,38 @@ void BM_TearFromMergedBody(benchmark::State& state) {
 }
 BENCHMARK(BM_TearFromMergedBody)->Unit(benchmark::kMicrosecond);
 
+// What a torn part costs a body that also draws eleven rigid parts and its torn pieces: the
+// skin released and the piece taken in, one rebuild.
+void BM_TearIntoLoosePieces(benchmark::State& state) {
+  constexpr int kRigid = 11;
+  MergedBody body(kRigid);
+  size_t next = 0;
+  for (auto _ : state) {
+    if (next == body.pieces().size()) {
+      state.PauseTiming();
+      for (MeshRenderer* piece : body.pieces()) {
+        body.merge().Release(*piece);
+        piece->SetEnabled(true);
+      }
+      body.merge().Merge(body.parts());
+      next = 0;
+      state.ResumeTiming();
+    }
+    body.merge().Release(*body.parts()[next]);
+    body.merge().Take(*body.pieces()[next++]);
+    body.merge().Refresh();
+  }
+}
+BENCHMARK(BM_TearIntoLoosePieces)->Unit(benchmark::kMicrosecond);
+
 // What a merged body costs a frame in which nothing about its parts changed: the check.
 void BM_MergedBodyUnchangedFrame(benchmark::State& state) {
-  MergedBody body;
+  MergedBody body(static_cast<int>(state.range(0)));
   for (auto _ : state)
     body.merge().Refresh();
+  state.counters["rigid parts"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_MergedBodyUnchangedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergedBodyUnchangedFrame)->Arg(0)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 // Draws the busiest checkpoint's fight for up to `fightSeconds` of game time; false when it
 // cannot be set up.

@@ -1,10 +1,13 @@
 #include "engine/render/skinned_mesh_merge.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/render/primitive_shapes.h"
 
 namespace engine {
 namespace {
@@ -22,16 +25,86 @@ struct MergedBone {
   }
 };
 
+// The skinned renderer whose bones move the part's vertices; null for a part drawn rigidly at
+// its own transform (a MeshRenderer, or any renderer of a built-in shape).
+const SkinnedMeshRenderer* SkinOf(const Renderer& part) {
+  if (part.primitive() != PrimitiveMesh::None) return nullptr;
+  const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&part);
+  return skinned && part.mesh() && part.mesh()->skinned() ? skinned : nullptr;
+}
+
 // The bone a part's renderer draws the part's bone `bone` with.
-MergedBone BoneOf(const SkinnedMeshRenderer& part, int bone) {
+MergedBone BoneOf(const Renderer& part, int bone) {
+  const SkinnedMeshRenderer* skinned = SkinOf(part);
+  if (!skinned) return {const_cast<Transform*>(&part.transform()), BindPose{}};
   const Mesh& mesh = *part.mesh();
-  const auto& bones = part.bones();
+  const auto& bones = skinned->bones();
   if (bone >= 0 && static_cast<size_t>(bone) < bones.size() &&
       static_cast<size_t>(bone) < mesh.bindPoses().size()) {
     if (Transform* transform = bones[static_cast<size_t>(bone)].Get())
       return {transform, mesh.bindPoses()[static_cast<size_t>(bone)]};
   }
-  return {&part.transform(), BindPose{}};
+  return {const_cast<Transform*>(&part.transform()), BindPose{}};
+}
+
+// The vertices and triangles a part's renderer draws, before any bone moves them.
+struct PartGeometry {
+  const std::vector<glm::vec3>& positions;
+  const std::vector<glm::vec3>& normals;
+  const std::vector<glm::vec2>& uvs;
+  const std::vector<uint32_t>& indices;
+};
+
+// A built-in shape as vertex lists, built once per shape.
+struct ShapeGeometry {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> indices;
+};
+
+const ShapeGeometry& ShapeOf(PrimitiveMesh primitive) {
+  static std::map<PrimitiveMesh, ShapeGeometry> shapes;
+  auto found = shapes.find(primitive);
+  if (found != shapes.end()) return found->second;
+  ShapeGeometry& shape = shapes[primitive];
+  // The triangles share their corners where position, normal and texture coordinate agree, so a
+  // rebuild copies each corner once (a capsule has a sixth of the corners of its triangles).
+  using Corner = std::array<float, 8>;
+  std::map<Corner, uint32_t> indexOf;
+  for (const ShapeVertex& vertex : BuildPrimitiveShape(primitive)) {
+    const Corner corner{vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
+                        vertex.normal.y,   vertex.normal.z,   vertex.uv.x,       vertex.uv.y};
+    const auto [at, added] =
+        indexOf.try_emplace(corner, static_cast<uint32_t>(shape.positions.size()));
+    if (added) {
+      shape.positions.push_back(vertex.position);
+      shape.normals.push_back(vertex.normal);
+      shape.uvs.push_back(vertex.uv);
+    }
+    shape.indices.push_back(at->second);
+  }
+  return shape;
+}
+
+PartGeometry GeometryOf(const Renderer& part) {
+  if (part.primitive() != PrimitiveMesh::None) {
+    const ShapeGeometry& shape = ShapeOf(part.primitive());
+    return {shape.positions, shape.normals, shape.uvs, shape.indices};
+  }
+  const Mesh& mesh = *part.mesh();
+  return {mesh.positions(), mesh.normals(), mesh.uvs(), mesh.indices()};
+}
+
+// Whether the part draws anything the merge would take: a shape, or a mesh with triangles.
+bool DrawsTriangles(const Renderer& part) {
+  if (part.primitive() != PrimitiveMesh::None) return !ShapeOf(part.primitive()).indices.empty();
+  return part.mesh() && !part.mesh()->indices().empty();
+}
+
+bool IsMergeableKind(const Renderer& part) {
+  return dynamic_cast<const MeshRenderer*>(&part) ||
+         dynamic_cast<const SkinnedMeshRenderer*>(&part);
 }
 
 bool DrawsOpaquely(const Material* material) {
@@ -85,7 +158,7 @@ glm::vec4 TintOf(const Material* material) {
 class MergedMeshBuilder {
  public:
   // The bones `part` would add to the mesh so far.
-  int NewBones(const SkinnedMeshRenderer& part) const {
+  int NewBones(const Renderer& part) const {
     std::vector<MergedBone> added;
     ForEachBone(part, [&](const MergedBone& bone) {
       if (std::find(bones_.begin(), bones_.end(), bone) == bones_.end() &&
@@ -97,22 +170,22 @@ class MergedMeshBuilder {
   int boneCount() const { return static_cast<int>(bones_.size()); }
   bool empty() const { return positions_.empty(); }
 
-  void Add(const SkinnedMeshRenderer& part) {
-    const Mesh& mesh = *part.mesh();
-    tints_.resize(positions_.size() + mesh.positions().size(), TintOf(part.sharedMaterial()));
+  void Add(const Renderer& part) {
+    const PartGeometry geometry = GeometryOf(part);
+    tints_.resize(positions_.size() + geometry.positions.size(), TintOf(part.sharedMaterial()));
     std::vector<int> slotOfBone;
     ForEachBone(part, [&](const MergedBone& bone) { slotOfBone.push_back(SlotOf(bone)); });
     const uint32_t first = static_cast<uint32_t>(positions_.size());
-    positions_.insert(positions_.end(), mesh.positions().begin(), mesh.positions().end());
-    normals_.insert(normals_.end(), mesh.normals().begin(), mesh.normals().end());
-    if (mesh.uvs().empty())
+    positions_.insert(positions_.end(), geometry.positions.begin(), geometry.positions.end());
+    normals_.insert(normals_.end(), geometry.normals.begin(), geometry.normals.end());
+    if (geometry.uvs.empty())
       uvs_.resize(positions_.size(), glm::vec2(0.0f));
     else
-      uvs_.insert(uvs_.end(), mesh.uvs().begin(), mesh.uvs().end());
-    for (uint32_t index : mesh.indices())
+      uvs_.insert(uvs_.end(), geometry.uvs.begin(), geometry.uvs.end());
+    for (uint32_t index : geometry.indices)
       indices_.push_back(first + index);
-    if (mesh.skinned()) {
-      for (int bone : mesh.boneIndices())
+    if (SkinOf(part)) {
+      for (int bone : part.mesh()->boneIndices())
         boneIndices_.push_back(slotOfBone[static_cast<size_t>(bone)]);
     } else {
       boneIndices_.resize(positions_.size(), slotOfBone.front());
@@ -137,15 +210,14 @@ class MergedMeshBuilder {
 
  private:
   // Calls `visit` with the bone of each of the part's mesh bones in order, or with the part's
-  // own transform once for a mesh without bones.
+  // own transform once for a part drawn rigidly or a mesh without bones.
   template <class Visit>
-  static void ForEachBone(const SkinnedMeshRenderer& part, Visit visit) {
-    const Mesh& mesh = *part.mesh();
-    if (!mesh.skinned()) {
+  static void ForEachBone(const Renderer& part, Visit visit) {
+    if (!SkinOf(part)) {
       visit(BoneOf(part, -1));
       return;
     }
-    for (int bone = 0; bone < static_cast<int>(mesh.bindPoses().size()); ++bone)
+    for (int bone = 0; bone < static_cast<int>(part.mesh()->bindPoses().size()); ++bone)
       visit(BoneOf(part, bone));
   }
 
@@ -167,19 +239,45 @@ class MergedMeshBuilder {
 
 }  // namespace
 
-void SkinnedMeshMerge::Merge(const std::vector<SkinnedMeshRenderer*>& parts) {
-  for (SkinnedMeshRenderer* part : parts) {
-    if (!part || !part->enabled() || Holds(*part)) continue;
-    if (part->primitive() != PrimitiveMesh::None || !part->mesh()) continue;
-    if (static_cast<int>(part->mesh()->bindPoses().size()) > kMaxBones) continue;
-    if (!DrawsOpaquely(part->sharedMaterial())) continue;
-    parts_.push_back({Ref<SkinnedMeshRenderer>(part)});
+namespace {
+
+// What the merge can draw as the part's own renderer would.
+bool Mergeable(const Renderer& part) {
+  if (!IsMergeableKind(part) || part.materialCount() > 1 || !DrawsOpaquely(part.sharedMaterial()))
+    return false;
+  if (part.primitive() != PrimitiveMesh::None) return true;
+  return !SkinOf(part) ||
+         static_cast<int>(part.mesh()->bindPoses().size()) <= SkinnedMeshMerge::kMaxBones;
+}
+
+}  // namespace
+
+void SkinnedMeshMerge::Merge(const std::vector<Renderer*>& parts) {
+  for (Renderer* part : parts) {
+    if (!part || !part->enabled() || part->destroyRequested() || Holds(*part)) continue;
+    if (!DrawsTriangles(*part) || !Mergeable(*part)) continue;
+    parts_.push_back({Ref<Renderer>(part)});
     part->SetEnabled(false);
   }
   Rebuild();
 }
 
-bool SkinnedMeshMerge::Release(SkinnedMeshRenderer& part) {
+void SkinnedMeshMerge::Merge(const std::vector<SkinnedMeshRenderer*>& parts) {
+  Merge(std::vector<Renderer*>(parts.begin(), parts.end()));
+}
+
+bool SkinnedMeshMerge::Take(Renderer& part) {
+  if (Holds(part) || !part.enabled() || part.destroyRequested() || !DrawsTriangles(part) ||
+      !Mergeable(part))
+    return false;
+  Part taken{Ref<Renderer>(&part)};
+  taken.waiting = true;
+  parts_.push_back(taken);
+  dirty_ = true;
+  return true;
+}
+
+bool SkinnedMeshMerge::Release(Renderer& part) {
   const auto found = std::find_if(parts_.begin(), parts_.end(),
                                   [&](const Part& held) { return held.renderer == &part; });
   if (found == parts_.end()) return false;
@@ -189,7 +287,7 @@ bool SkinnedMeshMerge::Release(SkinnedMeshRenderer& part) {
   return true;
 }
 
-bool SkinnedMeshMerge::Holds(const SkinnedMeshRenderer& part) const {
+bool SkinnedMeshMerge::Holds(const Renderer& part) const {
   return std::any_of(parts_.begin(), parts_.end(),
                      [&](const Part& held) { return held.renderer.Get() == &part; });
 }
@@ -207,7 +305,7 @@ void SkinnedMeshMerge::Refresh() {
 
 void SkinnedMeshMerge::OnDestroy() {
   for (const Part& part : parts_)
-    if (SkinnedMeshRenderer* renderer = part.renderer.Get()) renderer->SetEnabled(true);
+    if (Renderer* renderer = part.renderer.Get()) renderer->SetEnabled(true);
   parts_.clear();
   for (const Batch& batch : batches_)
     if (SkinnedMeshRenderer* renderer = batch.renderer.Get()) renderer->SetEnabled(false);
@@ -215,11 +313,12 @@ void SkinnedMeshMerge::OnDestroy() {
 
 bool SkinnedMeshMerge::Changed() const {
   for (const Part& part : parts_) {
-    const SkinnedMeshRenderer* renderer = part.renderer.Get();
-    if (!renderer || renderer->sharedMaterial() != part.material ||
+    const Renderer* renderer = part.renderer.Get();
+    if (!renderer || renderer->destroyRequested() || renderer->sharedMaterial() != part.material ||
         (part.material && part.material->version() != part.materialVersion) ||
-        renderer->mesh() != part.mesh || renderer->gameObject().layer() != part.layer ||
-        renderer->gameObject().activeInHierarchy() != part.active)
+        renderer->mesh() != part.mesh || renderer->primitive() != part.primitive ||
+        renderer->gameObject().layer() != part.layer ||
+        renderer->gameObject().activeInHierarchy() != part.active || renderer->enabled())
       return true;
     if (part.mesh && part.mesh->version() != part.meshVersion) return true;
   }
@@ -234,14 +333,13 @@ bool SkinnedMeshMerge::Changed() const {
 
 void SkinnedMeshMerge::Rebuild() {
   dirty_ = false;
-  // Parts freed, or turned see-through or unmergeable since, are let go.
+  // Parts freed (or about to be), shown again by someone else, or turned see-through or unmergeable
+  // since, are let go.
   std::erase_if(parts_, [](const Part& part) {
-    SkinnedMeshRenderer* renderer = part.renderer.Get();
-    if (!renderer) return true;
-    const Mesh* mesh = renderer->mesh();
-    if (DrawsOpaquely(renderer->sharedMaterial()) && renderer->primitive() == PrimitiveMesh::None &&
-        (!mesh || static_cast<int>(mesh->bindPoses().size()) <= kMaxBones))
-      return false;
+    Renderer* renderer = part.renderer.Get();
+    if (!renderer || renderer->destroyRequested() || (renderer->enabled() && !part.waiting))
+      return true;
+    if (Mergeable(*renderer)) return false;
     renderer->SetEnabled(true);
     return true;
   });
@@ -250,20 +348,25 @@ void SkinnedMeshMerge::Rebuild() {
   struct Group {
     const Material* material;
     int layer;
-    std::vector<const SkinnedMeshRenderer*> parts;
+    std::vector<const Renderer*> parts;
     size_t lastPart = 0;
   };
   std::vector<Group> groups;
   for (size_t index = 0; index < parts_.size(); ++index) {
     Part& part = parts_[index];
-    const SkinnedMeshRenderer& renderer = *part.renderer.Get();
+    Renderer& renderer = *part.renderer.Get();
+    if (part.waiting) {
+      part.waiting = false;
+      renderer.SetEnabled(false);
+    }
     part.material = renderer.sharedMaterial();
     part.materialVersion = part.material ? part.material->version() : 0;
     part.mesh = renderer.mesh();
     part.meshVersion = part.mesh ? part.mesh->version() : 0;
+    part.primitive = renderer.primitive();
     part.layer = renderer.gameObject().layer();
     part.active = renderer.gameObject().activeInHierarchy();
-    if (!part.active || !part.mesh || part.mesh->indices().empty()) continue;
+    if (!part.active || !DrawsTriangles(renderer)) continue;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& candidate) {
       return candidate.layer == part.layer && AlikeButForColor(candidate.material, part.material);
     });
@@ -293,13 +396,13 @@ void SkinnedMeshMerge::Rebuild() {
       }
       renderer.SetSharedMaterial(batch.material.get());
       renderer.gameObject().SetLayer(group.layer);
-      const SkinnedMeshRenderer& first = *group.parts.front();
+      const Renderer& first = *group.parts.front();
       renderer.SetCastShadows(first.castShadows());
       renderer.SetReceiveShadows(first.receiveShadows());
       renderer.SetEnabled(true);
       ++batchesInUse_;
     };
-    for (const SkinnedMeshRenderer* part : group.parts) {
+    for (const Renderer* part : group.parts) {
       if (!builder.empty() && builder.boneCount() + builder.NewBones(*part) > kMaxBones)
         finishBatch();
       builder.Add(*part);

@@ -15,6 +15,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/primitive_shapes.h"
+#include "engine/render/skinned_mesh_merge.h"
 
 namespace engine {
 namespace {
@@ -278,8 +279,25 @@ StaticBatchResult BatchStaticGeometry(GameObject& root, const StaticBatchOptions
   return StaticBatchBuilder(root, kBatchHolderName, options).Run(found);
 }
 
+namespace {
+
+// The merge that draws the parts of `group` that are apart or hidden, each following its own
+// transform.
+SkinnedMeshMerge& LoosePartsOf(GameObject& group) {
+  if (SkinnedMeshMerge* merge = group.GetComponent<SkinnedMeshMerge>()) return *merge;
+  return group.AddComponent<SkinnedMeshMerge>();
+}
+
+}  // namespace
+
 RigidBatch* BatchRigidParts(GameObject& group, const StaticBatchOptions& options) {
   if (!group.activeInHierarchy()) return nullptr;
+  // Parts hidden now (the pieces a prop is swapped for when it breaks) wait in the loose parts'
+  // merge and draw merged once shown.
+  std::vector<Renderer*> hidden;
+  for (MeshRenderer* renderer : group.GetComponentsInChildren<MeshRenderer>(true))
+    if (!renderer->gameObject().activeInHierarchy()) hidden.push_back(renderer);
+  if (!hidden.empty()) LoosePartsOf(group).Merge(hidden);
   std::vector<MeshRenderer*> found;
   std::vector<BatchGroupKey> keys;
   for (MeshRenderer* renderer : group.GetComponentsInChildren<MeshRenderer>()) {
@@ -327,8 +345,15 @@ void RigidBatch::Dissolve() {
   dissolved_ = true;
   // Hidden at once, so this frame does not draw a part twice; freed at the end of the frame.
   gameObject().SetActive(false);
-  for (const Part& part : parts_)
-    if (MeshRenderer* renderer = part.renderer.Get()) renderer->SetEnabled(true);
+  std::vector<Renderer*> apart;
+  for (const Part& part : parts_) {
+    if (MeshRenderer* renderer = part.renderer.Get()) {
+      renderer->SetEnabled(true);
+      apart.push_back(renderer);
+    }
+  }
+  // Apart, the parts still draw together, each following its own transform wherever it flies.
+  if (Transform* group = group_.Get()) LoosePartsOf(group->gameObject()).Merge(apart);
   scene().Destroy(gameObject());
 }
 

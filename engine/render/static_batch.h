@@ -48,7 +48,8 @@ ENGINE_REGISTER(StaticBatch)
 // checks that every part is still where it was against the object, still shown, still hidden
 // behind the merge and still dressed the same; the first time one is not (a plank flies off, a
 // piece is shown in place of the whole, a part is freed or restyled) the merge is undone for
-// good: every part draws itself again and the merged meshes go.
+// good and the merged meshes go: the parts go on drawing together, apart, in a
+// SkinnedMeshMerge on the object, each part following its own transform.
 class RigidBatch : public Component {
   ENGINE_TYPE(RigidBatch) {}
 
@@ -86,9 +87,11 @@ StaticBatchResult BatchStaticGeometry(GameObject& root, const StaticBatchOptions
 
 // Merges the parts of `group` that draw like the static ones above (opaque shared materials,
 // no skinning) into one mesh per material and layer watched by a RigidBatch, which undoes the
-// merge once the parts stop moving as one. Null, with nothing changed, when merging would not
-// save a draw. Whatever carries behaviour stays the caller's to choose: call it for objects
-// whose parts keep together until they break (props, doors), not for animated figures.
+// merge once the parts stop moving as one. Parts hidden now (pieces to be swapped in when the
+// object breaks) are given to the object's SkinnedMeshMerge, to draw merged once shown. Null, the
+// shown parts left as they are, when merging them would not save a draw. Whatever carries behaviour
+// stays the caller's to choose: call it for objects whose parts keep together until they break
+// (props, doors), not for animated figures.
 RigidBatch* BatchRigidParts(GameObject& group, const StaticBatchOptions& options = {});
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "core/Controllers.h"
 #include "core/Events.h"
 #include "engine/core/scene.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_merge.h"
 #include "game/Level.h"
 
 namespace Game::Weapon {
@@ -11,8 +13,18 @@ using BaseCore::Events;
 
 void ObjectWeapon::Awake() {
   Events::GameTypeChanged.Subscribe(this, &ObjectWeapon::GameTypeChanged);
+  MergeModel();
   const Level* level = BaseCore::Controllers::Level.Get();
   gameObject().SetActive(level && level->GameType == BaseCore::GameType::Shooting);
+}
+
+void ObjectWeapon::MergeModel() {
+  std::vector<engine::Renderer*> parts;
+  for (engine::MeshRenderer* renderer :
+       gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    parts.push_back(renderer);
+  if (parts.empty()) return;
+  gameObject().AddComponent<engine::SkinnedMeshMerge>().Merge(parts);
 }
 
 void ObjectWeapon::OnDestroy() {

@@ -47,6 +47,9 @@ class ObjectWeapon : public engine::Component {
 
  private:
   void GameTypeChanged(BaseCore::GameType type);
+  // The hands and the gun draw as a few merged meshes, each part following its own transform
+  // as the animators move it; the variants not shown stay out until they are switched in.
+  void MergeModel();
   // The flash, the shot sound and the tracers leave from the tip of the barrel shown.
   void PlaceMuzzleAtTip(int index);
 

@@ -152,12 +152,20 @@ void EnemyPart::Activate(engine::Transform* parent) {
   if (_piece) _piece->ComeOff(parent, _layer);
   EnableCustomColliders();
   ApplyColorDeath();
+  MergeWithBody();
 }
 
 void EnemyPart::LeaveMergedBody() {
   Enemy* enemy = _ownerEnemy.Get();
   RagdollController* body = enemy ? enemy->Ragdoll.Get() : nullptr;
   if (body && SkinnedMesh) body->LeaveMergedBody(*SkinnedMesh);
+}
+
+void EnemyPart::MergeWithBody() {
+  Enemy* enemy = _ownerEnemy.Get();
+  RagdollController* body = enemy ? enemy->Ragdoll.Get() : nullptr;
+  engine::MeshRenderer* renderer = _piece ? _piece->meshRenderer() : nullptr;
+  if (body && renderer) body->MergeLoosePiece(*renderer);
 }
 
 void EnemyPart::EnableCustomColliders() {
@@ -190,6 +198,7 @@ void EnemyPart::AttachTo(engine::Transform& parent) {
     if (_piece) _piece->FastenTo(parent, _layer);
     EnableCustomColliders();
     ApplyColorDeath();
+    MergeWithBody();
   }
   SetAlive(false);
 }

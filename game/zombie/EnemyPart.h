@@ -60,6 +60,8 @@ class EnemyPart : public engine::Component {
   void Activate(engine::Transform* parent);
   // Off the body, the part's skinned mesh is drawn by its own renderer, not the merged body's.
   void LeaveMergedBody();
+  // Off the body, the piece's rigid mesh goes on drawing with the body's merged meshes.
+  void MergeWithBody();
   void Discard();
   void SetAlive(bool alive);
   void EnableCustomColliders();

@@ -93,17 +93,18 @@ engine::GameObject* Gore::SpreadPool(const engine::Rigidbody& body) {
   return pool;
 }
 
-void Gore::StumpOf(const Limb& limb) {
+engine::GameObject* Gore::StumpOf(const Limb& limb) {
   const engine::Rigidbody* parent = limb.Joint ? limb.Joint->connectedBody() : nullptr;
-  if (!parent) return;
+  if (!parent) return nullptr;
   const glm::vec3 at = limb.transform().position();
   glm::vec3 outward = at - parent->transform().position();
   outward = glm::dot(outward, outward) > 1e-8f ? glm::normalize(outward) : glm::vec3(0, 1, 0);
   // The spurt sprays along its +Z; the cap's flat side faces out of the stump (+Y).
   engine::GameObject* stump = Place(_stumps, _maxStumps, _stump.Get(), at,
                                     engine::FromToRotation(glm::vec3(0, 0, 1), outward));
-  if (!stump) return;
+  if (!stump) return nullptr;
   stump->transform().SetParent(&parent->transform(), true);
+  return stump;
 }
 
 void Gore::Update() {

@@ -32,8 +32,9 @@ class Gore : public engine::Component {
   void Splash(glm::vec3 point, glm::vec3 direction);
   // A pool that spreads under `body` once it has come down, and grows as it lies there.
   void PoolUnder(engine::Rigidbody* body);
-  // `limb` was torn away: its parent spurts at the joint and keeps a red cap there.
-  void StumpOf(const Limb& limb);
+  // `limb` was torn away: its parent spurts at the joint and keeps a red cap there. The stump
+  // placed, or null.
+  engine::GameObject* StumpOf(const Limb& limb);
 
  protected:
   void Update() override;

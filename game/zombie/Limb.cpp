@@ -7,9 +7,11 @@
 #include "core/LogicSettings.h"
 #include "engine/math/random.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/zombie/Enemy.h"
 #include "game/zombie/EnemyPart.h"
 #include "game/zombie/Gore.h"
+#include "game/zombie/RagdollController.h"
 
 namespace Game::Zombie {
 
@@ -102,8 +104,16 @@ void Limb::TakeDamage(float damage, glm::vec3 direction, const DamageFromMelee* 
   if (self && Rigidbody) Rigidbody->AddForce(push, engine::ForceMode::Impulse);
 }
 
+void Limb::MergeStump(engine::GameObject* stump) {
+  Enemy* owner = _owner.Get();
+  RagdollController* body = owner ? owner->Ragdoll.Get() : nullptr;
+  if (!stump || !body) return;
+  for (engine::MeshRenderer* cap : stump->GetComponentsInChildren<engine::MeshRenderer>())
+    body->MergeLoosePiece(*cap);
+}
+
 void Limb::CarriedAwayBy(EnemyPart& support) {
-  if (Gore* gore = Gore::In(scene())) gore->StumpOf(*this);
+  if (Gore* gore = Gore::In(scene())) MergeStump(gore->StumpOf(*this));
   RemovePart(support);
   engine::Transform& piece = support.transform();
   AttachLimb(piece);

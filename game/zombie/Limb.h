@@ -56,6 +56,8 @@ class Limb : public engine::Component {
   // The support part came off: the limb's living parts, and its living chain outward, go
   // with it.
   void CarriedAwayBy(EnemyPart& support);
+  // The red cap left at the stump draws with the body's merged meshes.
+  void MergeStump(engine::GameObject* stump);
   void AttachLimb(engine::Transform& piece);
   void DropDeadParts();
   bool CheckLimbDie(bool isAttach);

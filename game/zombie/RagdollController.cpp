@@ -35,17 +35,25 @@ void RagdollController::Initiation() {
 }
 
 void RagdollController::MergeBody() {
-  std::vector<engine::SkinnedMeshRenderer*> skinned;
+  std::vector<engine::Renderer*> parts;
   for (EnemyPart* part : gameObject().GetComponentsInChildren<EnemyPart>(true))
-    if (engine::SkinnedMeshRenderer* renderer = part->SkinnedMesh.Get())
-      skinned.push_back(renderer);
-  if (skinned.empty()) return;
+    if (engine::SkinnedMeshRenderer* renderer = part->SkinnedMesh.Get()) parts.push_back(renderer);
+  // What rides on the bones rigidly (guts, hats, tools) joins the merged body too; a torn piece's
+  // own renderer is still off here and joins when the piece comes off.
+  for (engine::MeshRenderer* renderer :
+       gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    parts.push_back(renderer);
+  if (parts.empty()) return;
   if (!_mergedBody) _mergedBody = &gameObject().AddComponent<engine::SkinnedMeshMerge>();
-  _mergedBody->Merge(skinned);
+  _mergedBody->Merge(parts);
 }
 
 void RagdollController::LeaveMergedBody(engine::SkinnedMeshRenderer& part) {
   if (engine::SkinnedMeshMerge* merged = _mergedBody.Get()) merged->Release(part);
+}
+
+void RagdollController::MergeLoosePiece(engine::Renderer& piece) {
+  if (engine::SkinnedMeshMerge* merged = _mergedBody.Get()) merged->Take(piece);
 }
 
 void RagdollController::CheckListLimbs() {

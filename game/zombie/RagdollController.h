@@ -31,6 +31,9 @@ class RagdollController : public engine::Component {
   void Initiation();
   // A part comes off the body: it leaves the merged body and draws itself again.
   void LeaveMergedBody(engine::SkinnedMeshRenderer& part);
+  // A piece that came off goes on drawing with the body's merged meshes, its own transform as
+  // its bone, wherever it flies, until it is freed.
+  void MergeLoosePiece(engine::Renderer& piece);
   void CheckListLimbs();
   void ApplyColorDeath();
 

@@ -1,5 +1,5 @@
-// A zombie made from its template draws its body as a few merged meshes; parts torn off leave
-// them and draw alone.
+// A zombie made from its template draws its body, and what rides on its bones, as a few merged
+// meshes; parts torn off leave them as skin and go on drawing in them as loose pieces.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/free_piece.h"
+#include "engine/render/primitive_shapes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_merge.h"
 #include "game/zombie/EnemyPart.h"
@@ -64,10 +65,34 @@ class ZombieMergedBodyTest : public testing::ZombieSceneTest {
     return triangles;
   }
 
+  static int Triangles(const engine::Renderer& renderer) {
+    if (renderer.primitive() != engine::PrimitiveMesh::None)
+      return static_cast<int>(engine::BuildPrimitiveShape(renderer.primitive()).size() / 3);
+    return renderer.mesh() ? renderer.mesh()->triangleCount() : 0;
+  }
+
+  // The rigid renderers (guts, what the zombie wears, loose pieces) anywhere in the scene that
+  // the zombie's merge draws now.
+  static std::vector<engine::MeshRenderer*> MergedRigid(Enemy& zombie) {
+    std::vector<engine::MeshRenderer*> held;
+    for (engine::MeshRenderer* renderer :
+         zombie.scene().FindObjectsOfType<engine::MeshRenderer>(true))
+      if (MergedBody(zombie).Holds(*renderer) && renderer->gameObject().activeInHierarchy())
+        held.push_back(renderer);
+    return held;
+  }
+
+  static int RigidTriangles(Enemy& zombie) {
+    int triangles = 0;
+    for (const engine::MeshRenderer* renderer : MergedRigid(zombie))
+      triangles += Triangles(*renderer);
+    return triangles;
+  }
+
   engine::AssetStore assets_{std::filesystem::path(GRAVERUN_SOURCE_DIR) / "assets"};
 };
 
-TEST_F(ZombieMergedBodyTest, AnIntactZombieDrawsItsWholeBodyInThreeMergedMeshes) {
+TEST_F(ZombieMergedBodyTest, AnIntactZombieDrawsItsWholeBodyAndWhatItWearsInAFewMergedMeshes) {
   Enemy& zombie = Spawn();
   const std::vector<EnemyPart*> parts = Parts(zombie);
   ASSERT_GT(parts.size(), 30u);
@@ -76,16 +101,20 @@ TEST_F(ZombieMergedBodyTest, AnIntactZombieDrawsItsWholeBodyInThreeMergedMeshes)
     EXPECT_TRUE(MergedBody(zombie).Holds(*part->SkinnedMesh));
     EXPECT_FALSE(part->SkinnedMesh->enabled());
   }
-  // The clothes and skin over the palette, the face, and every plain colour inside.
-  int drawn = 0;
-  for (const auto* renderer :
-       zombie.gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>())
-    drawn += renderer->isActiveAndEnabled() ? 1 : 0;
-  EXPECT_EQ(drawn, 3);
-  EXPECT_EQ(MergedTriangles(zombie), Triangles(parts));
+  // Nothing on the zombie draws alone: what rides on its bones is merged too.
+  std::vector<const engine::Renderer*> drawn;
+  for (const auto* renderer : zombie.gameObject().GetComponentsInChildren<engine::Renderer>())
+    if (renderer->isActiveAndEnabled()) drawn.push_back(renderer);
+  const std::vector<engine::SkinnedMeshRenderer*> merged = MergedBody(zombie).mergedRenderers();
+  EXPECT_EQ(drawn.size(), merged.size());
+  // The clothes and skin over the palette, the face, every plain colour inside, and the few
+  // looks of the guts and what the zombie wears.
+  EXPECT_LE(merged.size(), 6u);
+  ASSERT_FALSE(MergedRigid(zombie).empty());
+  EXPECT_EQ(MergedTriangles(zombie), Triangles(parts) + RigidTriangles(zombie));
 }
 
-TEST_F(ZombieMergedBodyTest, ATornForearmLeavesTheMergedBodyAndItsPartsDrawAlone) {
+TEST_F(ZombieMergedBodyTest, ATornForearmLeavesTheBodyAndDrawsOnAsLoosePiecesOfTheMerge) {
   Enemy& zombie = Spawn();
   zombie.ActivateBehavior(*player_);
   app_.RunFrames(10);
@@ -103,33 +132,52 @@ TEST_F(ZombieMergedBodyTest, ATornForearmLeavesTheMergedBodyAndItsPartsDrawAlone
       ->gameObject()
       .GetComponent<Zombie::Limb>()
       ->TearOffLimb(false);
+  // Until the merge rebuilds, before the frame is drawn, each piece draws itself.
   for (const EnemyPart* part : torn) {
     SCOPED_TRACE(part->gameObject().name());
     EXPECT_TRUE(part->IsActive());
     EXPECT_FALSE(MergedBody(zombie).Holds(*part->SkinnedMesh));
+    EXPECT_TRUE(MergedBody(zombie).Holds(*part->Piece()->meshRenderer()));
     EXPECT_TRUE(part->Piece()->meshRenderer()->isActiveAndEnabled());
     EXPECT_FALSE(part->SkinnedMesh->enabled());
   }
   for (const EnemyPart* part : kept)
     EXPECT_TRUE(MergedBody(zombie).Holds(*part->SkinnedMesh)) << part->gameObject().name();
   app_.RunFrame();
-  EXPECT_EQ(MergedTriangles(zombie), Triangles(kept));
+  int pieces = 0;
+  for (const EnemyPart* part : torn) {
+    EXPECT_FALSE(part->Piece()->meshRenderer()->enabled()) << part->gameObject().name();
+    pieces += Triangles(*part->Piece()->meshRenderer());
+  }
+  EXPECT_GT(pieces, 0);
+  EXPECT_EQ(MergedTriangles(zombie), Triangles(kept) + RigidTriangles(zombie));
 }
 
-TEST_F(ZombieMergedBodyTest, TornSkinShrinksAwayOnItsOwnWhileTheBodyStaysMerged) {
+TEST_F(ZombieMergedBodyTest, TornSkinShrinksAwayInTheMergeAndLeavesItWhenFreed) {
   Enemy& zombie = Spawn();
   zombie.ActivateBehavior(*player_);
   EnemyPart& skin = Part(zombie, "Chest_Skin");
   const int whole = MergedTriangles(zombie);
   skin.TearOffPart(false, false);
+  const int skinTriangles = skin.SkinnedMesh->mesh()->triangleCount();
   app_.RunSeconds(0.8);
   EXPECT_FALSE(MergedBody(zombie).Holds(*skin.SkinnedMesh));
-  EXPECT_EQ(MergedTriangles(zombie), whole - skin.SkinnedMesh->mesh()->triangleCount());
-  const engine::MeshRenderer& alone = *skin.Piece()->meshRenderer();
-  EXPECT_TRUE(alone.isActiveAndEnabled());
-  const float scale = alone.transform().lossyScale().x;
+  engine::MeshRenderer& piece = *skin.Piece()->meshRenderer();
+  EXPECT_TRUE(MergedBody(zombie).Holds(piece));
+  EXPECT_FALSE(piece.enabled());
+  EXPECT_EQ(MergedTriangles(zombie), whole);
+  // The merge draws the piece at its own transform, shrinking as it does.
+  const float scale = piece.transform().lossyScale().x;
   EXPECT_LT(scale, 0.9f);
   EXPECT_GT(scale, 0.0f);
+  bool follows = false;
+  for (const engine::SkinnedMeshRenderer* merged : MergedBody(zombie).mergedRenderers())
+    for (const auto& bone : merged->bones())
+      follows = follows || bone.Get() == &piece.transform();
+  EXPECT_TRUE(follows);
+
+  app_.RunSeconds(1.0);
+  EXPECT_EQ(MergedTriangles(zombie), whole - skinTriangles);
 }
 
 }  // namespace

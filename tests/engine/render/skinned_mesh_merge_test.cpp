@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/primitive_shapes.h"
 #include "engine/render/renderer.h"
 #include "support/test_meshes.h"
 
@@ -46,6 +47,40 @@ std::vector<DrawnTriangle> DrawingOf(const std::vector<SkinnedMeshRenderer*>& re
     }
   }
   return drawn;
+}
+
+// A rigid renderer's triangles as the window draws them: the shape or mesh at its transform.
+std::vector<DrawnTriangle> RigidDrawingOf(const std::vector<MeshRenderer*>& renderers) {
+  std::vector<DrawnTriangle> drawn;
+  for (const MeshRenderer* renderer : renderers) {
+    std::vector<glm::vec3> corners;
+    if (renderer->primitive() != PrimitiveMesh::None) {
+      for (const ShapeVertex& vertex : BuildPrimitiveShape(renderer->primitive()))
+        corners.push_back(vertex.position);
+    } else {
+      for (uint32_t index : renderer->mesh()->indices())
+        corners.push_back(renderer->mesh()->positions()[index]);
+    }
+    const glm::mat4 world = renderer->transform().localToWorldMatrix();
+    const Material* material = renderer->sharedMaterial();
+    const Color base = material ? material->color() : Color::White();
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+      DrawnTriangle triangle;
+      for (int corner = 0; corner < 3; ++corner)
+        triangle.corners[corner] =
+            glm::vec3(world * glm::vec4(corners[i + static_cast<size_t>(corner)], 1.0f));
+      triangle.color = glm::vec3(base.r, base.g, base.b);
+      triangle.texture = material ? material->mainTexture() : "";
+      drawn.push_back(triangle);
+    }
+  }
+  return drawn;
+}
+
+std::vector<DrawnTriangle> Joined(std::vector<DrawnTriangle> a,
+                                  const std::vector<DrawnTriangle>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 bool SameTriangle(const DrawnTriangle& a, const DrawnTriangle& b) {
@@ -225,8 +260,6 @@ TEST_F(SkinnedMeshMergeTest, APartTurnedSeeThroughDrawsItselfAgain) {
 }
 
 TEST_F(SkinnedMeshMergeTest, LeavesAlonePartsItCannotDrawAsTheyAre) {
-  SkinnedMeshRenderer& primitive = Part("Primitive", boxOnUpper, flesh.get(), {upper});
-  primitive.SetPrimitive(PrimitiveMesh::Sphere);
   SkinnedMeshRenderer& disabled = Part("Disabled", boxOnUpper, flesh.get(), {upper});
   disabled.SetEnabled(false);
   std::shared_ptr<Material> glass = Material("Diffuse").Clone();
@@ -234,13 +267,70 @@ TEST_F(SkinnedMeshMergeTest, LeavesAlonePartsItCannotDrawAsTheyAre) {
   SkinnedMeshRenderer& seeThrough = Part("Glass", boxOnUpper, glass.get(), {upper});
   std::shared_ptr<Material> glow = Material("Particles/Additive").Clone();
   SkinnedMeshRenderer& additive = Part("Glow", boxOnUpper, glow.get(), {upper});
-  merge->Merge({&primitive, &disabled, &seeThrough, &additive, nullptr});
-  for (const SkinnedMeshRenderer* part : {&primitive, &disabled, &seeThrough, &additive})
+  MeshRenderer& twoLooks = app.scene().CreateObject("TwoLooks").AddComponent<MeshRenderer>();
+  twoLooks.SetPrimitive(PrimitiveMesh::Box);
+  twoLooks.SetSharedMaterials({flesh.get(), bone.get()});
+  merge->Merge(std::vector<Renderer*>{&disabled, &seeThrough, &additive, &twoLooks, nullptr});
+  for (const Renderer* part : std::vector<Renderer*>{&disabled, &seeThrough, &additive, &twoLooks})
     EXPECT_FALSE(merge->Holds(*part)) << part->gameObject().name();
-  EXPECT_TRUE(primitive.enabled());
+  EXPECT_FALSE(merge->Take(twoLooks));
+  EXPECT_TRUE(twoLooks.enabled());
   EXPECT_FALSE(disabled.enabled());
   EXPECT_TRUE(seeThrough.enabled());
   EXPECT_TRUE(merge->mergedRenderers().empty());
+}
+
+// A hat on the upper bone (a squashed, turned sphere), a rigid mesh and a box that is taken
+// later, as a piece torn off would be: all follow their own transforms inside the merge.
+TEST_F(SkinnedMeshMergeTest, RigidPartsAndShapesDrawInTheMergeWhereverTheyGo) {
+  const auto rigidPart = [&](const std::string& name, Transform* parent, Material* material) {
+    MeshRenderer& renderer = app.scene().CreateObject(name, parent).AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(material);
+    return &renderer;
+  };
+  MeshRenderer* hat = rigidPart("Hat", upper, bone.get());
+  hat->SetPrimitive(PrimitiveMesh::Sphere);
+  hat->transform().SetLocalPosition({0.0f, 0.3f, 0.1f});
+  hat->transform().SetLocalScale({0.3f, 0.1f, 0.4f});
+  hat->transform().SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 0, 1)));
+  MeshRenderer* lump = rigidPart("Lump", lower, flesh.get());
+  lump->SetMesh(&rigid);
+  MeshRenderer* piece = rigidPart("Piece", nullptr, skin.get());
+  piece->SetPrimitive(PrimitiveMesh::Box);
+  piece->transform().SetPosition({1.0f, 0.0f, 0.0f});
+  std::vector<Renderer*> all(parts.begin(), parts.end());
+  all.push_back(hat);
+  all.push_back(lump);
+  merge->Merge(all);
+  EXPECT_TRUE(merge->Holds(*hat));
+  EXPECT_FALSE(hat->enabled());
+  const size_t looks = merge->mergedRenderers().size();
+  EXPECT_EQ(looks, 2u);
+
+  // Taken, the piece draws itself until the next rebuild, and then only in the merge.
+  EXPECT_TRUE(merge->Take(*piece));
+  EXPECT_FALSE(merge->Take(*piece));
+  EXPECT_TRUE(piece->enabled());
+  app.RunFrame();
+  EXPECT_FALSE(piece->enabled());
+  EXPECT_EQ(merge->mergedRenderers().size(), looks);
+
+  Pose(0.6f);
+  hat->transform().SetParent(nullptr, true);
+  piece->transform().SetLocalScale(glm::vec3(0.25f, 0.5f, 0.1f));
+  piece->transform().SetRotation(glm::angleAxis(1.1f, glm::normalize(glm::vec3(1, 1, 0))));
+  const std::vector<MeshRenderer*> rigidParts{hat, lump, piece};
+  ExpectSameDrawing(Joined(DrawingOf(parts), RigidDrawingOf(rigidParts)),
+                    DrawingOf(merge->mergedRenderers()));
+
+  // Freed, a piece leaves the merge; shown again by someone else, a part draws itself.
+  app.scene().Destroy(piece->gameObject());
+  lump->SetEnabled(true);
+  app.RunFrame();
+  EXPECT_FALSE(merge->Holds(*lump));
+  EXPECT_TRUE(lump->enabled());
+  ExpectSameDrawing(Joined(DrawingOf(parts), RigidDrawingOf({hat})),
+                    DrawingOf(merge->mergedRenderers()));
 }
 
 TEST_F(SkinnedMeshMergeTest, ALookWithMoreBonesThanOneDrawTakesIsSplit) {

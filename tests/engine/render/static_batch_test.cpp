@@ -19,6 +19,7 @@
 #include "engine/render/audio_source.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/primitive_shapes.h"
+#include "engine/render/skinned_mesh_merge.h"
 #include "support/test_meshes.h"
 
 namespace engine::testing {
@@ -406,6 +407,7 @@ TEST_F(RigidBatchTest, PartsDrawMergedWhereverTheirObjectGoes) {
     EXPECT_FALSE(part->enabled());
 }
 
+// Undone, the parts go on drawing together as loose parts of a merge on the object, each once.
 TEST_F(RigidBatchTest, APartThatStopsMovingWithTheOthersUndoesTheMerge) {
   struct Case {
     const char* what;
@@ -433,10 +435,23 @@ TEST_F(RigidBatchTest, APartThatStopsMovingWithTheOthersUndoesTheMerge) {
     t.app.RunFrame();
     for (const StaticBatch* batch : t.Batches())
       EXPECT_FALSE(batch->gameObject().activeInHierarchy()) << "the merge draws no more";
-    for (const Ref<MeshRenderer>& part : parts)
-      if (part) EXPECT_TRUE(part->enabled());
+    const SkinnedMeshMerge* loose = t.closet.GetComponent<SkinnedMeshMerge>();
+    ASSERT_NE(loose, nullptr);
+    int partTriangles = 0;
+    for (const Ref<MeshRenderer>& part : parts) {
+      if (!part || part->destroyRequested()) continue;
+      EXPECT_NE(part->enabled(), loose->Holds(*part)) << part->gameObject().name();
+      if (loose->Holds(*part) && part->gameObject().activeInHierarchy())
+        partTriangles += static_cast<int>(part->primitive() != PrimitiveMesh::None
+                                              ? BuildPrimitiveShape(part->primitive()).size() / 3
+                                              : part->mesh()->indices().size() / 3);
+    }
     t.app.RunFrame();
     EXPECT_TRUE(t.Batches().empty()) << "the merged meshes are freed";
+    int mergedTriangles = 0;
+    for (const SkinnedMeshRenderer* merged : loose->mergedRenderers())
+      mergedTriangles += static_cast<int>(merged->mesh()->indices().size() / 3);
+    EXPECT_EQ(mergedTriangles, partTriangles);
   }
 }
 
