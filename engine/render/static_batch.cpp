@@ -83,7 +83,10 @@ glm::mat4 BatchPoseIn(const Transform& part, const Transform& space) {
   return pose;
 }
 
-// What renderers must share to be drawn as one.
+}  // namespace
+
+// What renderers must share to be drawn as one. Outside the file's anonymous namespace because
+// StaticBatchBuilder, a named class, holds it.
 struct BatchGroupKey {
   Material* material;
   int layer;
@@ -93,12 +96,10 @@ struct BatchGroupKey {
   friend bool operator==(const BatchGroupKey&, const BatchGroupKey&) = default;
 };
 
-BatchGroupKey BatchKeyOf(const MeshRenderer& renderer) {
+static BatchGroupKey BatchKeyOf(const MeshRenderer& renderer) {
   return {renderer.sharedMaterial(), renderer.gameObject().layer(), renderer.castShadows(),
           renderer.receiveShadows()};
 }
-
-}  // namespace
 
 // Builds the batches of one call: the renderers, grouped and split, merged in the space of
 // `space`, drawn by objects under its child `holderName`. A class so StaticBatch can let it
