@@ -23,8 +23,8 @@ run() {  # a headless run in its own data folder
 # reward ad over the win screen.
 cp -r assets "$work/assets"
 sed -i 's/"fillRate": [0-9.]*/"fillRate": 0/' "$work/assets/services/ads.json"
-run level --autoplay --assets "$work/assets" --seconds 58 \
-  --screenshot "$out/first_stand.png" --at 25 --screenshot "$out/win_screen.png" --at 56.5
+run level --autoplay --assets "$work/assets" --seconds 67 \
+  --screenshot "$out/first_stand.png" --at 25 --screenshot "$out/win_screen.png" --at 65.5
 
 # The skins line-up: shotgun hits tear the redneck's legs off; it lies in its spreading blood
 # with a leg still in the air.
