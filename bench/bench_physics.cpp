@@ -111,12 +111,13 @@ struct Ours {
 
 // ---- Bare Bullet with the same bodies and joints ---------------------------------------------
 
-struct Bare {
-  Bare()
+// A bare Bullet world set up as PhysicsWorld sets its own, with the same ground; what is put in
+// it is the benchmark's to add and remove before the world goes.
+struct BareWorld {
+  BareWorld()
       : dispatcher(&configuration),
         world(&dispatcher, &broadphase, &solver, &configuration),
-        groundShape(btVector3(100.0f, 0.5f, 100.0f)),
-        linkShape(btVector3(kHalf, kHalf, kHalf)) {
+        groundShape(btVector3(100.0f, 0.5f, 100.0f)) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // As PhysicsWorld sets it, so the comparison shows the layer's own cost.
     world.setForceUpdateAllAabbs(false);
@@ -124,6 +125,20 @@ struct Bare {
     groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
     ground = std::make_unique<btRigidBody>(groundInfo);
     world.addRigidBody(ground.get());
+  }
+  ~BareWorld() { world.removeRigidBody(ground.get()); }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btBoxShape groundShape;
+  std::unique_ptr<btRigidBody> ground;
+};
+
+struct Bare : BareWorld {
+  Bare() : linkShape(btVector3(kHalf, kHalf, kHalf)) {
     btVector3 inertia;
     linkShape.calculateLocalInertia(1.0f, inertia);
     // Rigidbody's default angular drag, as the same damping.
@@ -166,17 +181,9 @@ struct Bare {
       world.removeConstraint(joint.get());
     for (auto& body : bodies)
       world.removeRigidBody(body.get());
-    world.removeRigidBody(ground.get());
   }
 
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
-  btBoxShape groundShape;
   btBoxShape linkShape;
-  std::unique_ptr<btRigidBody> ground;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
 };
@@ -230,17 +237,8 @@ struct OursPieces {
   engine::Application app;
 };
 
-struct BarePieces {
-  explicit BarePieces(const std::vector<Piece>& pieces)
-      : dispatcher(&configuration),
-        world(&dispatcher, &broadphase, &solver, &configuration),
-        groundShape(btVector3(100.0f, 0.5f, 100.0f)) {
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    world.setForceUpdateAllAabbs(false);
-    btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape);
-    groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
-    ground = std::make_unique<btRigidBody>(groundInfo);
-    world.addRigidBody(ground.get());
+struct BarePieces : BareWorld {
+  explicit BarePieces(const std::vector<Piece>& pieces) {
     const float angularDamping = 1.0f - std::exp(-0.05f);
     for (const Piece& piece : pieces) {
       const glm::vec3 half = 0.5f * piece.size;
@@ -259,16 +257,8 @@ struct BarePieces {
   ~BarePieces() {
     for (auto& body : bodies)
       world.removeRigidBody(body.get());
-    world.removeRigidBody(ground.get());
   }
 
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
-  btBoxShape groundShape;
-  std::unique_ptr<btRigidBody> ground;
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
