@@ -80,8 +80,9 @@ struct StepEnd : engine::SceneSystem {
   void OnFixedStep(float) override { physicsSteps.push_back(Seconds(stepStarted)); }
 };
 
-struct Ours {
-  Ours() : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
+// Our world timed step by step, with the ground the bare worlds have.
+struct OursWorld {
+  OursWorld() : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
     app.clock().SetFixedDeltaTime(kStep);
     engine::Scene& scene = app.scene();
     scene.GetSystem<StepStart>();
@@ -90,6 +91,13 @@ struct Ours {
     engine::GameObject& ground = scene.CreateObject("Ground");
     ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
     ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(200.0f, 1.0f, 200.0f));
+  }
+  engine::Application app;
+};
+
+struct Ours : OursWorld {
+  Ours() {
+    engine::Scene& scene = app.scene();
     for (int chain = 0; chain < kChains; ++chain) {
       engine::Rigidbody* previous = nullptr;
       for (int link = 0; link < kLinks; ++link) {
@@ -106,7 +114,6 @@ struct Ours {
       }
     }
   }
-  engine::Application app;
 };
 
 // ---- Bare Bullet with the same bodies and joints ---------------------------------------------
@@ -215,17 +222,9 @@ std::vector<Piece> ScatterPieces(int count) {
   return pieces;
 }
 
-struct OursPieces {
-  explicit OursPieces(const std::vector<Piece>& pieces)
-      : app(std::make_unique<engine::FixedTimeSource>(kStep)) {
-    app.clock().SetFixedDeltaTime(kStep);
+struct OursPieces : OursWorld {
+  explicit OursPieces(const std::vector<Piece>& pieces) {
     engine::Scene& scene = app.scene();
-    scene.GetSystem<StepStart>();
-    scene.GetSystem<engine::PhysicsWorld>();
-    scene.GetSystem<StepEnd>();
-    engine::GameObject& ground = scene.CreateObject("Ground");
-    ground.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-    ground.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(200.0f, 1.0f, 200.0f));
     engine::GameObject& container = scene.CreateObject("Pieces");
     for (const Piece& piece : pieces) {
       engine::GameObject& object = scene.CreateObject("Piece", &container.transform());
@@ -234,7 +233,6 @@ struct OursPieces {
       object.AddComponent<engine::Rigidbody>();
     }
   }
-  engine::Application app;
 };
 
 struct BarePieces : BareWorld {
